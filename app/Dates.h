@@ -1,0 +1,18 @@
+#pragma once
+// Dates are shown and typed in the user's short date format and kept in the database as
+// the text "yyyy/MM/dd".
+#include <QDate>
+#include <QString>
+
+namespace dates {
+
+// The regional short date format; a two-digit year is widened to four digits so that a
+// date never loses its century.
+QString regionalShortFormat();
+
+QString toSqlText(const QDate& date);              // "2009/01/08"; empty for no date
+QDate fromSqlText(const QString& text);            // invalid when the text is no such date
+QString toDisplay(const QDate& date);              // in SavedDateFormat; empty for no date
+QDate fromDisplay(const QString& text);            // typed in SavedDateFormat; invalid otherwise
+
+} // namespace dates

@@ -1,0 +1,99 @@
+#include "Messages.h"
+
+#include "SqlLiteral.h"
+#include "Store.h"
+
+#include <QMessageBox>
+#include <QTextStream>
+#include <QWidget>
+
+namespace {
+
+MessageService defaultService;
+MessageService* currentService = &defaultService;
+
+// Without a screen (scripts, the headless platforms) nobody could answer a box: its text goes
+// to the error stream and a question is answered No.
+bool headless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+// Boxes take the direction of their window, so an Arabic window gets a right-to-left box.
+QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                    QMessageBox::StandardButtons buttons)
+{
+    if (headless()) {
+        QTextStream(stderr) << title << ": " << boxText(text) << Qt::endl;
+        return buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+    }
+    QMessageBox box(icon, title, boxText(text), buttons, parent);
+    if (parent)
+        box.setLayoutDirection(parent->layoutDirection());
+    return QMessageBox::StandardButton(box.exec());
+}
+
+} // namespace
+
+QString boxText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+void MessageService::information(QWidget* parent, const QString& text)
+{
+    showBox(parent, QMessageBox::Information, QStringLiteral("Information"), text, QMessageBox::Ok);
+}
+
+bool MessageService::confirm(QWidget* parent, const QString& text)
+{
+    return showBox(parent, QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void MessageService::plain(QWidget* parent, const QString& text)
+{
+    showBox(parent, QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+}
+
+void MessageService::error(QWidget* parent, const QString& text)
+{
+    showBox(parent, QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+}
+
+MessageService& messages()
+{
+    return *currentService;
+}
+
+void installMessageService(MessageService* service)
+{
+    currentService = service ? service : &defaultService;
+}
+
+void reportUncaught(QWidget* parent)
+{
+    try {
+        throw;
+    } catch (const StoreError& error) {
+        messages().error(parent, error.text());
+    } catch (const sql::NotANumber&) {
+        messages().information(parent, QStringLiteral("non numeric \r غير رقمي"));
+    } catch (const std::exception& error) {
+        messages().error(parent, QString::fromStdString(error.what()));
+    }
+}
+
+bool QorApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        reportUncaught(qobject_cast<QWidget*>(receiver) ? qobject_cast<QWidget*>(receiver)->window() : nullptr);
+        return false;
+    }
+}

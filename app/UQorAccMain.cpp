@@ -1,0 +1,260 @@
+#include "UQorAccMain.h"
+
+#include "Globals.h"
+#include "Messages.h"
+#include "UZNPDataModule.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+TFQorAccMain* FQorAccMain = nullptr;
+
+namespace {
+
+QMap<QString, TFQorAccMain::WindowFactory>& windowFactories()
+{
+    static QMap<QString, TFQorAccMain::WindowFactory> factories;
+    return factories;
+}
+
+struct MenuEntry {
+    const char* english;
+    const char* englishName;
+    const char* arabic;
+    const char* arabicName;
+    const char* windowClass;   // nullptr: separator
+};
+
+struct MenuGroup {
+    const char* english;
+    const char* englishName;
+    const char* arabic;
+    const char* arabicName;
+    std::vector<MenuEntry> entries;
+};
+
+const std::vector<MenuGroup> menuGroups = {
+    {"Preparation", "Account1", "التجهيزات", "MenuItem1",
+     {{"Chart of Account", "Chart1", "تجهيز الدليل المحاسبي", "MenuItem2", "TFQorAccChart"},
+      {nullptr, "N7", nullptr, "N23", nullptr},
+      {"Branches", "Branches1", "الفروع", "N30", "TFQorBranch"},
+      {"Banks", "Banks1", "البنوك", "MenuItem4", "TFQorBanks"},
+      {"Cash Types", "CashTypes1", "انواع النقدية", "MenuItem5", "TFQorCashTypes"},
+      {"Descriptions", "Descriptions1", "البيان", "MenuItem6", "TFQorDescr"}}},
+    {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2",
+     {{"Cash RV", "CashReceiptVouchers1", "سند قبض نقدي", "N3", "TFQorAccCashRV"},
+      {"Cheque RV", "ChequeReceiptVouchers1", "سند قبض شيك", "N5", "TFQorAccChqRV"}}},
+    {"Payment Vouchers", "PaymentVouchers1", "سندات الصرف", "N24",
+     {{"Cash PV", "CashPaymentVouchers1", "سند صرف نقدي", "N8", "TFQorAccCashPV"},
+      {"Cheque Issue", "ChequePaymentVouchers1", "اصدار شيك", "N11", "TFQorAccChqPV"}}},
+    {"Journal Vouchers", "JournalVouchers2", "قيود يومية", "N26",
+     {{"Journal Vouchers", "JournalVouchers1", "قيد يومية", "N18", "TFQorAccJV"},
+      {"Opening Vouchers", "OpeningVouchers1", "قيد افتتاحي", "N20", "TFQorAccOpnVchr"}}},
+    {"Reports", "Reports1", "التقارير", "N21",
+     {{"Journal Vouchers", "JournalVouchers3", "تقارير اليوميات", "N29", "TFQorAccRepJVs"},
+      {"Statements of Accounts", "StatementsofAccounts1", "كشوف الحسابات", "N31", "TFQorAccRepSOAcc"},
+      {"Trial Balance", "rialBalance1", "موازين المراجعة", "N32", "TFQorAccRepTrailBal"},
+      {"Profit and Loss", "ProfitandLoss1", "قائمة الدخل", "N33", "TFQorAccRepPrfLoss"}}},
+};
+
+QString utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Image1: the picture behind the child windows, drawn to fill the client area at any size.
+class BackgroundArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMdiArea::paintEvent(event);
+        QPainter painter(viewport());
+        const QRect area = viewport()->rect();
+        QLinearGradient gradient(area.topLeft(), area.bottomRight());
+        gradient.setColorAt(0.0, QColor(0x1f, 0x4e, 0x79));
+        gradient.setColorAt(1.0, QColor(0x8f, 0xb8, 0xd8));
+        painter.fillRect(area, gradient);
+        painter.setPen(QColor(255, 255, 255, 70));
+        QFont font = painter.font();
+        font.setPixelSize(qMax(18, area.height() / 12));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(area, Qt::AlignCenter,
+                         TFQorAccMain::englishTitle() + u'\n' + TFQorAccMain::arabicTitle());
+    }
+};
+
+} // namespace
+
+void TFQorAccMain::registerWindow(const QString& windowClass, WindowFactory factory)
+{
+    windowFactories().insert(windowClass, std::move(factory));
+}
+
+void TFQorAccMain::unregisterAllWindows()
+{
+    windowFactories().clear();
+}
+
+QString TFQorAccMain::englishTitle()
+{
+    return QStringLiteral("Qorim Accounting System");
+}
+
+QString TFQorAccMain::arabicTitle()
+{
+    return utf8("أنظمة قوريم للمحاسبة");
+}
+
+TFQorAccMain::TFQorAccMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FQorAccMain"));
+    setWindowTitle(QStringLiteral("Accounts"));
+    if (!FQorAccMain)
+        FQorAccMain = this;
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_mdiArea = new BackgroundArea(client);
+    m_mdiArea->setObjectName(QStringLiteral("Image1"));
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(15);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    layout->addWidget(m_mdiArea, 1);
+    layout->addWidget(Panel1);
+    setCentralWidget(client);
+
+    buildMenus();
+    resize(1024, 720);
+}
+
+TFQorAccMain::~TFQorAccMain()
+{
+    // Child frames die after this object's members; they must not reach back into it.
+    for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
+        disconnect(frame, nullptr, this, nullptr);
+    if (FQorAccMain == this)
+        FQorAccMain = nullptr;
+}
+
+void TFQorAccMain::buildMenus()
+{
+    MainMenu1 = buildMenuBar(false);
+    MainMenu2 = buildMenuBar(true);
+    // Both bars live for the whole run; the language decides which one shows.
+    m_menuBars = new QStackedWidget(this);
+    m_menuBars->addWidget(MainMenu1);
+    m_menuBars->addWidget(MainMenu2);
+    m_menuBars->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setMenuWidget(m_menuBars);
+    applyLanguage(EnglishLanguage);
+}
+
+QMenuBar* TFQorAccMain::buildMenuBar(bool arabic)
+{
+    auto* bar = new QMenuBar;
+    bar->setNativeMenuBar(false);
+    bar->setObjectName(arabic ? QStringLiteral("MainMenu2") : QStringLiteral("MainMenu1"));
+    bar->setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    for (const MenuGroup& group : menuGroups) {
+        QMenu* menu = bar->addMenu(utf8(arabic ? group.arabic : group.english));
+        menu->setObjectName(utf8(arabic ? group.arabicName : group.englishName));
+        menu->menuAction()->setObjectName(menu->objectName());
+        menu->setLayoutDirection(bar->layoutDirection());
+        for (const MenuEntry& entry : group.entries) {
+            QAction* action = entry.windowClass ? menu->addAction(utf8(arabic ? entry.arabic : entry.english))
+                                                : menu->addSeparator();
+            action->setObjectName(utf8(arabic ? entry.arabicName : entry.englishName));
+            if (!entry.windowClass)
+                continue;
+            const QString windowClass = utf8(entry.windowClass);
+            action->setEnabled(windowFactories().contains(windowClass));
+            connect(action, &QAction::triggered, this, [this, windowClass] { openWindow(windowClass); });
+        }
+    }
+    QAction* language = bar->addAction(arabic ? QStringLiteral("English") : utf8("عربي"));
+    language->setObjectName(arabic ? QStringLiteral("MenuItem17") : QStringLiteral("N1"));
+    connect(language, &QAction::triggered, this, arabic ? &TFQorAccMain::MenuItem17Click : &TFQorAccMain::N1Click);
+    QAction* exit = bar->addAction(arabic ? utf8("خروج") : QStringLiteral("Exit"));
+    exit->setObjectName(arabic ? QStringLiteral("MenuItem18") : QStringLiteral("Exit1"));
+    connect(exit, &QAction::triggered, this, &TFQorAccMain::Exit1Click);
+    return bar;
+}
+
+bool TFQorAccMain::FormShow()
+{
+    if (!loadGlobalSettings()) {
+        messages().plain(this, utf8("Qorim Systems not Installed\rبرنامج قوريم ليس مركب"));
+        return false;
+    }
+    applyLanguage(EnglishLanguage);
+    if (ZNPDataModule)
+        ZNPDataModule->setConnectionText(ConnectionText);
+    return true;
+}
+
+void TFQorAccMain::applyLanguage(int language)
+{
+    const bool arabic = language == ArabicLanguage;
+    LanguageFlag = language;
+    setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    m_menuBars->setCurrentWidget(arabic ? MainMenu2 : MainMenu1);
+    MainMenu1->setVisible(!arabic);
+    MainMenu2->setVisible(arabic);
+    setWindowTitle(arabic ? arabicTitle() : englishTitle());
+}
+
+void TFQorAccMain::N1Click()
+{
+    applyLanguage(ArabicLanguage);
+}
+
+void TFQorAccMain::MenuItem17Click()
+{
+    applyLanguage(EnglishLanguage);
+}
+
+void TFQorAccMain::Exit1Click()
+{
+    close();
+}
+
+QWidget* TFQorAccMain::openWindow(const QString& windowClass)
+{
+    const auto factory = windowFactories().value(windowClass);
+    if (!factory)
+        return nullptr;
+    QWidget* child = nullptr;
+    guarded(this, [&] { child = factory(this); });
+    if (child)
+        addChildWindow(child);
+    return child;
+}
+
+QMdiSubWindow* TFQorAccMain::addChildWindow(QWidget* child)
+{
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* frame = m_mdiArea->addSubWindow(child);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    ++m_children;
+    Panel1->hide();
+    connect(frame, &QObject::destroyed, this, [this] {
+        if (--m_children == 0)
+            Panel1->show();
+    });
+    child->show();
+    return frame;
+}

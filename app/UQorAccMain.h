@@ -1,0 +1,57 @@
+#pragma once
+// The MDI frame: two complete menu bars (English and Arabic), the application language,
+// the bottom strip shown while no child window is open.
+#include <QMainWindow>
+#include <QMap>
+
+#include <functional>
+
+class QFrame;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenuBar;
+class QStackedWidget;
+
+class TFQorAccMain : public QMainWindow {
+    Q_OBJECT
+public:
+    using WindowFactory = std::function<QWidget*(TFQorAccMain* owner)>;
+
+    // Windows register under their class name before the frame is built; a menu entry whose
+    // window is not registered stays disabled.
+    static void registerWindow(const QString& windowClass, WindowFactory factory);
+    static void unregisterAllWindows();
+
+    static QString englishTitle();
+    static QString arabicTitle();
+
+    explicit TFQorAccMain(QWidget* parent = nullptr);
+    ~TFQorAccMain() override;
+
+    // The start-up configuration: false (after its message) when the program is not installed.
+    bool FormShow();
+
+    QWidget* openWindow(const QString& windowClass);     // a new child window of that class
+    QMdiSubWindow* addChildWindow(QWidget* child);
+    int childWindowCount() const { return m_children; }
+
+    void N1Click();          // Arabic
+    void MenuItem17Click();  // English
+    void Exit1Click();
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenuBar* MainMenu2 = nullptr;
+    QFrame* Panel1 = nullptr;
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+
+private:
+    void buildMenus();
+    QMenuBar* buildMenuBar(bool arabic);
+    void applyLanguage(int language);
+
+    QMdiArea* m_mdiArea = nullptr;
+    QStackedWidget* m_menuBars = nullptr;
+    int m_children = 0;
+};
+
+extern TFQorAccMain* FQorAccMain;

@@ -1,0 +1,52 @@
+// The statement path every window action takes: compose with the literal helpers, translate,
+// and run a one-row navigation step on a table of 10,000 rows.
+#include "JetDialect.h"
+#include "Schema.h"
+#include "SqlLiteral.h"
+#include "Store.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+static void translateNavigationStep(benchmark::State& state)
+{
+    const QString jet = QStringLiteral("select top 1 * from QorBranches where brn_key > ") + sql::text(QStringLiteral("0042"))
+                        + QStringLiteral(" and brn_arb like '%a''b%' order by brn_key");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(translateJet(jet));
+}
+BENCHMARK(translateNavigationStep);
+
+static void navigationStep(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("bench.mdb"));
+    QFile(file).open(QIODevice::WriteOnly);
+    Connection connection(QStringLiteral("bench"));
+    connection.setConnectionText(QStringLiteral("Data Source=") + file);
+    createDatabase(connection);
+    QStringList rows;
+    for (int n = 1; n <= 10000; ++n)
+        rows << QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('%1', %2, 'x ', 'y ')")
+                    .arg(sql::pad(n, 4)).arg(n);
+    connection.execInTransaction(rows);
+    int n = 1;
+    for (auto _ : state) {
+        const QString key = sql::pad(n, 4);
+        benchmark::DoNotOptimize(connection.select(QStringLiteral("select top 1 * from QorBranches where brn_key > ")
+                                                   + sql::text(key) + QStringLiteral(" order by brn_key")));
+        n = n % 9999 + 1;
+    }
+}
+BENCHMARK(navigationStep);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,248 @@
+#include "DemoCompany.h"
+
+#include "SqlLiteral.h"
+#include "Store.h"
+
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+struct DemoAccount {
+    std::array<int, 4> parts;
+    const char* arabic;
+    const char* english;
+};
+
+// Levels 1 are fixed rows of every new database; the rest of the chart follows.
+const std::vector<DemoAccount> demoChart = {
+    {{1100, 0, 0, 0}, "الأصول المتداولة", "Current Assets"},
+    {{1101, 0, 0, 0}, "النقدية بالصندوق", "Cash on Hand"},
+    {{1101, 1, 0, 0}, "الصندوق الرئيسي", "Main Cash Box"},
+    {{1101, 2, 0, 0}, "صندوق المصروفات النثرية", "Petty Cash"},
+    {{1102, 0, 0, 0}, "البنوك", "Banks"},
+    {{1102, 1, 0, 0}, "البنك الأهلي", "National Bank"},
+    {{1102, 1, 0, 1}, "البنك الأهلي - الحساب الجاري", "National Bank - Current Account"},
+    {{1102, 1, 0, 2}, "البنك الأهلي - حساب الودائع", "National Bank - Deposit Account"},
+    {{1102, 2, 0, 0}, "بنك الخليج", "Gulf Bank"},
+    {{1102, 2, 1, 0}, "بنك الخليج - حسابات بالريال", "Gulf Bank - Riyal Accounts"},
+    {{1102, 2, 1, 1}, "بنك الخليج - الحساب الجاري", "Gulf Bank - Current Account"},
+    {{1102, 2, 1, 2}, "بنك الخليج - حساب التوفير", "Gulf Bank - Savings Account"},
+    {{1102, 2, 2, 0}, "بنك الخليج - حسابات بالدولار", "Gulf Bank - Dollar Accounts"},
+    {{1102, 2, 2, 1}, "بنك الخليج - حساب الدولار الجاري", "Gulf Bank - Dollar Current Account"},
+    {{1103, 0, 0, 0}, "العملاء", "Customers"},
+    {{1103, 0, 0, 1}, "مؤسسة النور التجارية", "Al Noor Trading Est."},
+    {{1103, 0, 0, 2}, "شركة الخليج للمقاولات", "Gulf Contracting Co."},
+    {{1103, 0, 0, 3}, "مكتب أونيل للتوريدات", "O'Neil Supplies Office"},
+    {{1103, 0, 0, 4}, "مصنع الرياض للبلاستيك", "Riyadh Plastics Factory"},
+    {{1104, 0, 0, 0}, "المخزون", "Inventory"},
+    {{1105, 0, 0, 0}, "مصروفات مدفوعة مقدماً", "Prepaid Expenses"},
+    {{1106, 0, 0, 0}, "سلف الموظفين", "Employee Advances"},
+    {{1200, 0, 0, 0}, "الأصول الثابتة", "Fixed Assets"},
+    {{1201, 0, 0, 0}, "المباني", "Buildings"},
+    {{1202, 0, 0, 0}, "السيارات", "Vehicles"},
+    {{1202, 1, 0, 0}, "سيارات التوزيع", "Delivery Vans"},
+    {{1202, 1, 0, 1}, "شاحنة توزيع رقم 1", "Delivery Truck No. 1"},
+    {{1202, 1, 0, 2}, "شاحنة توزيع رقم 2", "Delivery Truck No. 2"},
+    {{1202, 2, 0, 0}, "سيارات الإدارة", "Management Cars"},
+    {{1203, 0, 0, 0}, "الأثاث والتجهيزات", "Furniture and Fixtures"},
+    {{1204, 0, 0, 0}, "أجهزة الحاسب", "Computers"},
+    {{2100, 0, 0, 0}, "الخصوم المتداولة", "Current Liabilities"},
+    {{2101, 0, 0, 0}, "الموردون", "Suppliers"},
+    {{2101, 0, 0, 1}, "شركة الورق المتحدة", "United Paper Co."},
+    {{2101, 0, 0, 2}, "مؤسسة الأمانة للتجارة", "Al Amana Trading Est."},
+    {{2101, 0, 0, 3}, "شركة الشرق للحاسبات", "East Computers Co."},
+    {{2102, 0, 0, 0}, "مصروفات مستحقة", "Accrued Expenses"},
+    {{2103, 0, 0, 0}, "رواتب مستحقة", "Salaries Payable"},
+    {{2200, 0, 0, 0}, "الخصوم طويلة الأجل", "Long-term Liabilities"},
+    {{2201, 0, 0, 0}, "قروض بنكية", "Bank Loans"},
+    {{3100, 0, 0, 0}, "إيرادات النشاط", "Operating Revenues"},
+    {{3101, 0, 0, 0}, "المبيعات", "Sales"},
+    {{3101, 1, 0, 0}, "مبيعات فرع الرياض", "Sales - Riyadh Branch"},
+    {{3101, 2, 0, 0}, "مبيعات فرع جدة", "Sales - Jeddah Branch"},
+    {{3101, 3, 0, 0}, "مبيعات فرع الدمام", "Sales - Dammam Branch"},
+    {{3102, 0, 0, 0}, "إيرادات الخدمات", "Service Revenues"},
+    {{3200, 0, 0, 0}, "إيرادات أخرى", "Other Revenues"},
+    {{3201, 0, 0, 0}, "فوائد بنكية", "Bank Interest"},
+    {{3202, 0, 0, 0}, "أرباح بيع أصول", "Gain on Sale of Assets"},
+    {{4100, 0, 0, 0}, "المصروفات التشغيلية", "Operating Expenses"},
+    {{4101, 0, 0, 0}, "الرواتب والأجور", "Salaries and Wages"},
+    {{4101, 1, 0, 0}, "الرواتب الأساسية", "Basic Salaries"},
+    {{4101, 2, 0, 0}, "البدلات", "Allowances"},
+    {{4101, 2, 1, 0}, "بدل السكن", "Housing Allowance"},
+    {{4101, 2, 2, 0}, "بدل النقل", "Transport Allowance"},
+    {{4101, 2, 2, 1}, "بدل النقل - الرياض", "Transport Allowance - Riyadh"},
+    {{4101, 2, 2, 2}, "بدل النقل - جدة", "Transport Allowance - Jeddah"},
+    {{4102, 0, 0, 0}, "الإيجارات", "Rent"},
+    {{4103, 0, 0, 0}, "الكهرباء والمياه", "Electricity and Water"},
+    {{4104, 0, 0, 0}, "الهاتف والإنترنت", "Telephone and Internet"},
+    {{4105, 0, 0, 0}, "الصيانة", "Maintenance"},
+    {{4200, 0, 0, 0}, "المصروفات الإدارية", "Administrative Expenses"},
+    {{4201, 0, 0, 0}, "القرطاسية", "Stationery"},
+    {{4202, 0, 0, 0}, "السفر والانتقالات", "Travel"},
+    {{4203, 0, 0, 0}, "مصاريف بنكية", "Bank Charges"},
+    {{4300, 0, 0, 0}, "الاستهلاك", "Depreciation"},
+    {{4301, 0, 0, 0}, "استهلاك المباني", "Depreciation of Buildings"},
+    {{4302, 0, 0, 0}, "استهلاك السيارات", "Depreciation of Vehicles"},
+    {{5100, 0, 0, 0}, "رأس المال", "Capital"},
+    {{5101, 0, 0, 0}, "رأس المال المدفوع", "Paid-up Capital"},
+    {{5101, 0, 0, 1}, "حصة الشريك الأول", "First Partner's Share"},
+    {{5101, 0, 0, 2}, "حصة الشريك الثاني", "Second Partner's Share"},
+    {{5200, 0, 0, 0}, "الاحتياطيات", "Reserves"},
+    {{5201, 0, 0, 0}, "الاحتياطي النظامي", "Statutory Reserve"},
+    {{5300, 0, 0, 0}, "الأرباح المحتجزة", "Retained Earnings"},
+    {{5301, 0, 0, 0}, "أرباح سنوات سابقة", "Prior Years' Earnings"},
+    {{5302, 0, 0, 0}, "أرباح العام الحالي", "Current Year Profit"},
+};
+
+struct Contact {
+    std::array<int, 4> parts;
+    const char* tel;
+    const char* city;
+    const char* email;
+    const char* person;
+};
+
+const Contact demoContacts[] = {
+    {{1103, 0, 0, 1}, "011 465 2231", "Riyadh", "accounts@alnoor.example", "Khalid Al Harbi"},
+    {{1103, 0, 0, 2}, "012 660 4410", "Jeddah", "finance@gulfcontracting.example", "Omar Siddiq"},
+    {{1103, 0, 0, 3}, "013 882 1177", "Dammam", "oneil@supplies.example", "Sean O'Neil"},
+    {{2101, 0, 0, 1}, "011 234 9090", "Riyadh", "sales@unitedpaper.example", "Fahad Al Qahtani"},
+};
+
+int levelOf(const std::array<int, 4>& parts)
+{
+    if (parts[3] != 0)
+        return 6;
+    if (parts[2] != 0)
+        return 5;
+    if (parts[1] != 0)
+        return 4;
+    if (parts[0] % 1000 == 0)
+        return 1;
+    return parts[0] % 100 == 0 ? 2 : 3;
+}
+
+QString accountKey(const std::array<int, 4>& parts)
+{
+    return sql::pad(parts[0], 4) + sql::pad(parts[1], 4) + sql::pad(parts[2], 4) + sql::pad(parts[3], 4);
+}
+
+// The account directly above: a level-6 account hangs under its deepest non-zero part.
+std::array<int, 4> parentOf(const std::array<int, 4>& parts)
+{
+    switch (levelOf(parts)) {
+    case 6:
+        return {parts[0], parts[1], parts[2], 0};
+    case 5:
+        return {parts[0], parts[1], 0, 0};
+    case 4:
+        return {parts[0], 0, 0, 0};
+    case 3:
+        return {parts[0] / 100 * 100, 0, 0, 0};
+    default:
+        return {parts[0] / 1000 * 1000, 0, 0, 0};
+    }
+}
+
+bool hasChildren(const DemoAccount& account)
+{
+    for (const DemoAccount& other : demoChart)
+        if (parentOf(other.parts) == account.parts)
+            return true;
+    return levelOf(account.parts) <= 2;
+}
+
+QString insertLevelRow(const DemoAccount& account)
+{
+    const auto& p = account.parts;
+    const QString arabic = sql::text(QString::fromUtf8(account.arabic));
+    const QString english = sql::text(QString::fromUtf8(account.english));
+    switch (levelOf(p)) {
+    case 4:
+        return QStringLiteral("insert into QorAccL2 (L2_key, L2_L1, L2_num, L2_arb, L2_eng) values ('%1', %2, %3, %4, %5)")
+            .arg(sql::pad(p[0], 4) + sql::pad(p[1], 4)).arg(p[0]).arg(p[1]).arg(arabic, english);
+    case 5:
+        return QStringLiteral("insert into QorAccL3 (L3_key, L3_L1, L3_L2, L3_num, L3_arb, L3_eng) values ('%1', %2, %3, %4, %5, %6)")
+            .arg(sql::pad(p[0], 4) + sql::pad(p[1], 4) + sql::pad(p[2], 4)).arg(p[0]).arg(p[1]).arg(p[2]).arg(arabic, english);
+    case 6:
+        return QStringLiteral("insert into QorAccL4 (L4_key, L4_L1, L4_L2, L4_L3, L4_num, L4_arb, L4_eng, L4_tel, L4_fax,"
+                              " L4_pobox, L4_zip, L4_city, L4_addr, L4_email, L4_prdlmt, L4_crlmt, L4_mob, L4_prsn)"
+                              " values ('%1', %2, %3, %4, %5, %6, %7, ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0, 0, ' ', ' ')")
+            .arg(accountKey(p)).arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]).arg(arabic, english);
+    default:
+        return QStringLiteral("insert into QorAccL1 (L1_key, L1_num, L1_arb, L1_eng) values ('%1', %2, %3, %4)")
+            .arg(sql::pad(p[0], 4)).arg(p[0]).arg(arabic, english);
+    }
+}
+
+QStringList chartStatements()
+{
+    QStringList statements;
+    for (const DemoAccount& account : demoChart) {
+        const auto& p = account.parts;
+        statements << insertLevelRow(account)
+                   << QStringLiteral("insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ)"
+                                     " values ('%1', %2, %3, %4, %5, %6)")
+                          .arg(accountKey(p)).arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]).arg(hasChildren(account) ? 1 : 0);
+    }
+    for (const Contact& contact : demoContacts) {
+        statements << QStringLiteral("update QorAccL4 set L4_tel = %1, L4_city = %2, L4_email = %3, L4_prsn = %4,"
+                                     " L4_prdlmt = 30, L4_crlmt = 50000 where L4_key = '%5 '")
+                          .arg(sql::text(QLatin1String(contact.tel)), sql::text(QLatin1String(contact.city)),
+                               sql::text(QLatin1String(contact.email)), sql::text(QLatin1String(contact.person)),
+                               accountKey(contact.parts));
+    }
+    return statements;
+}
+
+struct DemoMaster {
+    int number;
+    const char* arabic;
+    const char* english;
+    const char* account = nullptr;
+};
+
+QStringList masterStatements(const char* table, const char* prefix, std::initializer_list<DemoMaster> rows)
+{
+    QStringList statements;
+    const QString p = QLatin1String(prefix);
+    for (const DemoMaster& row : rows) {
+        QString columns = QStringLiteral("%1_key, %1_num, %1_arb, %1_eng").arg(p);
+        QString values = QStringLiteral("'%1', %2, %3, %4")
+                             .arg(sql::pad(row.number, 4)).arg(row.number)
+                             .arg(sql::text(QString::fromUtf8(row.arabic)), sql::text(QString::fromUtf8(row.english)));
+        if (row.account) {
+            const QStringList parts = QString::fromLatin1(row.account).split(u'-');
+            columns += QStringLiteral(", %1_acc, %1_L1, %1_L2, %1_L3, %1_L4").arg(p);
+            values += QStringLiteral(", ") + sql::text(QLatin1String(row.account));
+            for (int i = 0; i < 4; ++i)
+                values += QStringLiteral(", ") + (i < parts.size() ? sql::integer(parts.at(i)) : QStringLiteral("0"));
+        }
+        statements << QStringLiteral("insert into %1 (%2) values (%3)").arg(QLatin1String(table), columns, values);
+    }
+    return statements;
+}
+
+} // namespace
+
+void addDemoCompany(Connection& connection)
+{
+    const QStringList statements =
+        chartStatements()
+        + masterStatements("QorBranches", "brn",
+                           {{1, "الرياض - المركز الرئيسي", "Riyadh - Head Office"}, {2, "جدة", "Jeddah"}, {3, "الدمام", "Dammam"}})
+        + masterStatements("QorAccBanks", "bnk",
+                           {{1, "البنك الأهلي", "National Bank", "1102-1-0-1"}, {2, "بنك الخليج", "Gulf Bank", "1102-2-1-1"}})
+        + masterStatements("QorAccCashTypes", "cas",
+                           {{1, "الصندوق الرئيسي", "Main Cash Box", "1101-1"}, {2, "المصروفات النثرية", "Petty Cash", "1101-2"}})
+        + masterStatements("QorAccDescr", "des",
+                           {{1, "مبيعات نقدية", "Cash sales"},
+                            {2, "سداد مستحقات مورد", "Payment to a supplier"},
+                            {3, "رواتب الشهر", "Salaries for the month"},
+                            {4, "مصاريف بنكية", "Bank charges"},
+                            {5, "أرصدة افتتاحية", "Opening balances"}});
+    connection.execInTransaction(statements);
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+class InstallError : public std::runtime_error {
+public:
+    explicit InstallError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+struct InstallReport {
+    QString folder;            // the installation folder as written to the setting, ending in "/"
+    bool createdDatabase = false;
+    bool addedDemo = false;
+};
+
+// The folders below an installation folder, each ending in "/".
+QStringList installationFolders();
+
+// Lays out an installation folder: the database (never overwritten), the template folders with
+// any templates the program ships, the attachment folder. `demo` adds the sample company to a
+// database created now.
+InstallReport layOutInstallation(const QString& folder, bool demo);

@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+// Turns a statement written in the Jet dialect into SQLite's: "top N" becomes a LIMIT at the
+// end of its own select, "mod" becomes "%", "&" becomes "||". Quoted literals and bracketed
+// names pass through untouched.
+QString translateJet(const QString& jetSql);

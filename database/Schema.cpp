@@ -1,0 +1,219 @@
+#include "Schema.h"
+
+#include "SqlLiteral.h"
+#include "Store.h"
+
+#include <initializer_list>
+
+namespace {
+
+enum class Kind { Key, Text, Integer, Int16, Amount };
+
+struct Column {
+    const char* name;
+    Kind kind;
+    int width = 0;
+};
+
+// Text compares ignoring trailing blanks, as the windows' key literals expect; a text longer
+// than its width and a 16-bit value out of range are refused by the database itself.
+QString columnDefinition(const Column& column)
+{
+    const QString name = QLatin1String(column.name);
+    switch (column.kind) {
+    case Kind::Key:
+        return QStringLiteral("%1 TEXT NOT NULL COLLATE RTRIM PRIMARY KEY CHECK (length(rtrim(%1)) <= %2)")
+            .arg(name).arg(column.width);
+    case Kind::Text:
+        return QStringLiteral("%1 TEXT COLLATE RTRIM CHECK (length(rtrim(%1)) <= %2)").arg(name).arg(column.width);
+    case Kind::Integer:
+        return name + QStringLiteral(" INTEGER");
+    case Kind::Int16:
+        return QStringLiteral("%1 INTEGER CHECK (%1 BETWEEN -32768 AND 32767)").arg(name);
+    case Kind::Amount:
+        return name + QStringLiteral(" REAL");
+    }
+    return {};
+}
+
+QString createTable(const char* table, std::initializer_list<Column> columns, const QString& extra = {})
+{
+    QStringList definitions;
+    for (const Column& column : columns)
+        definitions << columnDefinition(column);
+    if (!extra.isEmpty())
+        definitions << extra;
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT").arg(QLatin1String(table), definitions.join(QStringLiteral(",\n  ")));
+}
+
+QStringList tables()
+{
+    return {
+        createTable("QorAccL1", {{"L1_key", Kind::Key, 4}, {"L1_num", Kind::Integer}, {"L1_arb", Kind::Text, 60},
+                                 {"L1_eng", Kind::Text, 60}}),
+        createTable("QorAccL2", {{"L2_key", Kind::Key, 8}, {"L2_L1", Kind::Integer}, {"L2_num", Kind::Integer},
+                                 {"L2_arb", Kind::Text, 60}, {"L2_eng", Kind::Text, 60}}),
+        createTable("QorAccL3", {{"L3_key", Kind::Key, 12}, {"L3_L1", Kind::Integer}, {"L3_L2", Kind::Integer},
+                                 {"L3_num", Kind::Integer}, {"L3_arb", Kind::Text, 60}, {"L3_eng", Kind::Text, 60}}),
+        createTable("QorAccL4", {{"L4_key", Kind::Key, 16}, {"L4_L1", Kind::Integer}, {"L4_L2", Kind::Integer},
+                                 {"L4_L3", Kind::Integer}, {"L4_num", Kind::Integer}, {"L4_arb", Kind::Text, 80},
+                                 {"L4_eng", Kind::Text, 80}, {"L4_tel", Kind::Text, 20}, {"L4_fax", Kind::Text, 20},
+                                 {"L4_pobox", Kind::Text, 20}, {"L4_zip", Kind::Text, 20}, {"L4_city", Kind::Text, 50},
+                                 {"L4_addr", Kind::Text, 200}, {"L4_email", Kind::Text, 50},
+                                 {"L4_prdlmt", Kind::Integer}, {"L4_crlmt", Kind::Integer}, {"L4_mob", Kind::Text, 22},
+                                 {"L4_prsn", Kind::Text, 300}}),
+        createTable("QorAccounts", {{"acc_key", Kind::Key, 16}, {"acc_L1", Kind::Integer}, {"acc_L2", Kind::Integer},
+                                    {"acc_L3", Kind::Integer}, {"acc_L4", Kind::Integer}, {"acc_typ", Kind::Integer}}),
+        createTable("QorAccTransHed",
+                    {{"ach_key", Kind::Key, 14}, {"ach_brn", Kind::Integer}, {"ach_typ", Kind::Integer},
+                     {"ach_num", Kind::Integer}, {"ach_srl", Kind::Integer}, {"ach_srlkey", Kind::Text, 13},
+                     {"ach_dat", Kind::Text, 10}, {"ach_desnum", Kind::Integer}, {"ach_desarb", Kind::Text, 300},
+                     {"ach_deseng", Kind::Text, 300}, {"ach_val", Kind::Amount}, {"ach_prsn", Kind::Text, 80},
+                     {"ach_chqnum", Kind::Text, 80}, {"ach_chqdat", Kind::Text, 10}, {"ach_chqto", Kind::Text, 80},
+                     {"ach_bnknum", Kind::Integer}, {"ach_castyp", Kind::Integer}}),
+        createTable("QorAccTransDet",
+                    {{"acd_brn", Kind::Int16}, {"acd_typ", Kind::Int16}, {"acd_num", Kind::Int16},
+                     {"acd_lne", Kind::Int16}, {"acd_L1", Kind::Int16}, {"acd_L2", Kind::Int16},
+                     {"acd_L3", Kind::Int16}, {"acd_L4", Kind::Int16}, {"acd_dr", Kind::Amount},
+                     {"acd_cr", Kind::Amount}, {"acd_note", Kind::Text, 255}, {"acd_notnum", Kind::Int16}}),
+        createTable("QorAccVchrTypes", {{"vtp_num", Kind::Integer}, {"vtp_arb", Kind::Text, 50}, {"vtp_eng", Kind::Text, 50}},
+                    QStringLiteral("PRIMARY KEY (vtp_num)")),
+        createTable("QorBranches", {{"brn_key", Kind::Key, 4}, {"brn_num", Kind::Integer}, {"brn_arb", Kind::Text, 50},
+                                    {"brn_eng", Kind::Text, 50}}),
+        createTable("QorAccBanks", {{"bnk_key", Kind::Key, 4}, {"bnk_num", Kind::Integer}, {"bnk_arb", Kind::Text, 50},
+                                    {"bnk_eng", Kind::Text, 50}, {"bnk_acc", Kind::Text, 32}, {"bnk_L1", Kind::Integer},
+                                    {"bnk_L2", Kind::Integer}, {"bnk_L3", Kind::Integer}, {"bnk_L4", Kind::Integer}}),
+        createTable("QorAccCashTypes", {{"cas_key", Kind::Key, 4}, {"cas_num", Kind::Integer}, {"cas_arb", Kind::Text, 50},
+                                        {"cas_eng", Kind::Text, 50}, {"cas_acc", Kind::Text, 32}, {"cas_L1", Kind::Integer},
+                                        {"cas_L2", Kind::Integer}, {"cas_L3", Kind::Integer}, {"cas_L4", Kind::Integer}}),
+        createTable("QorAccDescr", {{"des_key", Kind::Key, 4}, {"des_num", Kind::Integer}, {"des_arb", Kind::Text, 255},
+                                    {"des_eng", Kind::Text, 255}}),
+    };
+}
+
+// Every column that a join, a look-up or a navigation step of the windows and reports uses.
+QStringList indexes()
+{
+    return {
+        QStringLiteral("CREATE INDEX ixL1Num ON QorAccL1 (L1_num)"),
+        QStringLiteral("CREATE INDEX ixL2Parts ON QorAccL2 (L2_L1, L2_num)"),
+        QStringLiteral("CREATE INDEX ixL3Parts ON QorAccL3 (L3_L1, L3_L2, L3_num)"),
+        QStringLiteral("CREATE INDEX ixL4Parts ON QorAccL4 (L4_L1, L4_L2, L4_L3, L4_num)"),
+        QStringLiteral("CREATE INDEX ixAccParts ON QorAccounts (acc_L1, acc_L2, acc_L3, acc_L4)"),
+        QStringLiteral("CREATE INDEX ixHedNum ON QorAccTransHed (ach_brn, ach_typ, ach_num)"),
+        QStringLiteral("CREATE INDEX ixHedSrlKey ON QorAccTransHed (ach_srlkey)"),
+        QStringLiteral("CREATE INDEX ixHedSrl ON QorAccTransHed (ach_brn, ach_srl)"),
+        QStringLiteral("CREATE INDEX ixHedDat ON QorAccTransHed (ach_dat)"),
+        QStringLiteral("CREATE INDEX ixHedBank ON QorAccTransHed (ach_bnknum)"),
+        QStringLiteral("CREATE INDEX ixHedCash ON QorAccTransHed (ach_castyp)"),
+        QStringLiteral("CREATE INDEX ixHedDescr ON QorAccTransHed (ach_desnum)"),
+        QStringLiteral("CREATE INDEX ixDetVoucher ON QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne)"),
+        QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4)"),
+        QStringLiteral("CREATE INDEX ixBranchNum ON QorBranches (brn_num)"),
+        QStringLiteral("CREATE INDEX ixBankNum ON QorAccBanks (bnk_num)"),
+        QStringLiteral("CREATE INDEX ixCashNum ON QorAccCashTypes (cas_num)"),
+        QStringLiteral("CREATE INDEX ixDescrNum ON QorAccDescr (des_num)"),
+    };
+}
+
+// The name of a level, empty when the account does not reach that level.
+const char* const pathNames = R"(
+  l1.L1_arb AS L1_arb, l1.L1_eng AS L1_eng,
+  CASE WHEN a.acc_L2 = 0 THEN '' ELSE coalesce(l2.L2_arb, '') END AS L2_arb,
+  CASE WHEN a.acc_L2 = 0 THEN '' ELSE coalesce(l2.L2_eng, '') END AS L2_eng,
+  CASE WHEN a.acc_L3 = 0 THEN '' ELSE coalesce(l3.L3_arb, '') END AS L3_arb,
+  CASE WHEN a.acc_L3 = 0 THEN '' ELSE coalesce(l3.L3_eng, '') END AS L3_eng,
+  CASE WHEN a.acc_L4 = 0 THEN '' ELSE coalesce(l4.L4_arb, '') END AS L4_arb,
+  CASE WHEN a.acc_L4 = 0 THEN '' ELSE coalesce(l4.L4_eng, '') END AS L4_eng)";
+
+const char* const pathJoins = R"(
+FROM QorAccounts a
+  LEFT JOIN QorAccL1 l1 ON l1.L1_num = a.acc_L1
+  LEFT JOIN QorAccL2 l2 ON l2.L2_L1 = a.acc_L1 AND l2.L2_num = a.acc_L2
+  LEFT JOIN QorAccL3 l3 ON l3.L3_L1 = a.acc_L1 AND l3.L3_L2 = a.acc_L2 AND l3.L3_num = a.acc_L3
+  LEFT JOIN QorAccL4 l4 ON l4.L4_L1 = a.acc_L1 AND l4.L4_L2 = a.acc_L2 AND l4.L4_L3 = a.acc_L3
+                       AND l4.L4_num = a.acc_L4)";
+
+QStringList views()
+{
+    const QString names = QLatin1String(pathNames);
+    const QString joins = QLatin1String(pathJoins);
+    return {
+        QStringLiteral("CREATE VIEW vwQorAccTree AS SELECT a.acc_key AS acc_key,"
+                       " (a.acc_L1 / 1000) * 1000 AS L1_L1, (a.acc_L1 / 100) * 100 AS L1_L2,"
+                       " a.acc_L1 AS L1_num, a.acc_L2 AS L2_num, a.acc_L3 AS L3_num, a.acc_L4 AS L4_num,")
+            + names + joins + QStringLiteral("\nORDER BY a.acc_key"),
+        QStringLiteral("CREATE VIEW vwQorAccFullAcc AS SELECT a.acc_L1 AS acc_L1, a.acc_L2 AS acc_L2,"
+                       " a.acc_L3 AS acc_L3, a.acc_L4 AS acc_L4, a.acc_typ AS acc_typ,"
+                       " CASE WHEN a.acc_L4 <> 0 THEN l4.L4_arb WHEN a.acc_L3 <> 0 THEN l3.L3_arb"
+                       "      WHEN a.acc_L2 <> 0 THEN l2.L2_arb ELSE l1.L1_arb END AS acc_arb,"
+                       " CASE WHEN a.acc_L4 <> 0 THEN l4.L4_eng WHEN a.acc_L3 <> 0 THEN l3.L3_eng"
+                       "      WHEN a.acc_L2 <> 0 THEN l2.L2_eng ELSE l1.L1_eng END AS acc_eng,")
+            + names + QStringLiteral(", l1.L1_arb AS accL1_arb, l1.L1_eng AS accL1_eng") + joins,
+        QStringLiteral("CREATE VIEW vwQorAccSearch AS SELECT"
+                       " a.acc_L1 || '-' || a.acc_L2 || '-' || a.acc_L3 || '-' || a.acc_L4 AS acc_num,"
+                       " f.acc_arb AS acc_arb, f.acc_eng AS acc_eng, a.acc_typ AS acc_typ"
+                       " FROM QorAccounts a JOIN vwQorAccFullAcc f ON f.acc_L1 = a.acc_L1 AND f.acc_L2 = a.acc_L2"
+                       " AND f.acc_L3 = a.acc_L3 AND f.acc_L4 = a.acc_L4 ORDER BY a.acc_key"),
+        QStringLiteral("CREATE VIEW vwQorAccTransHedDet AS SELECT h.*, d.*,"
+                       " (d.acd_L1 / 1000) * 1000 AS acd_lvl1, (d.acd_L1 / 100) * 100 AS acd_lvl2,"
+                       " 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3"
+                       " FROM QorAccTransHed h JOIN QorAccTransDet d"
+                       " ON d.acd_brn = h.ach_brn AND d.acd_typ = h.ach_typ AND d.acd_num = h.ach_num"),
+    };
+}
+
+struct NamedRow {
+    int number;
+    const char* arabic;
+    const char* english;
+};
+
+const NamedRow levelOneAccounts[] = {
+    {1000, "الأصول", "Assets"},
+    {2000, "الخصوم", "Liabilities"},
+    {3000, "الإيرادات", "Revenues"},
+    {4000, "المصروفات", "Expenses"},
+    {5000, "حقوق الملكية", "Equity"},
+};
+
+const NamedRow voucherTypes[] = {
+    {0, "قيد افتتاحي", "Opening Voucher"},
+    {1, "قيد يومية", "Journal Voucher"},
+    {2, "سند قبض نقدي", "Cash Receipt Voucher"},
+    {3, "سند قبض شيك", "Cheque Receipt Voucher"},
+    {4, "سند صرف نقدي", "Cash Payment Voucher"},
+    {5, "إصدار شيك", "Cheque Issue"},
+};
+
+QStringList fixedRows()
+{
+    QStringList statements;
+    for (const NamedRow& account : levelOneAccounts) {
+        const QString key = sql::pad(account.number, 4);
+        statements << QStringLiteral("insert into QorAccL1 (L1_key, L1_num, L1_arb, L1_eng) values ('%1', %2, %3, %4)")
+                          .arg(key, sql::integer(account.number), sql::text(QString::fromUtf8(account.arabic)),
+                               sql::text(QString::fromUtf8(account.english)))
+                   << QStringLiteral("insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ)"
+                                     " values ('%1', %2, 0, 0, 0, 1)")
+                          .arg(key + QString(12, u'0'), sql::integer(account.number));
+    }
+    for (const NamedRow& type : voucherTypes) {
+        statements << QStringLiteral("insert into QorAccVchrTypes (vtp_num, vtp_arb, vtp_eng) values (%1, %2, %3)")
+                          .arg(sql::integer(type.number), sql::text(QString::fromUtf8(type.arabic)),
+                               sql::text(QString::fromUtf8(type.english)));
+    }
+    return statements;
+}
+
+} // namespace
+
+QStringList schemaStatements()
+{
+    return tables() + indexes() + views();
+}
+
+void createDatabase(Connection& connection)
+{
+    connection.execInTransaction(schemaStatements() + fixedRows());
+}

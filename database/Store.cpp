@@ -1,0 +1,222 @@
+#include "Store.h"
+
+#include "JetDialect.h"
+#include "StatementRecorder.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString engineText(const QSqlError& error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return text;
+}
+
+std::shared_ptr<const QStringList> columnsOf(const QSqlRecord& record)
+{
+    auto columns = std::make_shared<QStringList>();
+    for (int i = 0; i < record.count(); ++i)
+        columns->append(record.fieldName(i));
+    return columns;
+}
+
+Record recordAt(const QSqlQuery& query, const std::shared_ptr<const QStringList>& columns)
+{
+    QVariantList values;
+    values.reserve(columns->size());
+    for (int i = 0; i < columns->size(); ++i)
+        values.append(query.value(i));
+    return Record(columns, std::move(values));
+}
+
+} // namespace
+
+StoreError::StoreError(const QString& engineText)
+    : std::runtime_error(engineText.toStdString()), m_text(engineText)
+{
+}
+
+Record::Record(std::shared_ptr<const QStringList> columns, QVariantList values)
+    : m_columns(std::move(columns)), m_values(std::move(values))
+{
+}
+
+const QStringList& Record::columns() const
+{
+    static const QStringList none;
+    return m_columns ? *m_columns : none;
+}
+
+bool Record::hasColumn(const QString& column) const
+{
+    return columns().contains(column, Qt::CaseInsensitive);
+}
+
+QVariant Record::value(int index) const
+{
+    if (index < 0 || index >= m_values.size())
+        throw StoreError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    return m_values.at(index);
+}
+
+QVariant Record::value(const QString& column) const
+{
+    const QStringList& names = columns();
+    for (int i = 0; i < names.size(); ++i) {
+        if (names.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return m_values.at(i);
+    }
+    throw StoreError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+}
+
+Connection::Connection(const QString& name) : m_name(name)
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+}
+
+Connection::~Connection()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::setConnectionText(const QString& text)
+{
+    close();
+    m_connectionText = text;
+}
+
+void Connection::close()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.close();
+    m_inTransaction = false;
+}
+
+bool Connection::isOpen() const
+{
+    return QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QString Connection::dataSourceOf(const QString& connectionText)
+{
+    for (const QString& item : connectionText.split(u';')) {
+        const int equals = item.indexOf(u'=');
+        if (equals > 0 && item.left(equals).trimmed().compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+            return item.mid(equals + 1).trimmed();
+    }
+    return {};
+}
+
+void Connection::ensureOpen()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        return;
+    const QString file = dataSourceOf(m_connectionText);
+    // SQLite would quietly create a missing file; the program must report it instead.
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        throw StoreError(QStringLiteral("Could not find file '%1'.").arg(file));
+    db.setDatabaseName(file);
+    if (!db.open())
+        throw StoreError(engineText(db.lastError()));
+    QSqlQuery pragma(db);
+    for (const char* statement : {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
+                                  "PRAGMA automatic_index = OFF", "PRAGMA synchronous = NORMAL"}) {
+        if (!pragma.exec(QString::fromLatin1(statement)))
+            throw StoreError(engineText(pragma.lastError()));
+    }
+}
+
+QSqlDatabase Connection::database()
+{
+    ensureOpen();
+    return QSqlDatabase::database(m_name, false);
+}
+
+QSqlQuery Connection::run(const QString& jetSql)
+{
+    StatementRecorder::record(jetSql);
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.exec(translateJet(jetSql)))
+        throw StoreError(engineText(query.lastError()));
+    return query;
+}
+
+void Connection::exec(const QString& jetSql)
+{
+    run(jetSql);
+}
+
+QVariant Connection::scalar(const QString& jetSql)
+{
+    QSqlQuery query = run(jetSql);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+Records Connection::select(const QString& jetSql)
+{
+    Records rows;
+    forEachRow(jetSql, [&rows](const Record& row) {
+        rows.push_back(row);
+        return true;
+    });
+    return rows;
+}
+
+void Connection::forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow)
+{
+    QSqlQuery query = run(jetSql);
+    const auto columns = columnsOf(query.record());
+    while (query.next()) {
+        if (!onRow(recordAt(query, columns)))
+            break;
+    }
+    if (query.lastError().isValid())
+        throw StoreError(engineText(query.lastError()));
+}
+
+void Connection::begin()
+{
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw StoreError(engineText(db.lastError()));
+    m_inTransaction = true;
+}
+
+void Connection::commit()
+{
+    QSqlDatabase db = database();
+    if (!db.commit())
+        throw StoreError(engineText(db.lastError()));
+    m_inTransaction = false;
+}
+
+void Connection::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    QSqlDatabase::database(m_name, false).rollback();
+    m_inTransaction = false;
+}
+
+void Connection::execInTransaction(const QStringList& jetStatements)
+{
+    begin();
+    try {
+        for (const QString& statement : jetStatements)
+            exec(statement);
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}

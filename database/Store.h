@@ -1,0 +1,82 @@
+#pragma once
+// The store: one connection to the database, statements in the Jet dialect,
+// failures as StoreError carrying the engine's own text.
+
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QSqlQuery;
+
+class StoreError : public std::runtime_error {
+public:
+    explicit StoreError(const QString& engineText);
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// One row of a result; columns are found by name, ignoring case.
+class Record {
+public:
+    Record() = default;
+    Record(std::shared_ptr<const QStringList> columns, QVariantList values);
+
+    int count() const { return int(m_values.size()); }
+    const QStringList& columns() const;
+    bool hasColumn(const QString& column) const;
+    QVariant value(int index) const;
+    QVariant value(const QString& column) const;   // StoreError for an unknown column
+    QString text(const QString& column) const { return value(column).toString(); }
+
+private:
+    std::shared_ptr<const QStringList> m_columns;
+    QVariantList m_values;
+};
+using Records = std::vector<Record>;
+
+class Connection {
+public:
+    // `name` must be unique in the process; the connection opens on its first statement.
+    explicit Connection(const QString& name);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setConnectionText(const QString& text);   // closes the connection first
+    const QString& connectionText() const { return m_connectionText; }
+    void close();
+    bool isOpen() const;
+
+    void exec(const QString& jetSql);
+    QVariant scalar(const QString& jetSql);         // field 0 of the first row; null without rows
+    Records select(const QString& jetSql);
+    // Streams a result row by row; the callback returns false to stop early.
+    void forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow);
+
+    void begin();
+    void commit();
+    void rollback();                                // never throws; a no-op outside a transaction
+    bool inTransaction() const { return m_inTransaction; }
+    // Runs the statements as one transaction; on a failure nothing of them stays.
+    void execInTransaction(const QStringList& jetStatements);
+
+    QSqlDatabase database();                        // the open database (opens it)
+
+    // The file named by "Data Source=" in a connection text.
+    static QString dataSourceOf(const QString& connectionText);
+
+private:
+    void ensureOpen();
+    QSqlQuery run(const QString& jetSql);
+
+    QString m_name;
+    QString m_connectionText;
+    bool m_inTransaction = false;
+};

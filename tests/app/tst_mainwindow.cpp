@@ -1,0 +1,200 @@
+// The frame: both menu bars, the application language, child windows and the bottom strip.
+#include "Globals.h"
+#include "MessageRecorder.h"
+#include "TestInstallation.h"
+#include "UQorAccMain.h"
+#include "UZNPDataModule.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+namespace {
+
+QAction* action(QMenuBar* bar, const QString& name)
+{
+    return bar->findChild<QAction*>(name);
+}
+
+QAction* topLevel(QMenuBar* bar, const QString& name)
+{
+    for (QAction* item : bar->actions())
+        if (item->objectName() == name)
+            return item;
+    return nullptr;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void menuBarsHoldEveryEntry_data();
+    void menuBarsHoldEveryEntry();
+    void entriesWithoutTheirWindowAreDisabled();
+    void languageSwitchesTheWholeFrame();
+    void eachClickOpensANewWindowAndTheStripFollows();
+    void exitClosesTheFrame();
+
+private:
+    std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<TFQorAccMain> m_window;
+};
+
+void TestMainWindow::init()
+{
+    TFQorAccMain::unregisterAllWindows();
+    TFQorAccMain::registerWindow(QStringLiteral("TFQorBranch"), [](TFQorAccMain*) {
+        auto* child = new QLabel(QStringLiteral("branches"));
+        child->setObjectName(QStringLiteral("FQorBranch"));
+        return child;
+    });
+    m_installation = std::make_unique<TestInstallation>();
+    m_window = std::make_unique<TFQorAccMain>();
+    m_installation->startUp();
+    QVERIFY(m_window->FormShow());
+    m_window->show();
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_installation.reset();
+    TFQorAccMain::unregisterAllWindows();
+}
+
+void TestMainWindow::menuBarsHoldEveryEntry_data()
+{
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("englishText");
+    QTest::addColumn<QString>("arabic");
+    QTest::addColumn<QString>("arabicText");
+    const auto row = [](const char* english, const char* englishText, const char* arabic, const char* arabicText) {
+        QTest::newRow(english) << QString::fromUtf8(english) << QString::fromUtf8(englishText)
+                               << QString::fromUtf8(arabic) << QString::fromUtf8(arabicText);
+    };
+    row("Account1", "Preparation", "MenuItem1", "التجهيزات");
+    row("Chart1", "Chart of Account", "MenuItem2", "تجهيز الدليل المحاسبي");
+    row("Branches1", "Branches", "N30", "الفروع");
+    row("Banks1", "Banks", "MenuItem4", "البنوك");
+    row("CashTypes1", "Cash Types", "MenuItem5", "انواع النقدية");
+    row("Descriptions1", "Descriptions", "MenuItem6", "البيان");
+    row("ransactions1", "Receipt Vouchers", "N2", "سندات القبض ");
+    row("CashReceiptVouchers1", "Cash RV", "N3", "سند قبض نقدي");
+    row("ChequeReceiptVouchers1", "Cheque RV", "N5", "سند قبض شيك");
+    row("PaymentVouchers1", "Payment Vouchers", "N24", "سندات الصرف");
+    row("CashPaymentVouchers1", "Cash PV", "N8", "سند صرف نقدي");
+    row("ChequePaymentVouchers1", "Cheque Issue", "N11", "اصدار شيك");
+    row("JournalVouchers2", "Journal Vouchers", "N26", "قيود يومية");
+    row("JournalVouchers1", "Journal Vouchers", "N18", "قيد يومية");
+    row("OpeningVouchers1", "Opening Vouchers", "N20", "قيد افتتاحي");
+    row("Reports1", "Reports", "N21", "التقارير");
+    row("JournalVouchers3", "Journal Vouchers", "N29", "تقارير اليوميات");
+    row("StatementsofAccounts1", "Statements of Accounts", "N31", "كشوف الحسابات");
+    row("rialBalance1", "Trial Balance", "N32", "موازين المراجعة");
+    row("ProfitandLoss1", "Profit and Loss", "N33", "قائمة الدخل");
+    row("N1", "عربي", "MenuItem17", "English");
+    row("Exit1", "Exit", "MenuItem18", "خروج");
+}
+
+void TestMainWindow::menuBarsHoldEveryEntry()
+{
+    QFETCH(QString, english);
+    QFETCH(QString, englishText);
+    QFETCH(QString, arabic);
+    QFETCH(QString, arabicText);
+    QAction* englishEntry = action(m_window->MainMenu1, english);
+    QAction* arabicEntry = action(m_window->MainMenu2, arabic);
+    QVERIFY2(englishEntry, qPrintable(english));
+    QVERIFY2(arabicEntry, qPrintable(arabic));
+    QCOMPARE(englishEntry->text(), englishText);
+    QCOMPARE(arabicEntry->text(), arabicText);
+    // The Arabic bar has the same structure: an entry sits at the same place in its menu.
+    const auto place = [](QAction* entry, QMenuBar* bar) {
+        for (int top = 0; top < bar->actions().size(); ++top) {
+            QAction* item = bar->actions().at(top);
+            if (item == entry)
+                return QStringLiteral("%1").arg(top);
+            if (item->menu() && item->menu()->actions().contains(entry))
+                return QStringLiteral("%1.%2").arg(top).arg(item->menu()->actions().indexOf(entry));
+        }
+        return QString();
+    };
+    QCOMPARE(place(arabicEntry, m_window->MainMenu2), place(englishEntry, m_window->MainMenu1));
+    QVERIFY(!place(englishEntry, m_window->MainMenu1).isEmpty());
+}
+
+void TestMainWindow::entriesWithoutTheirWindowAreDisabled()
+{
+    QVERIFY(action(m_window->MainMenu1, QStringLiteral("Branches1"))->isEnabled());
+    QVERIFY(action(m_window->MainMenu2, QStringLiteral("N30"))->isEnabled());
+    for (const char* name : {"Chart1", "Banks1", "CashReceiptVouchers1", "JournalVouchers1", "ProfitandLoss1"})
+        QVERIFY2(!action(m_window->MainMenu1, QLatin1String(name))->isEnabled(), name);
+    QVERIFY(action(m_window->MainMenu1, QStringLiteral("N7"))->isSeparator());
+    QVERIFY(action(m_window->MainMenu2, QStringLiteral("N23"))->isSeparator());
+}
+
+void TestMainWindow::languageSwitchesTheWholeFrame()
+{
+    QCOMPARE(LanguageFlag, EnglishLanguage);
+    QVERIFY(m_window->MainMenu1->isVisible());
+    QVERIFY(!m_window->MainMenu2->isVisible());
+    QCOMPARE(m_window->layoutDirection(), Qt::LeftToRight);
+
+    topLevel(m_window->MainMenu1, QStringLiteral("N1"))->trigger();
+    QCOMPARE(LanguageFlag, ArabicLanguage);
+    QCOMPARE(m_window->layoutDirection(), Qt::RightToLeft);
+    QVERIFY(m_window->MainMenu2->isVisible());
+    QVERIFY(!m_window->MainMenu1->isVisible());
+    QCOMPARE(m_window->MainMenu2->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(m_window->windowTitle(), QString::fromUtf8("أنظمة قوريم للمحاسبة"));
+
+    // Choosing the active language again changes nothing.
+    m_window->N1Click();
+    QCOMPARE(LanguageFlag, ArabicLanguage);
+    QVERIFY(m_window->MainMenu2->isVisible());
+
+    topLevel(m_window->MainMenu2, QStringLiteral("MenuItem17"))->trigger();
+    QCOMPARE(LanguageFlag, EnglishLanguage);
+    QCOMPARE(m_window->layoutDirection(), Qt::LeftToRight);
+    QVERIFY(m_window->MainMenu1->isVisible());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Qorim Accounting System"));
+}
+
+void TestMainWindow::eachClickOpensANewWindowAndTheStripFollows()
+{
+    QVERIFY(m_window->Panel1->isVisible());
+    action(m_window->MainMenu1, QStringLiteral("Branches1"))->trigger();
+    QVERIFY(!m_window->Panel1->isVisible());
+    action(m_window->MainMenu2, QStringLiteral("N30"))->trigger();
+    const QList<QMdiSubWindow*> frames = m_window->mdiArea()->subWindowList();
+    QCOMPARE(frames.size(), 2);
+    QVERIFY(frames.at(0)->widget() != frames.at(1)->widget());
+    QCOMPARE(frames.at(1)->widget()->objectName(), QStringLiteral("FQorBranch"));
+
+    QPointer<QWidget> first = frames.at(0)->widget();
+    frames.at(0)->close();
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(m_window->childWindowCount(), 1);
+    QVERIFY(!m_window->Panel1->isVisible());
+    frames.at(1)->close();
+    QTRY_COMPARE(m_window->childWindowCount(), 0);
+    QVERIFY(m_window->Panel1->isVisible());
+}
+
+void TestMainWindow::exitClosesTheFrame()
+{
+    action(m_window->MainMenu1, QStringLiteral("Branches1"))->trigger();
+    QVERIFY(m_window->isVisible());
+    topLevel(m_window->MainMenu1, QStringLiteral("Exit1"))->trigger();
+    QVERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,40 @@
+#include "MessageRecorder.h"
+
+MessageRecorder::MessageRecorder()
+{
+    installMessageService(this);
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    installMessageService(nullptr);
+}
+
+void MessageRecorder::information(QWidget*, const QString& text)
+{
+    m_boxes.append({Kind::Information, text});
+}
+
+bool MessageRecorder::confirm(QWidget*, const QString& text)
+{
+    m_boxes.append({Kind::Confirm, text});
+    return m_answers.isEmpty() ? true : m_answers.takeFirst();
+}
+
+void MessageRecorder::plain(QWidget*, const QString& text)
+{
+    m_boxes.append({Kind::Plain, text});
+}
+
+void MessageRecorder::error(QWidget*, const QString& text)
+{
+    m_boxes.append({Kind::Error, text});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList all;
+    for (const Box& box : m_boxes)
+        all << box.text;
+    return all;
+}

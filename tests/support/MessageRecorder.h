@@ -1,0 +1,35 @@
+#pragma once
+#include "Messages.h"
+
+#include <QList>
+#include <QStringList>
+
+// Stands in for the message boxes: keeps every box shown and answers questions from a script.
+class MessageRecorder : public MessageService {
+public:
+    enum class Kind { Information, Confirm, Plain, Error };
+    struct Box {
+        Kind kind;
+        QString text;
+    };
+
+    MessageRecorder();                 // installs itself
+    ~MessageRecorder() override;       // restores the real boxes
+
+    void information(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& text) override;
+    void plain(QWidget* parent, const QString& text) override;
+    void error(QWidget* parent, const QString& text) override;
+
+    // Answers for the next questions, in order; without one a question is answered Yes.
+    void answer(std::initializer_list<bool> answers) { m_answers.append(answers); }
+
+    const QList<Box>& boxes() const { return m_boxes; }
+    QStringList texts() const;
+    QString lastText() const { return m_boxes.isEmpty() ? QString() : m_boxes.last().text; }
+    void clear() { m_boxes.clear(); }
+
+private:
+    QList<Box> m_boxes;
+    QList<bool> m_answers;
+};

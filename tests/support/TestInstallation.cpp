@@ -1,0 +1,73 @@
+#include "TestInstallation.h"
+
+#include "Globals.h"
+#include "Installer.h"
+#include "Schema.h"
+#include "SettingsStore.h"
+#include "Store.h"
+#include "UZNPDataModule.h"
+
+#include <QDir>
+#include <QUuid>
+
+ConfigHome::ConfigHome(const QString& folder)
+    : m_previous(qgetenv("XDG_CONFIG_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
+{
+    QDir().mkpath(folder);
+    qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+}
+
+ConfigHome::~ConfigHome()
+{
+    if (m_hadPrevious)
+        qputenv("XDG_CONFIG_HOME", m_previous);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}
+
+TestInstallation::TestInstallation(Contents contents)
+{
+    m_previousConfigHome = qgetenv("XDG_CONFIG_HOME");
+    const QString config = configHome();
+    QDir().mkpath(config);
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    m_folder = layOutInstallation(m_root.filePath(QStringLiteral("install")), contents == Demo).folder;
+    settings::writeInstallation(m_folder, QStringLiteral("test-password"));
+}
+
+TestInstallation::~TestInstallation()
+{
+    m_db.reset();
+    m_dataModule.reset();
+    qputenv("XDG_CONFIG_HOME", m_previousConfigHome);
+}
+
+QString TestInstallation::databaseFile() const
+{
+    return m_folder + QStringLiteral("Data/") + QLatin1String(DatabaseFileName);
+}
+
+QString TestInstallation::configHome() const
+{
+    return m_root.filePath(QStringLiteral("config"));
+}
+
+TZNPDataModule& TestInstallation::startUp()
+{
+    loadGlobalSettings();
+    LanguageFlag = EnglishLanguage;
+    if (!m_dataModule)
+        m_dataModule = std::make_unique<TZNPDataModule>();
+    m_dataModule->setConnectionText(ConnectionText);
+    ZNPDataModule = m_dataModule.get();
+    return *m_dataModule;
+}
+
+Connection& TestInstallation::db()
+{
+    if (!m_db) {
+        m_db = std::make_unique<Connection>(QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        m_db->setConnectionText(QStringLiteral("Data Source=") + databaseFile());
+    }
+    return *m_db;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A fresh installation in a temporary folder: its own configuration folder with the setting,
+// the database, the template folders.
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Connection;
+class TZNPDataModule;
+
+class TestInstallation {
+public:
+    enum Contents { Empty, Demo };
+    explicit TestInstallation(Contents contents = Empty);
+    ~TestInstallation();
+
+    QString folder() const { return m_folder; }          // ends in "/"
+    QString databaseFile() const;
+    QString configHome() const;
+
+    // What the start-up step does: the globals and a data module with the connection text.
+    TZNPDataModule& startUp();
+    // A connection of its own to the installation's database, for checking rows.
+    Connection& db();
+
+private:
+    QTemporaryDir m_root;
+    QString m_folder;
+    QByteArray m_previousConfigHome;
+    std::unique_ptr<TZNPDataModule> m_dataModule;
+    std::unique_ptr<Connection> m_db;
+};
+
+// Points XDG_CONFIG_HOME at a folder for the life of the object.
+class ConfigHome {
+public:
+    explicit ConfigHome(const QString& folder);
+    ~ConfigHome();
+
+private:
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
