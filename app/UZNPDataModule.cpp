@@ -11,12 +11,16 @@ QString uniqueName(const char* role, const void* owner)
 
 void DataSet::open(Connection& connection, const QString& jetSql)
 {
-    setRecords(connection.select(jetSql));
+    QStringList columns;
+    Records records = connection.select(jetSql, &columns);
+    setRecords(std::move(records));
+    m_columns = columns;
 }
 
 void DataSet::setRecords(Records records)
 {
     m_records = std::move(records);
+    m_columns = m_records.empty() ? QStringList() : m_records.front().columns();
     m_current = m_records.empty() ? -1 : 0;
 }
 

@@ -23,9 +23,11 @@ public:
     const Record& current() const;                     // StoreError when there is no current row
     QVariant fieldByName(const QString& column) const { return current().value(column); }
     const Records& records() const { return m_records; }
+    const QStringList& columns() const { return m_columns; }   // known even without rows
 
 private:
     Records m_records;
+    QStringList m_columns;
     int m_current = -1;
 };
 

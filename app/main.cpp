@@ -3,6 +3,7 @@
 //                                  lay out an installation folder and point the setting at it
 #include "Globals.h"
 #include "Installer.h"
+#include "MasterWindows.h"
 #include "Messages.h"
 #include "SettingsStore.h"
 #include "UQorAccMain.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[])
     if (parser.isSet(installOption))
         return install(parser.value(installOption), parser.isSet(demoOption), parser.value(passwordOption));
 
+    registerMasterWindows();
     TFQorAccMain mainWindow;
     TZNPDataModule dataModule;
     if (!mainWindow.FormShow())

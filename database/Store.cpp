@@ -162,20 +162,26 @@ QVariant Connection::scalar(const QString& jetSql)
     return query.next() ? query.value(0) : QVariant();
 }
 
-Records Connection::select(const QString& jetSql)
+Records Connection::select(const QString& jetSql, QStringList* columns)
 {
     Records rows;
-    forEachRow(jetSql, [&rows](const Record& row) {
-        rows.push_back(row);
-        return true;
-    });
+    forEachRow(
+        jetSql,
+        [&rows](const Record& row) {
+            rows.push_back(row);
+            return true;
+        },
+        columns);
     return rows;
 }
 
-void Connection::forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow)
+void Connection::forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow,
+                            QStringList* columnNames)
 {
     QSqlQuery query = run(jetSql);
     const auto columns = columnsOf(query.record());
+    if (columnNames)
+        *columnNames = *columns;
     while (query.next()) {
         if (!onRow(recordAt(query, columns)))
             break;

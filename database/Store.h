@@ -56,9 +56,9 @@ public:
 
     void exec(const QString& jetSql);
     QVariant scalar(const QString& jetSql);         // field 0 of the first row; null without rows
-    Records select(const QString& jetSql);
+    Records select(const QString& jetSql, QStringList* columns = nullptr);
     // Streams a result row by row; the callback returns false to stop early.
-    void forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow);
+    void forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow, QStringList* columns = nullptr);
 
     void begin();
     void commit();

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev libqt6sql6-sqlite libgl-dev libx11-dev
   fonts-noto-core fonts-dejavu-core
   xvfb xauth poppler-utils
   libbenchmark-dev

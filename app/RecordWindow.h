@@ -1,0 +1,151 @@
+#pragma once
+// The kit every record window is built from: bilingual captions and mirroring, bound fields,
+// the toolbar with its keys and modes, the status panel, and one-row navigation over a key.
+#include "Store.h"
+
+#include <QLineEdit>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+// What an edit holds, and so how it is written into a statement.
+enum class FieldKind { N, A, E, B, C, D };
+enum class FieldRole { Plain, Lime, SkyBlue };   // lime: opens a pick dialog; sky blue: display only
+
+struct BoundField {
+    QLineEdit* edit;
+    QString column;     // empty: not bound to a column
+    FieldKind kind;
+    int tag;            // n > 0: key field, its shown text kept in CurrentKeys[n]
+    FieldRole role;
+};
+
+class RecordWindow : public QWidget {
+    Q_OBJECT
+public:
+    static QString browseMode() { return QStringLiteral("Browse"); }
+    static QString insertMode() { return QStringLiteral("Insert"); }
+    static QString searchMode() { return QStringLiteral("Search"); }
+    static QString resultMarker() { return QStringLiteral("Result"); }
+    static QString nonNumericMessage();
+
+    RecordWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
+                 QWidget* parent = nullptr);
+
+    // ---- toolbar and status panel
+    QToolButton *BitFirst, *BitPrev, *BitNext, *BitLast, *BitAdd, *BitOK, *BitEdit, *BitDel, *BitPrint, *BitCusPrn,
+        *BitSearch, *BitResult, *BitSearchOut, *BitLang, *BitDoor;
+    QLabel *StaticCur, *StaticTot, *TextStatus, *StaticStatus;
+    QLineEdit* StaticSearch;
+    QLabel* LabStatus;
+
+    // ---- record state
+    QStringList CurrentKeys;   // 10 entries: 0 = key of the shown row, n = text of the edit with Tag n
+    QString BaseSelect, StepSelect, CountAll, CountUpTo;
+
+    QString mode() const;
+    bool browsingResult() const;
+    int position() const;
+    int total() const;
+    void setPosition(int position);
+    void setTotal(int total);
+
+    void SetBrowseStateFirst();
+    void SetBrowseStateLast();
+    void SetInsertState();
+    void SetSearchState();
+
+    // ---- language
+    bool isRightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
+    void SwitchCaptions();
+    void BitLangClick();
+
+    // ---- field binding
+    QLineEdit* addField(const QString& objectName, const QString& column, FieldKind kind, int tag, FieldRole role,
+                        int maxLength, const QString& englishLabel, const QString& arabicLabel);
+    QLabel* addLabel(const QString& objectName, const QString& englishText, const QString& arabicText, int tag = 0);
+    // A line of its own under the fields (a display label, a button beside a field ...).
+    void addRowWidget(QWidget* widget, int row, int column, int columnSpan = 1);
+    const QList<BoundField>& boundFields() const { return m_fields; }
+    const BoundField* fieldOf(const QLineEdit* edit) const;
+    QLineEdit* numberEdit() const;          // the bound edit with Tag 1
+
+    void ShowCurrentRecord();               // from the data module's current record
+    QString insertStatement(const QString& table, const QString& keyColumn, const QString& key) const;
+    QString updateStatement(const QString& table, const QString& keyColumn) const;
+    QString searchCriteria();               // also remembers each edit's text for printing
+    void forgetCriteria();
+    static QString criterionOf(const QLineEdit* edit);
+    void ClearFields();
+
+    // ---- navigation by one-row selects over the key column
+    void runSelect(const QString& statement);   // into the data module's current record, then shown
+    qint64 runCount(const QString& statement);
+    QString keyJoin() const;                    // " where ", or " and " while a search result is browsed
+    void firstRecord();
+    void previousRecord();
+    void nextRecord();
+    void lastRecord();
+    void jumpToKey(const QString& typedNumber, int keyWidth);
+    // Runs a select that moves to another row, and keeps CountUpTo at that row.
+    void selectStep(const QString& orderedSelect);
+
+    // ---- commands, run by their button or key only while the button is enabled
+    virtual void FormShow() {}
+    virtual void BitFirstClick() { firstRecord(); }
+    virtual void BitPrevClick() { previousRecord(); }
+    virtual void BitNextClick() { nextRecord(); }
+    virtual void BitLastClick() { lastRecord(); }
+    virtual void BitAddClick() {}
+    virtual void BitOkClick() {}
+    virtual void BitEditClick() {}
+    virtual void BitDelClick() {}
+    virtual void BitPrintClick() {}
+    virtual void BitCusPrnClick() {}
+    virtual void BitSearchClick() {}
+    virtual void BitResultClick() {}
+    virtual void BitSearchOutClick() {}
+    virtual void BitDoorClick();
+    // Ctrl+F5, a double-click on a lime edit or its small button: the pick dialog for `edit`.
+    virtual void openPickDialog(QLineEdit* edit) { Q_UNUSED(edit); }
+    void OpenSearchDialog();
+
+    void runCommand(QToolButton* button);
+
+protected:
+    // The key column and table that navigation steps over.
+    virtual QString keyColumn() const = 0;
+    // Enter in a bound edit: by default the next field, and after the last one the button
+    // that completes the current mode.
+    virtual void enterPressed(QLineEdit* edit);
+    void focusCompletingButton();
+    // Whether F11 prints although its button stays disabled (the master windows).
+    bool m_customPrintKeyAlwaysWorks = false;
+
+    QGridLayout* fieldsLayout() const { return m_fieldsLayout; }
+    void setModeText(const QString& mode);
+    // First found the list empty after counting it again: by default the window clears its
+    // fields and waits for a new record.
+    virtual void emptyListReached();
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar(QVBoxLayout* layout);
+    QToolButton* addButton(const char* name, const QString& caption, const QString& hint, int glyph);
+    void fieldEntered(QLineEdit* edit);
+    QString valueLiteral(const BoundField& field) const;
+    void setKeyButtons(bool first, bool previous, bool next, bool last);
+
+    QList<BoundField> m_fields;
+    QGridLayout* m_fieldsLayout = nullptr;
+    int m_nextRow = 0;
+    bool m_shownOnce = false;
+};

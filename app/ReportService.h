@@ -1,0 +1,32 @@
+#pragma once
+// The way windows print: they compose a selection formula and name a template; the report
+// engine, when the program has one, runs it into a preview.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+
+// The text in which every print routine composes the record selection formula before a run.
+extern QString SelectionFormula;
+
+struct ReportRequest {
+    int instance = 1;                                // Crpe1 ... Crpe4 of the owner
+    QString templatePath;
+    QString formula;
+    QList<QPair<QString, QVariant>> parameters;      // by name, case ignored by the engine
+};
+
+class ReportService {
+public:
+    virtual ~ReportService() = default;
+    virtual void run(QWidget* owner, const ReportRequest& request) = 0;
+};
+
+// Until an engine is installed, printing says so in a box.
+ReportService& reportService();
+void installReportService(ReportService* service);
+
+// A quoted text inside a selection formula: 'O''Neil'.
+QString formulaText(const QString& value);

@@ -1,0 +1,313 @@
+#include "MasterWindow.h"
+
+#include "Globals.h"
+#include "Messages.h"
+#include "ReportService.h"
+#include "SqlLiteral.h"
+#include "UZNPDataModule.h"
+#include "UZNPSearch1.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QToolButton>
+
+namespace {
+Connection& general()
+{
+    return ZNPDataModule->ADOConnectionGen1;
+}
+
+bool isKeyNumber(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && sql::isInteger(trimmed) && !trimmed.startsWith(u'-') && !trimmed.startsWith(u'+');
+}
+} // namespace
+
+TMasterWindow::TMasterWindow(MasterDeclaration declaration, QWidget* parent)
+    : RecordWindow(declaration.objectName, declaration.englishCaption, declaration.arabicCaption, parent),
+      m_declaration(std::move(declaration))
+{
+    m_customPrintKeyAlwaysWorks = true;
+    Edit1 = addField(QStringLiteral("Edit1"), m_declaration.numberColumn, FieldKind::N, 1, FieldRole::Lime, KeyWidth,
+                     QStringLiteral("Number"), QString::fromUtf8("رقم"));
+    Edit2 = addField(QStringLiteral("Edit2"), m_declaration.arabicColumn, FieldKind::A, 0, FieldRole::Plain,
+                     m_declaration.nameLength, QStringLiteral("Arabic Name"), QString::fromUtf8("الاسم العربي"));
+    Edit3 = addField(QStringLiteral("Edit3"), m_declaration.englishColumn, FieldKind::E, 0, FieldRole::Plain,
+                     m_declaration.nameLength, QStringLiteral("English Name"), QString::fromUtf8("الاسم الانجليزي"));
+    Edit1->setMaximumWidth(90);
+    BitBtn9 = new QToolButton(this);
+    BitBtn9->setObjectName(QStringLiteral("BitBtn9"));
+    BitBtn9->setText(QStringLiteral("..."));
+    fieldsLayout()->addWidget(BitBtn9, 0, 2);
+    connect(BitBtn9, &QToolButton::clicked, this, [this] {
+        Edit1->setFocus();
+        guarded(this, [this] { OpenSearchDialog(); });
+    });
+    resize(760, 300);
+}
+
+QString TMasterWindow::wholeListCount() const
+{
+    return QStringLiteral("select count(*) from ") + m_declaration.table;
+}
+
+QString TMasterWindow::wholeListSelect() const
+{
+    return QStringLiteral("select top 1 * from ") + m_declaration.table;
+}
+
+void TMasterWindow::FormShow()
+{
+    for (QString& key : CurrentKeys)
+        key.clear();
+    CountAll = wholeListCount();
+    BaseSelect = wholeListSelect();
+    try {
+        setTotal(int(general().scalar(CountAll).toLongLong()));
+    } catch (const StoreError& error) {
+        setTotal(0);
+        messages().information(this, error.text());
+    }
+    if (total() <= 0) {
+        setPosition(0);
+        addCommand();
+        return;
+    }
+    setPosition(1);
+    SetBrowseStateFirst();
+    selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn());
+    Edit1->setFocus();
+}
+
+// ---------------------------------------------------------------- add, save, edit, delete
+
+void TMasterWindow::BitAddClick()
+{
+    addCommand();
+}
+
+void TMasterWindow::addCommand()
+{
+    if (mode() == insertMode() && total() > 0) {
+        setModeText(browseMode());
+        firstRecord();
+        return;
+    }
+    SetInsertState();
+    ClearFields();
+    proposeNextNumber();
+}
+
+void TMasterWindow::proposeNextNumber()
+{
+    const QString from = QStringLiteral(" from ") + m_declaration.table;
+    if (general().scalar(QStringLiteral("Select count(*)") + from).toLongLong() > 0)
+        Edit1->setText(general().scalar(QStringLiteral("Select Max(") + m_declaration.numberColumn + QStringLiteral(") + 1") + from).toString());
+    else
+        Edit1->setText(QStringLiteral("1"));
+}
+
+bool TMasterWindow::checkNumber()
+{
+    const QString key = sql::pad(Edit1->text(), KeyWidth);
+    const bool valid = isKeyNumber(Edit1->text()) && key.toLongLong() != 0
+                       && general().scalar(QStringLiteral("select count(*) from ") + m_declaration.table + QStringLiteral(" where ")
+                                           + keyColumn() + QStringLiteral(" = ") + sql::text(key))
+                                  .toLongLong()
+                              == 0;
+    if (!valid)
+        messages().information(this, m_declaration.numberError);
+    return valid;
+}
+
+bool TMasterWindow::checkNames()
+{
+    if (Edit2->text().trimmed().isEmpty() && Edit3->text().trimmed().isEmpty()) {
+        messages().information(this, m_declaration.nameError);
+        return false;
+    }
+    return true;
+}
+
+void TMasterWindow::BitOkClick()
+{
+    if (!checkNumber())
+        return;
+    const QString key = sql::pad(Edit1->text(), KeyWidth);
+    CurrentKeys[0] = key;
+    CurrentKeys[1] = Edit1->text().trimmed();
+    if (!checkNames() || !checkOwnFields())
+        return;
+    general().exec(insertStatement(m_declaration.table, keyColumn(), key));
+    setTotal(total() + 1);
+    ClearFields();
+    proposeNextNumber();
+    Edit1->setFocus();
+}
+
+void TMasterWindow::BitEditClick()
+{
+    if (!messages().confirm(this, QString::fromUtf8("Edit ? \rتعديل ؟"))) {
+        Edit1->setFocus();
+        return;
+    }
+    Edit1->setText(CurrentKeys[1]);
+    if (!checkNames() || !checkOwnFields())
+        return;
+    general().exec(updateStatement(m_declaration.table, keyColumn()));
+    Edit1->setFocus();
+}
+
+void TMasterWindow::BitDelClick()
+{
+    const qint64 vouchers = general()
+                                .scalar(QStringLiteral("select count(*) from QorAccTransHed where ") + m_declaration.voucherColumn
+                                        + QStringLiteral(" = ") + sql::integer(CurrentKeys[1]))
+                                .toLongLong();
+    if (vouchers > 0) {
+        messages().information(this, QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة"));
+        return;
+    }
+    if (!messages().confirm(this, QString::fromUtf8("Delete ? \rحذف ؟")))
+        return;
+    general().exec(QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ") + keyColumn()
+                   + QStringLiteral(" = ") + sql::text(CurrentKeys[0]));
+    if (position() == total()) {
+        if (total() == 1) {
+            setPosition(0);
+            setTotal(0);
+            addCommand();
+        } else {
+            setTotal(total() - 1);
+            selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn() + QStringLiteral(" desc"));
+            setPosition(total());
+            SetBrowseStateLast();
+        }
+    } else {
+        setPosition(position() - 1);
+        setTotal(total() - 1);
+        nextRecord();
+    }
+    Edit1->setFocus();
+}
+
+// ---------------------------------------------------------------- search
+
+void TMasterWindow::BitSearchClick()
+{
+    ClearFields();
+    SetSearchState();
+}
+
+void TMasterWindow::BitResultClick()
+{
+    const QString criteria = searchCriteria();
+    BitResult->setEnabled(false);
+    if (criteria.isEmpty()) {
+        CountAll = wholeListCount();
+        BaseSelect = wholeListSelect();
+        StaticSearch->clear();
+    } else {
+        StaticSearch->setText(resultMarker());
+        CountAll = wholeListCount() + QStringLiteral(" where ") + criteria;
+        BaseSelect = wholeListSelect() + QStringLiteral(" where ") + criteria;
+    }
+    setTotal(int(general().scalar(CountAll).toLongLong()));
+    setPosition(total() > 0 ? 1 : 0);
+    if (total() > 0) {
+        SetBrowseStateFirst();
+        selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn());
+    }
+    // An empty result stays in search mode with the criteria still typed.
+    Edit1->setFocus();
+}
+
+void TMasterWindow::BitSearchOutClick()
+{
+    forgetCriteria();
+    BitResult->setEnabled(false);
+    StaticSearch->clear();
+    CountAll = wholeListCount();
+    BaseSelect = wholeListSelect();
+    setPosition(2);
+    firstRecord();
+}
+
+// ---------------------------------------------------------------- Enter, pick dialog
+
+void TMasterWindow::enterPressed(QLineEdit* edit)
+{
+    if (edit == Edit1) {
+        if (mode() == searchMode()) {
+            Edit2->setFocus();
+        } else if (mode() == insertMode()) {
+            if (checkNumber())
+                Edit2->setFocus();
+        } else if (Edit1->text() == CurrentKeys[1]) {
+            Edit2->setFocus();
+        } else {
+            jumpToKey(Edit1->text(), KeyWidth);
+        }
+        return;
+    }
+    if (edit == Edit3) {
+        if (checkNames())
+            focusCompletingButton();
+        return;
+    }
+    RecordWindow::enterPressed(edit);
+}
+
+void TMasterWindow::openPickDialog(QLineEdit* edit)
+{
+    if (edit != Edit1)
+        return;
+    openGeneralSearch(this, Edit1,
+                      QStringLiteral("Select %1, %2, %3 from %4")
+                          .arg(m_declaration.numberColumn, m_declaration.arabicColumn, m_declaration.englishColumn, m_declaration.table),
+                      m_declaration.arabicColumn, m_declaration.englishColumn);
+}
+
+// ---------------------------------------------------------------- print
+
+QString TMasterWindow::printFormula() const
+{
+    const QString field = u'{' + m_declaration.table + u'.';
+    if (!browsingResult())
+        return field + m_declaration.numberColumn + QStringLiteral("} = ") + Edit1->text();
+    QStringList clauses;
+    for (const BoundField& bound : boundFields()) {
+        const QString criterion = criterionOf(bound.edit);
+        if (bound.column.isEmpty() || criterion.isEmpty())
+            continue;
+        clauses << (bound.kind == FieldKind::N
+                        ? field + bound.column + QStringLiteral("} = ") + criterion
+                        : field + bound.column + QStringLiteral("} like ") + formulaText(u'*' + criterion + u'*'));
+    }
+    return clauses.join(QStringLiteral(" and "));
+}
+
+void TMasterWindow::BitPrintClick()
+{
+    SelectionFormula.clear();
+    SelectionFormula = printFormula();
+    ReportRequest request;
+    request.templatePath = (isRightToLeft() ? RepsA1Dir : RepsE1Dir) + m_declaration.reportFile;
+    request.formula = SelectionFormula;
+    reportService().run(this, request);
+}
+
+void TMasterWindow::BitCusPrnClick()
+{
+    SelectionFormula.clear();
+    ReportRequest request;
+    const QString arabic = RepsA2Dir + m_declaration.reportFile;
+    const QString english = RepsE2Dir + m_declaration.reportFile;
+    if (isRightToLeft())
+        request.templatePath = arabic;
+    else
+        request.templatePath = (!m_declaration.customPrintFallsBack || QFileInfo::exists(english)) ? english : arabic;
+    request.formula = SelectionFormula;
+    reportService().run(this, request);
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Puts the master windows on the main menu.
+void registerMasterWindows();

@@ -1,0 +1,179 @@
+// The record-window kit as a user meets it in any window: the language switch with its
+// mirrored layout, field directions and keyboards, and the frame's language for new windows.
+#include "Globals.h"
+#include "KeyboardLayouts.h"
+#include "MasterWindows.h"
+#include "MessageRecorder.h"
+#include "TestInstallation.h"
+#include "UQorAccMain.h"
+#include "UQorBranch.h"
+#include "WindowDriver.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+struct Snapshot {
+    QMap<QString, QString> texts;
+    QMap<QString, QPoint> places;
+};
+
+// Every captioned control's text and every control's place in window coordinates.
+Snapshot snapshot(QWidget* window)
+{
+    QCoreApplication::processEvents();   // layouts settle after a direction change
+    Snapshot shot;
+    shot.texts.insert(QStringLiteral("window"), window->windowTitle());
+    int unnamed = 0;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        const QString name = control->objectName().isEmpty() ? QStringLiteral("#%1").arg(unnamed++) : control->objectName();
+        if (auto* label = qobject_cast<QLabel*>(control))
+            shot.texts.insert(name, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            shot.texts.insert(name, button->text());
+        if (control->isVisible())
+            shot.places.insert(name, control->mapTo(window, QPoint(0, 0)));
+    }
+    return shot;
+}
+
+} // namespace
+
+class TestRecordKit : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void switchingTwiceRestoresCaptionsAndPlaces();
+    void arabicMirrorsTheLayout();
+    void editsKeepTheirDirectionByKind();
+    void enteringFieldsSwitchesTheKeyboard();
+    void openWindowsKeepTheirLanguageWhenTheFrameSwitches();
+
+private:
+    std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TestRecordKit::init()
+{
+    m_installation = std::make_unique<TestInstallation>();
+    m_installation->startUp();
+    m_installation->db().exec(QStringLiteral("insert into QorBranches values ('0001', 1, 'الرياض ', 'Riyadh ')"));
+    m_messages = std::make_unique<MessageRecorder>();
+    LanguageFlag = EnglishLanguage;
+}
+
+void TestRecordKit::cleanup()
+{
+    m_messages.reset();
+    m_installation.reset();
+    LanguageFlag = EnglishLanguage;
+}
+
+void TestRecordKit::switchingTwiceRestoresCaptionsAndPlaces()
+{
+    TFQorBranch window;
+    window.resize(800, 320);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const Snapshot before = snapshot(&window);
+    press(&window, Qt::Key_F12);
+    const Snapshot arabic = snapshot(&window);
+    QCOMPARE(arabic.texts.value(QStringLiteral("window")), QString::fromUtf8("الفروع"));
+    QCOMPARE(arabic.texts.value(QStringLiteral("Edit2Label")), QString::fromUtf8("الاسم العربي"));
+    QCOMPARE(arabic.texts.value(QStringLiteral("Edit3Label")), QString::fromUtf8("الاسم الانجليزي"));
+    QCOMPARE(arabic.texts.value(QStringLiteral("BitFirst")), QStringLiteral("F2"));
+    QCOMPARE(window.TextStatus->text(), QString::fromUtf8("معاينة"));
+    press(&window, Qt::Key_F12);
+    const Snapshot after = snapshot(&window);
+    QCOMPARE(after.texts, before.texts);
+    QCOMPARE(after.places, before.places);
+}
+
+void TestRecordKit::arabicMirrorsTheLayout()
+{
+    TFQorBranch window;
+    window.resize(800, 320);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto left = [&](QWidget* control) { return control->mapTo(&window, QPoint(0, 0)).x(); };
+    const auto right = [&](QWidget* control) { return window.width() - left(control) - control->width(); };
+    QLabel* label = window.findChild<QLabel*>(QStringLiteral("Edit1Label"));
+    const int labelLeft = left(label);
+    const int firstButtonLeft = left(window.BitFirst);
+    press(&window, Qt::Key_F12);
+    QCoreApplication::processEvents();
+    QCOMPARE(right(label), labelLeft);
+    QCOMPARE(right(window.BitFirst), firstButtonLeft);
+    QVERIFY(left(window.TextStatus) < left(window.BitFirst));
+}
+
+void TestRecordKit::editsKeepTheirDirectionByKind()
+{
+    TFQorBranch window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (bool arabic : {false, true}) {
+        QCOMPARE(window.Edit2->layoutDirection(), Qt::RightToLeft);   // Arabic name
+        QCOMPARE(window.Edit3->layoutDirection(), Qt::LeftToRight);   // English name
+        QCOMPARE(window.Edit1->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        press(&window, Qt::Key_F12);
+    }
+}
+
+void TestRecordKit::enteringFieldsSwitchesTheKeyboard()
+{
+    TFQorBranch window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    keyboard::forgetRequests();
+    window.Edit1->setFocus();
+    QVERIFY(!keyboard::lastRequested().has_value());   // a number field leaves the keyboard alone
+    press(&window, Qt::Key_Return);
+    QVERIFY(window.Edit2->hasFocus());
+    QCOMPARE(keyboard::lastRequested(), std::optional(keyboard::Layout::Arabic));
+    press(&window, Qt::Key_Return);
+    QVERIFY(window.Edit3->hasFocus());
+    QCOMPARE(keyboard::lastRequested(), std::optional(keyboard::Layout::English));
+    press(&window, Qt::Key_Return);
+    QVERIFY(window.BitEdit->hasFocus());
+}
+
+void TestRecordKit::openWindowsKeepTheirLanguageWhenTheFrameSwitches()
+{
+    TFQorAccMain::unregisterAllWindows();
+    registerMasterWindows();
+    TFQorAccMain frame;
+    QVERIFY(frame.FormShow());
+    frame.show();
+    frame.MainMenu1->findChild<QAction*>(QStringLiteral("Branches1"))->trigger();
+    frame.N1Click();
+    frame.MainMenu2->findChild<QAction*>(QStringLiteral("N30"))->trigger();
+    const QList<QMdiSubWindow*> frames = frame.mdiArea()->subWindowList();
+    QCOMPARE(frames.size(), 2);
+    auto* english = qobject_cast<TFQorBranch*>(frames.at(0)->widget());
+    auto* arabic = qobject_cast<TFQorBranch*>(frames.at(1)->widget());
+    QVERIFY(english && arabic);
+    QCOMPARE(english->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(english->windowTitle(), QStringLiteral("Branches"));
+    QCOMPARE(arabic->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(arabic->windowTitle(), QString::fromUtf8("الفروع"));
+    QCOMPARE(english->Edit1->text(), QStringLiteral("1"));
+    // Ctrl+F4 closes a window; the strip comes back with the last one.
+    press(english, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_COMPARE(frame.childWindowCount(), 1);
+    arabic->BitDoor->click();
+    QTRY_COMPARE(frame.childWindowCount(), 0);
+    QVERIFY(frame.Panel1->isVisible());
+    TFQorAccMain::unregisterAllWindows();
+}
+
+QTEST_MAIN(TestRecordKit)
+#include "tst_recordkit.moc"
