@@ -437,6 +437,19 @@ void RecordWindow::addRowWidget(QWidget* widget, int row, int column, int column
     m_nextRow = qMax(m_nextRow, row + 1);
 }
 
+void RecordWindow::placeBesideField(QLineEdit* edit, QWidget* button)
+{
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    m_fieldsLayout->getItemPosition(m_fieldsLayout->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(2);
+    m_fieldsLayout->removeWidget(edit);
+    pair->addWidget(edit);
+    pair->addWidget(button);
+    pair->addStretch(1);
+    m_fieldsLayout->addLayout(pair, row, column);
+}
+
 const BoundField* RecordWindow::fieldOf(const QLineEdit* edit) const
 {
     for (const BoundField& field : m_fields)

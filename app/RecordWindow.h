@@ -71,6 +71,8 @@ public:
     QLabel* addLabel(const QString& objectName, const QString& englishText, const QString& arabicText, int tag = 0);
     // A line of its own under the fields (a display label, a button beside a field ...).
     void addRowWidget(QWidget* widget, int row, int column, int columnSpan = 1);
+    // Puts a small button right beside a field (the pick button of a lime field).
+    void placeBesideField(QLineEdit* edit, QWidget* button);
     const QList<BoundField>& boundFields() const { return m_fields; }
     const BoundField* fieldOf(const QLineEdit* edit) const;
     QLineEdit* numberEdit() const;          // the bound edit with Tag 1

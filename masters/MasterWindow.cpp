@@ -8,7 +8,6 @@
 #include "UZNPSearch1.h"
 
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QToolButton>
 
 namespace {
@@ -39,7 +38,7 @@ TMasterWindow::TMasterWindow(MasterDeclaration declaration, QWidget* parent)
     BitBtn9 = new QToolButton(this);
     BitBtn9->setObjectName(QStringLiteral("BitBtn9"));
     BitBtn9->setText(QStringLiteral("..."));
-    fieldsLayout()->addWidget(BitBtn9, 0, 2);
+    placeBesideField(Edit1, BitBtn9);
     connect(BitBtn9, &QToolButton::clicked, this, [this] {
         Edit1->setFocus();
         guarded(this, [this] { OpenSearchDialog(); });
