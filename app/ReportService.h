@@ -16,6 +16,7 @@ struct ReportRequest {
     QString templatePath;
     QString formula;
     QList<QPair<QString, QVariant>> parameters;      // by name, case ignored by the engine
+    bool drillDown = false;                          // clicks in the preview raise drill events
 };
 
 class ReportService {

@@ -37,7 +37,12 @@ QString databasePassword()
     return value("password");
 }
 
-void writeInstallation(const QString& installDir, const QString& password)
+QString companyName()
+{
+    return value("company");
+}
+
+void writeInstallation(const QString& installDir, const QString& password, const QString& company)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -46,6 +51,8 @@ void writeInstallation(const QString& installDir, const QString& password)
         store.setValue(QStringLiteral("dir"), installDir);
         if (!password.isEmpty())
             store.setValue(QStringLiteral("password"), password);
+        if (!company.isEmpty())
+            store.setValue(QStringLiteral("company"), company);
         store.sync();
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

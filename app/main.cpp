@@ -1,26 +1,39 @@
 // qoraccounts                      start the program on the installed database
-// qoraccounts --install DIR [--demo] [--password TEXT]
+// qoraccounts --install DIR [--demo] [--password TEXT] [--company NAME]
 //                                  lay out an installation folder and point the setting at it
+// qoraccounts --report TEMPLATE [--formula TEXT] [--param NAME=VALUE]... --pdf OUT
+//                                  run a template on the installed database into a PDF
+#include "EngineError.h"
 #include "Globals.h"
 #include "Installer.h"
 #include "MasterWindows.h"
 #include "Messages.h"
+#include "ReportEngine.h"
+#include "ReportRunner.h"
+#include "Schema.h"
 #include "SettingsStore.h"
+#include "Store.h"
 #include "UQorAccMain.h"
 #include "UZNPDataModule.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <cstring>
+
 namespace {
 
-int install(const QString& folder, bool demo, const QString& password)
+const QString demoCompany = QStringLiteral("Al Qor Trading Company - ") + QString::fromUtf8("شركة القور التجارية");
+
+int install(const QString& folder, bool demo, const QString& password, QString company)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
         const InstallReport report = layOutInstallation(folder, demo);
-        settings::writeInstallation(report.folder, password);
+        if (company.isEmpty() && report.addedDemo)
+            company = demoCompany;
+        settings::writeInstallation(report.folder, password, company);
         out << "Installed in " << report.folder
             << (report.createdDatabase ? (report.addedDemo ? " (new database with the demo company)" : " (new database)")
                                        : " (existing database kept)")
@@ -32,10 +45,52 @@ int install(const QString& folder, bool demo, const QString& password)
     }
 }
 
+int runHeadless(const QString& templatePath, const QString& formula, const QStringList& parameters, const QString& pdf)
+{
+    QTextStream err(stderr);
+    if (!loadGlobalSettings()) {
+        err << "Qorim Systems not Installed" << Qt::endl;
+        return 1;
+    }
+    try {
+        ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
+        engine.setPreviewShown(false);
+        engine.reset();
+        engine.setReportName(templatePath);
+        engine.setConnection(InstallDir + QStringLiteral("Data/") + QLatin1String(DatabaseFileName), settings::databasePassword());
+        engine.setSelectionFormula(formula);
+        for (const QString& parameter : parameters) {
+            const int equals = parameter.indexOf(u'=');
+            if (equals <= 0)
+                throw EngineError(QStringLiteral("A parameter is written NAME=VALUE: %1").arg(parameter));
+            engine.setParameter(parameter.left(equals), parameter.mid(equals + 1));
+        }
+        engine.execute();
+        engine.exportPdf(pdf);
+        return 0;
+    } catch (const EngineError& error) {
+        err << error.text() << Qt::endl;
+    } catch (const StoreError& error) {
+        err << error.text() << Qt::endl;
+    }
+    return 1;
+}
+
+// Commands that open no window run on the offscreen platform unless told otherwise.
+void preferOffscreenForCommands(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if ((std::strcmp(argv[i], "--install") == 0 || std::strcmp(argv[i], "--report") == 0)
+            && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    preferOffscreenForCommands(argc, argv);
     QorApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Qorim Accounts"));
 
@@ -47,13 +102,33 @@ int main(int argc, char* argv[])
     const QCommandLineOption passwordOption(QStringLiteral("password"),
                                             QStringLiteral("The database password to keep in the setting."),
                                             QStringLiteral("TEXT"));
-    parser.addOptions({installOption, demoOption, passwordOption});
+    const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("The company name reports print."),
+                                           QStringLiteral("NAME"));
+    const QCommandLineOption reportOption(QStringLiteral("report"), QStringLiteral("Run a report template."),
+                                          QStringLiteral("TEMPLATE"));
+    const QCommandLineOption formulaOption(QStringLiteral("formula"), QStringLiteral("The record selection formula."),
+                                           QStringLiteral("TEXT"));
+    const QCommandLineOption paramOption(QStringLiteral("param"), QStringLiteral("A report parameter."),
+                                         QStringLiteral("NAME=VALUE"));
+    const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("The PDF file to write."), QStringLiteral("OUT"));
+    parser.addOptions({installOption, demoOption, passwordOption, companyOption, reportOption, formulaOption, paramOption,
+                       pdfOption});
     parser.process(app);
 
     if (parser.isSet(installOption))
-        return install(parser.value(installOption), parser.isSet(demoOption), parser.value(passwordOption));
+        return install(parser.value(installOption), parser.isSet(demoOption), parser.value(passwordOption),
+                       parser.value(companyOption));
+    if (parser.isSet(reportOption)) {
+        if (!parser.isSet(pdfOption)) {
+            QTextStream(stderr) << "--report needs --pdf OUT" << Qt::endl;
+            return 2;
+        }
+        return runHeadless(parser.value(reportOption), parser.value(formulaOption), parser.values(paramOption),
+                           parser.value(pdfOption));
+    }
 
     registerMasterWindows();
+    installReportEngine();
     TFQorAccMain mainWindow;
     TZNPDataModule dataModule;
     if (!mainWindow.FormShow())

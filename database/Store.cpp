@@ -151,6 +151,20 @@ QSqlQuery Connection::run(const QString& jetSql)
     return query;
 }
 
+QSqlQuery Connection::query(const QString& nativeSql, const QVariantList& values)
+{
+    StatementRecorder::record(nativeSql);
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(nativeSql))
+        throw StoreError(engineText(query.lastError()));
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw StoreError(engineText(query.lastError()));
+    return query;
+}
+
 void Connection::exec(const QString& jetSql)
 {
     run(jetSql);

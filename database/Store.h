@@ -3,6 +3,7 @@
 // failures as StoreError carrying the engine's own text.
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -11,7 +12,6 @@
 #include <stdexcept>
 #include <vector>
 
-class QSqlQuery;
 
 class StoreError : public std::runtime_error {
 public:
@@ -59,6 +59,10 @@ public:
     Records select(const QString& jetSql, QStringList* columns = nullptr);
     // Streams a result row by row; the callback returns false to stop early.
     void forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow, QStringList* columns = nullptr);
+
+    // A statement in SQLite's own dialect with bound values; the open, forward-only query is
+    // handed over so that its rows can stream.
+    QSqlQuery query(const QString& nativeSql, const QVariantList& values = {});
 
     void begin();
     void commit();

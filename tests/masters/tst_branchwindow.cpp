@@ -498,6 +498,7 @@ void TestBranchWindow::customPrintFallsBackToArabicTemplate()
 {
     ReportRecorder reports;
     addBranches({1});
+    QFile::remove(RepsE2Dir + QStringLiteral("QorBranches.rpt"));
     TFQorBranch* window = openWindow();
     QVERIFY(!window->BitCusPrn->isEnabled());
     press(window, Qt::Key_F11);

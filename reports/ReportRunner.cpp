@@ -1,0 +1,45 @@
+#include "ReportRunner.h"
+
+#include "Globals.h"
+#include "ReportEngine.h"
+#include "Schema.h"
+#include "SettingsStore.h"
+
+#include <QWidget>
+
+namespace {
+class EngineService : public ReportService {
+public:
+    void run(QWidget* owner, const ReportRequest& request) override { runReport(owner, request); }
+};
+} // namespace
+
+ReportEngine* engineOf(QWidget* owner, int number)
+{
+    const QString name = QStringLiteral("Crpe%1").arg(number);
+    auto* engine = owner->findChild<ReportEngine*>(name, Qt::FindDirectChildrenOnly);
+    return engine ? engine : new ReportEngine(name, owner);
+}
+
+ReportEngine* runReport(QWidget* owner, const ReportRequest& request)
+{
+    ReportEngine* engine = engineOf(owner, request.instance);
+    engine->reset();
+    engine->setButtons(true, true, true);
+    engine->setDrillDown(request.drillDown, request.drillDown);
+    engine->setReportName(request.templatePath);
+    engine->setConnection(InstallDir + QStringLiteral("Data/") + QLatin1String(DatabaseFileName), settings::databasePassword());
+    engine->setZoomPageWidth();
+    engine->setSelectionFormula(request.formula);
+    engine->discardSavedData();
+    for (const auto& parameter : request.parameters)
+        engine->setParameter(parameter.first, parameter.second.toString());
+    engine->execute();
+    return engine;
+}
+
+void installReportEngine()
+{
+    static EngineService service;
+    installReportService(&service);
+}

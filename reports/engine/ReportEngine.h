@@ -1,0 +1,90 @@
+#pragma once
+// One print engine instance (a window's Crpe1 ... Crpe4): a template, a connection, a
+// selection formula and parameters, run into a modeless preview that reports clicks on group
+// headings and detail lines as drill events.
+#include "ReportPreview.h"
+#include "ReportTemplate.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+class Connection;
+class ReportDocument;
+
+class QWidget;
+struct DrillTarget;
+
+struct DrillGroupEvent {
+    int level = 0;                 // 1 = outermost
+    QString drillType = QStringLiteral("group");
+    QStringList groupValues;       // outermost first, down to the clicked level
+    bool cancel = false;
+};
+
+struct DrillDetailEvent {
+    int fieldIndex = -1;
+    int fieldCount = 0;
+    QStringList fieldNames;        // "{view.column}"
+    QStringList fieldValues;       // as text, whole numbers as plain digits
+    bool cancel = false;
+};
+
+class ReportEngine : public QObject {
+    Q_OBJECT
+public:
+    static QString unknownParameterText() { return QStringLiteral("202:Parameter Name could not be found"); }
+
+    // `owner` is the window the preview belongs to; the instance is its child.
+    ReportEngine(const QString& name, QWidget* owner);
+    ~ReportEngine() override;
+
+    // The run, step by step.
+    void reset();
+    void setButtons(bool printSetup, bool cancel, bool search);
+    void setDrillDown(bool allowDrillDown, bool windowEvents);
+    void setReportName(const QString& templatePath);       // loads it; closes the previous preview
+    void setConnection(const QString& databaseFile, const QString& password);
+    void setZoomPageWidth();
+    void setSelectionFormula(const QString& formula);
+    void discardSavedData();
+    void setParameter(const QString& name, const QString& value);
+    void execute();
+
+    // Without a preview (scripts, tests): execute only lays the report out.
+    void setPreviewShown(bool shown) { m_previewShown = shown; }
+
+    QString reportName() const { return m_reportName; }
+    QString selectionFormula() const { return m_formula; }
+    QString parameterValue(const QString& name) const;
+    ReportDocument* document() const { return m_document.get(); }
+    ReportPreview* preview() const { return m_preview; }
+    bool windowEvents() const { return m_windowEvents && m_allowDrillDown; }
+    void exportPdf(const QString& path);
+
+    // A click on an item of the preview.
+    void itemClicked(const DrillTarget& target, int fieldIndex);
+
+signals:
+    void drillGroup(ReportEngine* engine, DrillGroupEvent& event);
+    void drillDetail(ReportEngine* engine, DrillDetailEvent& event);
+
+private:
+    void closePreview();
+
+    QWidget* m_owner;
+    std::unique_ptr<ReportTemplate> m_template;
+    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<ReportDocument> m_document;
+    QPointer<ReportPreview> m_preview;
+    QString m_reportName;
+    QString m_databaseFile;
+    QString m_formula;
+    QMap<QString, QString> m_parameters;        // by the template's spelling
+    bool m_printSetup = false, m_cancel = false, m_search = false;
+    bool m_allowDrillDown = false, m_windowEvents = false;
+    bool m_previewShown = true;
+};

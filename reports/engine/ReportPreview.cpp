@@ -1,0 +1,305 @@
+#include "ReportPreview.h"
+
+#include "Messages.h"
+#include "PagePainter.h"
+#include "ReportDocument.h"
+#include "ReportEngine.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------- the page
+
+ReportPageView::ReportPageView(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+double ReportPageView::scale() const
+{
+    return m_zoom * logicalDpiX() / 72.0;
+}
+
+QPoint ReportPageView::pointFor(const QPointF& pagePoint) const
+{
+    return (pagePoint * scale()).toPoint();
+}
+
+void ReportPageView::setPage(ReportDocument* document, int index, double zoom)
+{
+    m_document = document;
+    m_index = index;
+    m_zoom = zoom;
+    m_highlight = -1;
+    resize((document->pageSize() * scale()).toSize());
+    update();
+}
+
+void ReportPageView::clear()
+{
+    m_document = nullptr;
+    update();
+}
+
+void ReportPageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (!m_document || m_index >= m_document->availablePages())
+        return;
+    const Page& page = m_document->page(m_index);
+    const PageItem* highlight = m_highlight >= 0 && m_highlight < page.items.size() ? &page.items.at(m_highlight) : nullptr;
+    paintPage(painter, page, m_index + 1, m_document->totalPagesIfKnown(), scale(), highlight);
+}
+
+void ReportPageView::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_document || event->button() != Qt::LeftButton)
+        return;
+    const QPointF point = event->position() / scale();
+    const Page& page = m_document->page(m_index);
+    for (int i = int(page.items.size()) - 1; i >= 0; --i) {
+        const PageItem& item = page.items.at(i);
+        if (item.drill && item.rect.contains(point)) {
+            emit clicked(i);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the window
+
+ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
+    : QWidget(owner, Qt::Window), m_engine(engine), m_document(engine->document())
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(m_document->reportTemplate().title + QStringLiteral(" - ") + engine->reportName());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(this);
+    const auto add = [&](const QString& text, QStyle::StandardPixmap icon, const QString& name, auto slot) {
+        QAction* action = bar->addAction(style()->standardIcon(icon), text, this, slot);
+        action->setObjectName(name);
+        return action;
+    };
+    add(tr("First"), QStyle::SP_MediaSkipBackward, QStringLiteral("FirstPage"), [this] { firstPage(); });
+    add(tr("Previous"), QStyle::SP_MediaSeekBackward, QStringLiteral("PreviousPage"), [this] { previousPage(); });
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setMinimumWidth(110);
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(m_pageLabel);
+    add(tr("Next"), QStyle::SP_MediaSeekForward, QStringLiteral("NextPage"), [this] { nextPage(); });
+    add(tr("Last"), QStyle::SP_MediaSkipForward, QStringLiteral("LastPage"), [this] { lastPage(); });
+    bar->addSeparator();
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->addItem(tr("Page Width"), 0);
+    for (int percent : {50, 75, 100, 125, 150, 200})
+        m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent);
+    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) { setZoomPercent(m_zoomBox->itemData(index).toInt()); });
+    bar->addWidget(m_zoomBox);
+    bar->addSeparator();
+    add(tr("Print"), QStyle::SP_DialogSaveButton, QStringLiteral("PrintButton"), [this] { guarded(this, [this] { print(); }); });
+    QAction* setup = add(tr("Print Setup"), QStyle::SP_FileDialogDetailedView, QStringLiteral("PrintSetupBtn"),
+                         [this] { printSetup(); });
+    Q_UNUSED(setup);
+    add(tr("Export PDF"), QStyle::SP_DriveFDIcon, QStringLiteral("ExportPdf"), [this] {
+        const QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"), QString(), tr("PDF files (*.pdf)"));
+        if (!path.isEmpty())
+            guarded(this, [&] { exportPdf(path); });
+    });
+    bar->addSeparator();
+    m_findEdit = new QLineEdit(this);
+    m_findEdit->setObjectName(QStringLiteral("SearchText"));
+    m_findEdit->setPlaceholderText(tr("Find text"));
+    m_findEdit->setMaximumWidth(180);
+    bar->addWidget(m_findEdit);
+    const auto find = [this] {
+        if (!findText(m_findEdit->text()))
+            messages().information(this, tr("Text not found"));
+    };
+    add(tr("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("SearchBtn"), find);
+    connect(m_findEdit, &QLineEdit::returnPressed, this, find);
+    bar->addSeparator();
+    add(tr("Close"), QStyle::SP_DialogCloseButton, QStringLiteral("CancelBtn"), [this] { close(); });
+    layout->addWidget(bar);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_view = new ReportPageView(m_scroll);
+    m_scroll->setWidget(m_view);
+    layout->addWidget(m_scroll, 1);
+    connect(m_view, &ReportPageView::clicked, this, &ReportPreview::itemClicked);
+
+    // Later pages are laid out a slice at a time while the first one is already shown.
+    m_background = new QTimer(this);
+    m_background->setInterval(0);
+    connect(m_background, &QTimer::timeout, this, &ReportPreview::layOutInBackground);
+    m_background->start();
+
+    resize(900, 760);
+    m_zoom = pageWidthZoom();
+    showPage(0);
+}
+
+ReportPreview::~ReportPreview() = default;
+
+void ReportPreview::detach()
+{
+    m_engine = nullptr;
+    m_background->stop();
+    m_document = nullptr;
+    m_view->clear();
+}
+
+double ReportPreview::pageWidthZoom() const
+{
+    const double available = qMax(200, m_scroll->viewport()->width() - 24);
+    return available / (m_document->pageSize().width() * logicalDpiX() / 72.0);
+}
+
+void ReportPreview::layOutInBackground()
+{
+    if (!m_document)
+        return;
+    try {
+        if (m_document->layoutSome(400))
+            m_background->stop();
+    } catch (...) {
+        m_background->stop();
+        reportUncaught(this);
+    }
+    m_pageLabel->setText(pageLabelText());
+}
+
+QString ReportPreview::pageLabelText() const
+{
+    if (!m_document)
+        return {};
+    const int total = m_document->totalPagesIfKnown();
+    return total > 0 ? tr("Page %1 of %2").arg(m_page + 1).arg(total) : tr("Page %1 of %2+").arg(m_page + 1).arg(m_document->availablePages());
+}
+
+void ReportPreview::refresh()
+{
+    if (!m_document)
+        return;
+    m_view->setPage(m_document, m_page, m_zoom);
+    m_pageLabel->setText(pageLabelText());
+}
+
+void ReportPreview::showPage(int index)
+{
+    if (!m_document)
+        return;
+    if (index < 0)
+        index = 0;
+    // Lays out as far as the page asked for; past the end stays on the last page.
+    while (!m_document->isComplete() && index >= m_document->availablePages())
+        m_document->layoutSome(400);
+    m_page = qMin(index, qMax(0, m_document->availablePages() - 1));
+    refresh();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void ReportPreview::lastPage()
+{
+    if (!m_document)
+        return;
+    showPage(m_document->pageCount() - 1);
+}
+
+void ReportPreview::setZoomPercent(int percent)
+{
+    if (!m_document)
+        return;
+    m_pageWidth = percent == 0;
+    m_zoom = m_pageWidth ? pageWidthZoom() : percent / 100.0;
+    refresh();
+}
+
+void ReportPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_pageWidth && m_document) {
+        m_zoom = pageWidthZoom();
+        refresh();
+    }
+}
+
+bool ReportPreview::findText(const QString& text)
+{
+    if (!m_document)
+        return false;
+    if (text.isEmpty())
+        return false;
+    const int total = m_document->pageCount();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int pageIndex = pass == 0 ? m_findPage : 0; pageIndex < total; ++pageIndex) {
+            const Page& page = m_document->page(pageIndex);
+            const int from = pass == 0 && pageIndex == m_findPage ? m_findItem + 1 : 0;
+            for (int item = from; item < page.items.size(); ++item) {
+                if (page.items.at(item).text.contains(text, Qt::CaseInsensitive)) {
+                    m_findPage = pageIndex;
+                    m_findItem = item;
+                    showPage(pageIndex);
+                    m_view->setHighlight(item);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void ReportPreview::exportPdf(const QString& path)
+{
+    if (!m_document)
+        return;
+    writePdf(*m_document, path);
+    refresh();
+}
+
+void ReportPreview::print()
+{
+    if (!m_document)
+        return;
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(m_printer.get(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printPages(*m_document, *m_printer, m_printer->resolution());
+}
+
+void ReportPreview::printSetup()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPageSetupDialog dialog(m_printer.get(), this);
+    dialog.exec();
+}
+
+void ReportPreview::itemClicked(int itemIndex)
+{
+    if (!m_document)
+        return;
+    const Page& page = m_document->page(m_page);
+    const PageItem& item = page.items.at(itemIndex);
+    if (m_engine && item.drill)
+        guarded(this, [&] { m_engine->itemClicked(*item.drill, item.fieldIndex); });
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The modeless preview of a run: page navigation, zoom (page width at start), print, print
+// setup, find text, export to PDF; clicks on group headings and detail lines go to the engine.
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QScrollArea;
+class QTimer;
+class ReportDocument;
+class ReportEngine;
+struct PageItem;
+
+class ReportPageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReportPageView(QWidget* parent);
+    void setPage(ReportDocument* document, int index, double zoom);
+    void setHighlight(int itemIndex) { m_highlight = itemIndex; update(); }
+    void clear();
+    double scale() const;                          // device pixels per point
+    QPoint pointFor(const QPointF& pagePoint) const;
+
+signals:
+    void clicked(int itemIndex);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    ReportDocument* m_document = nullptr;
+    int m_index = 0;
+    double m_zoom = 1;
+    int m_highlight = -1;
+};
+
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    enum class Zoom { PageWidth, WholePage, Percent };
+
+    ReportPreview(ReportEngine* engine, QWidget* owner);
+    ~ReportPreview() override;
+
+    void detach();                         // the engine has moved on to another run
+    int currentPage() const { return m_page; }  // 0-based
+    void showPage(int index);
+    void setZoomPercent(int percent);      // 0: page width
+    double zoom() const { return m_zoom; }
+    bool findText(const QString& text);    // from the page after the current hit; true when found
+    void exportPdf(const QString& path);
+    ReportPageView* pageView() const { return m_view; }
+    QString pageLabelText() const;
+
+    void firstPage() { showPage(0); }
+    void previousPage() { showPage(m_page - 1); }
+    void nextPage() { showPage(m_page + 1); }
+    void lastPage();
+    void print();
+    void printSetup();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layOutInBackground();
+    void refresh();
+    void itemClicked(int itemIndex);
+    double pageWidthZoom() const;
+
+    QPointer<ReportEngine> m_engine;
+    ReportDocument* m_document;
+    QScrollArea* m_scroll;
+    ReportPageView* m_view;
+    QLabel* m_pageLabel;
+    QComboBox* m_zoomBox;
+    QLineEdit* m_findEdit;
+    QTimer* m_background;
+    std::unique_ptr<QPrinter> m_printer;
+    int m_page = 0;
+    double m_zoom = 1;
+    bool m_pageWidth = true;
+    int m_findPage = 0;
+    int m_findItem = -1;
+};

@@ -1,0 +1,402 @@
+// The report engine on a small fixture: a run's pages against a golden file, parameters,
+// template errors, the preview with its drill events, and printing from a window.
+#include "EngineError.h"
+#include "Globals.h"
+#include "MessageRecorder.h"
+#include "ReportDocument.h"
+#include "ReportEngine.h"
+#include "ReportPreview.h"
+#include "ReportRunner.h"
+#include "Schema.h"
+#include "Store.h"
+#include "TestInstallation.h"
+#include "UQorBranch.h"
+#include "WindowDriver.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString fixtures = QStringLiteral(QOR_FIXTURES);
+
+QString styleName(ItemStyle style)
+{
+    static const char* names[] = {"company", "title", "subtitle", "columns", "group", "detail", "footer", "summary", "page"};
+    return QLatin1String(names[int(style)]);
+}
+
+// Every page as lines of text: the items of one row, left to right, after their style.
+QString dump(ReportDocument& document)
+{
+    QString out;
+    const int total = document.pageCount();
+    for (int index = 0; index < total; ++index) {
+        out += QStringLiteral("== page %1\n").arg(index + 1);
+        QList<PageItem> items;
+        for (const PageItem& item : document.page(index).items)
+            if (item.kind == PageItem::Text && !item.text.isEmpty())
+                items << item;
+        std::stable_sort(items.begin(), items.end(), [](const PageItem& a, const PageItem& b) {
+            return qRound(a.rect.top()) != qRound(b.rect.top()) ? a.rect.top() < b.rect.top() : a.rect.left() < b.rect.left();
+        });
+        int rowTop = -1;
+        for (const PageItem& item : items) {
+            if (qRound(item.rect.top()) != rowTop) {
+                if (rowTop >= 0)
+                    out += u'\n';
+                rowTop = qRound(item.rect.top());
+                out += styleName(item.style) + QStringLiteral(":");
+            }
+            out += QStringLiteral(" | ") + resolvePageFields(item, index + 1, total);
+        }
+        out += u'\n';
+    }
+    out.replace(QRegularExpression(QStringLiteral("\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}")), QStringLiteral("<printed>"));
+    return out;
+}
+
+void addVouchers(Connection& db)
+{
+    db.execInTransaction({
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values ('00010001000001', 1, 1, 1, 1, '2016/01/05 ', 100)",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values ('00010001000002', 1, 1, 2, 2, '2016/02/10 ', 70.25)",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values ('00020002000001', 2, 2, 1, 1, '2016/03/01 ', 10)",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values ('00010001000003', 1, 1, 3, 3, '2017/01/01 ', 5)",
+        "insert into QorAccTransDet values (1, 1, 1, 1, 1101, 0, 0, 0, 100, 0, 'cash in ', 0)",
+        "insert into QorAccTransDet values (1, 1, 1, 2, 3101, 0, 0, 0, 0, 100, 'sales ', 0)",
+        "insert into QorAccTransDet values (1, 1, 2, 1, 1101, 0, 0, 0, 50.25, 0, ' ', 0)",
+        "insert into QorAccTransDet values (1, 1, 2, 2, 4101, 1, 0, 0, 20, 0, 'salary ', 0)",
+        "insert into QorAccTransDet values (1, 1, 2, 3, 3101, 0, 0, 0, 0, 70.25, ' ', 0)",
+        "insert into QorAccTransDet values (2, 2, 1, 1, 1101, 0, 0, 0, 10, 0, ' ', 0)",
+        "insert into QorAccTransDet values (2, 2, 1, 2, 3102, 0, 0, 0, 0, 10, 'service ', 0)",
+        "insert into QorAccTransDet values (1, 1, 3, 1, 1101, 0, 0, 0, 5, 0, 'next year ', 0)",
+        "insert into QorAccTransDet values (1, 1, 3, 2, 3101, 0, 0, 0, 0, 5, ' ', 0)",
+    });
+}
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void ledgerRunMatchesGolden();
+    void parametersMatchWithoutCase();
+    void unknownParameterIsRefused();
+    void templateFaultsNameFileAndLine();
+    void missingTemplateIsAnError();
+    void drillEventsCarryTheClickedData();
+    void noEventsWithoutWindowEvents();
+    void eachRunReplacesItsInstancesPreview();
+    void previewPagesOnDemandAndFindsText();
+    void branchWindowPrintsThroughTheEngine();
+    void shippedTemplatesRunInEveryFolder();
+    void headlessRunWritesAPdf();
+
+private:
+    ReportEngine* run(const QString& templatePath, const QString& formula, bool preview = false);
+
+    std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<QWidget> m_owner;
+};
+
+void TestReportEngine::init()
+{
+    m_installation = std::make_unique<TestInstallation>(TestInstallation::Demo);
+    m_installation->startUp();
+    addVouchers(m_installation->db());
+    m_messages = std::make_unique<MessageRecorder>();
+    m_owner = std::make_unique<QWidget>();
+    installReportEngine();
+    LanguageFlag = EnglishLanguage;
+}
+
+void TestReportEngine::cleanup()
+{
+    m_owner.reset();
+    m_messages.reset();
+    m_installation.reset();
+    installReportService(nullptr);
+}
+
+ReportEngine* TestReportEngine::run(const QString& templatePath, const QString& formula, bool preview)
+{
+    ReportEngine* engine = engineOf(m_owner.get(), 1);
+    engine->setPreviewShown(preview);
+    engine->reset();
+    engine->setButtons(true, true, true);
+    engine->setDrillDown(true, true);
+    engine->setReportName(templatePath);
+    engine->setConnection(m_installation->databaseFile(), QString());
+    engine->setZoomPageWidth();
+    engine->setSelectionFormula(formula);
+    engine->discardSavedData();
+    return engine;
+}
+
+void TestReportEngine::ledgerRunMatchesGolden()
+{
+    ReportEngine* engine = run(fixtures + QStringLiteral("/ledger.rpt"),
+                               QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2016/12/31'"));
+    engine->setParameter(QStringLiteral("frDate"), QStringLiteral("2016/01/01"));
+    engine->setParameter(QStringLiteral("toDate"), QStringLiteral("2016/12/31"));
+    engine->execute();
+    const QString produced = dump(*engine->document());
+    const QString expected = readFile(fixtures + QStringLiteral("/ledger.golden"));
+    if (produced != expected) {
+        QFile actual(QDir::temp().filePath(QStringLiteral("ledger.actual")));
+        if (actual.open(QIODevice::WriteOnly))
+            actual.write(produced.toUtf8());
+        qWarning().noquote() << "produced:\n" << produced;
+    }
+    QCOMPARE(produced, expected);
+    QCOMPARE(engine->document()->rowCount(), 7);   // the 2017 voucher is not selected
+}
+
+void TestReportEngine::parametersMatchWithoutCase()
+{
+    ReportEngine* engine = run(fixtures + QStringLiteral("/ledger.rpt"), QString());
+    engine->setParameter(QStringLiteral("FRDATE"), QStringLiteral("2016/01/01"));
+    engine->setParameter(QStringLiteral("todate"), QStringLiteral("2016/06/30"));
+    engine->setParameter(QStringLiteral("GrpLvl"), QStringLiteral("4"));
+    QCOMPARE(engine->parameterValue(QStringLiteral("frdate")), QStringLiteral("2016/01/01"));
+    engine->execute();
+    const QString first = dump(*engine->document()).section(u'\n', 1, 4);
+    QVERIFY2(first.contains(QStringLiteral("From 2016/01/01 to 2016/06/30, level 4")), qPrintable(first));
+}
+
+void TestReportEngine::unknownParameterIsRefused()
+{
+    ReportEngine* engine = run(fixtures + QStringLiteral("/ledger.rpt"), QString());
+    try {
+        engine->setParameter(QStringLiteral("No0Bal"), QStringLiteral("1"));
+        QFAIL("accepted");
+    } catch (const EngineError& error) {
+        QCOMPARE(error.text(), QStringLiteral("202:Parameter Name could not be found"));
+    }
+    QVERIFY_THROWS_EXCEPTION(EngineError, engine->setParameter(QStringLiteral("grplvl"), QStringLiteral("six")));
+}
+
+void TestReportEngine::templateFaultsNameFileAndLine()
+{
+    const QString broken = fixtures + QStringLiteral("/broken.rpt");
+    try {
+        run(broken, QString());
+        QFAIL("accepted");
+    } catch (const EngineError& error) {
+        QVERIFY2(error.text().startsWith(broken + QStringLiteral(":5:")), qPrintable(error.text()));
+    }
+    QTemporaryDir folder;
+    const QString notXml = folder.filePath(QStringLiteral("notxml.rpt"));
+    QFile file(notXml);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<report title='x'>\n<source name='QorBranches'/>\n<columns><column name='a'></columns>\n");
+    file.close();
+    try {
+        run(notXml, QString());
+        QFAIL("accepted");
+    } catch (const EngineError& error) {
+        QVERIFY2(error.text().startsWith(notXml + QStringLiteral(":3:")), qPrintable(error.text()));
+    }
+}
+
+void TestReportEngine::missingTemplateIsAnError()
+{
+    QVERIFY_THROWS_EXCEPTION(EngineError, run(RepsE2Dir + QStringLiteral("NoSuch.rpt"), QString()));
+    // Through a window, the error reaches the standard error box.
+    ReportRequest request;
+    request.templatePath = RepsE2Dir + QStringLiteral("NoSuch.rpt");
+    guarded(m_owner.get(), [&] { reportService().run(m_owner.get(), request); });
+    QCOMPARE(m_messages->boxes().size(), 1);
+    QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Error);
+    QVERIFY(m_messages->lastText().contains(QStringLiteral("NoSuch.rpt")));
+}
+
+void TestReportEngine::drillEventsCarryTheClickedData()
+{
+    ReportEngine* engine = run(fixtures + QStringLiteral("/ledger.rpt"), QString(), true);
+    QList<DrillGroupEvent> groups;
+    QList<DrillDetailEvent> details;
+    connect(engine, &ReportEngine::drillGroup, this, [&](ReportEngine*, DrillGroupEvent& event) {
+        event.cancel = true;
+        groups << event;
+    });
+    connect(engine, &ReportEngine::drillDetail, this, [&](ReportEngine*, DrillDetailEvent& event) { details << event; });
+    engine->execute();
+    ReportPreview* preview = engine->preview();
+    QVERIFY(preview);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    const Page& page = engine->document()->page(0);
+    const auto clickOn = [&](const QString& text) {
+        for (const PageItem& item : page.items) {
+            if (item.text == text) {
+                QTest::mouseClick(preview->pageView(), Qt::LeftButton, {}, preview->pageView()->pointFor(item.rect.center()));
+                return true;
+            }
+        }
+        return false;
+    };
+    QVERIFY(clickOn(QStringLiteral("Account 3101-0-0-0")));
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first().level, 2);
+    QCOMPARE(groups.first().groupValues, (QStringList{"3000", "3101"}));
+
+    QVERIFY(clickOn(QStringLiteral("salary")));
+    QCOMPARE(details.size(), 1);
+    const DrillDetailEvent& detail = details.first();
+    QCOMPARE(detail.fieldNames,
+             (QStringList{"{vwQorAccTransHedDet.ach_dat}", "{vwQorAccTransHedDet.ach_num}", "{vwQorAccTransHedDet.acd_note}",
+                          "{vwQorAccTransHedDet.acd_dr}", "{vwQorAccTransHedDet.acd_cr}", "{vwQorAccTransHedDet.ach_brn}",
+                          "{vwQorAccTransHedDet.ach_typ}", "{vwQorAccTransHedDet.ach_srl}"}));
+    QCOMPARE(detail.fieldValues, (QStringList{"2016/02/10", "2", "salary", "20", "0", "1", "1", "2"}));
+    QCOMPARE(detail.fieldIndex, 2);
+    QCOMPARE(detail.fieldCount, 8);
+    QVERIFY(!detail.cancel);
+}
+
+void TestReportEngine::noEventsWithoutWindowEvents()
+{
+    ReportEngine* engine = run(fixtures + QStringLiteral("/ledger.rpt"), QString(), true);
+    engine->setDrillDown(false, false);
+    int events = 0;
+    connect(engine, &ReportEngine::drillDetail, this, [&] { ++events; });
+    engine->execute();
+    QVERIFY(QTest::qWaitForWindowExposed(engine->preview()));
+    for (const PageItem& item : engine->document()->page(0).items)
+        QVERIFY(!item.drill);
+    QCOMPARE(events, 0);
+}
+
+void TestReportEngine::eachRunReplacesItsInstancesPreview()
+{
+    ReportEngine* first = run(RepsE1Dir + QStringLiteral("QorBranches.rpt"), QString(), true);
+    first->execute();
+    QPointer<ReportPreview> before = first->preview();
+    ReportEngine* other = engineOf(m_owner.get(), 2);
+    QVERIFY(other != first);
+    other->reset();
+    other->setReportName(RepsE1Dir + QStringLiteral("QorAccDescr.rpt"));
+    other->setConnection(m_installation->databaseFile(), QString());
+    other->execute();
+    QPointer<ReportPreview> otherPreview = other->preview();
+    run(RepsE1Dir + QStringLiteral("QorBanks.rpt"), QString(), true)->execute();
+    QTRY_VERIFY(before.isNull());
+    QVERIFY(first->preview());
+    QVERIFY(first->preview() != nullptr && first->reportName().endsWith(QStringLiteral("QorBanks.rpt")));
+    QVERIFY(!otherPreview.isNull());
+    QVERIFY(otherPreview->isVisible());
+}
+
+void TestReportEngine::previewPagesOnDemandAndFindsText()
+{
+    QStringList rows;
+    for (int number = 10; number < 400; ++number)
+        rows << QStringLiteral("insert into QorBranches values ('%1', %2, 'فرع %2 ', 'Branch %2 ')").arg(number, 4, 10, QLatin1Char('0')).arg(number);
+    m_installation->db().execInTransaction(rows);
+    ReportEngine* engine = run(RepsE1Dir + QStringLiteral("QorBranches.rpt"), QString(), true);
+    engine->execute();
+    ReportPreview* preview = engine->preview();
+    QVERIFY(!engine->document()->isComplete());   // only the first pages are laid out at first
+    QCOMPARE(preview->currentPage(), 0);
+    QTRY_VERIFY(engine->document()->isComplete());
+    const int total = engine->document()->pageCount();
+    QVERIFY(total >= 6);
+    QCOMPARE(preview->pageLabelText(), QStringLiteral("Page 1 of %1").arg(total));
+    preview->nextPage();
+    QCOMPARE(preview->currentPage(), 1);
+    preview->lastPage();
+    QCOMPARE(preview->currentPage(), total - 1);
+    preview->nextPage();
+    QCOMPARE(preview->currentPage(), total - 1);
+    QVERIFY(preview->findText(QStringLiteral("Branch 350")));
+    QVERIFY(preview->currentPage() > 3);
+    QVERIFY(!preview->findText(QStringLiteral("Nowhere at all")));
+    preview->setZoomPercent(100);
+    QCOMPARE(preview->zoom(), 1.0);
+}
+
+void TestReportEngine::branchWindowPrintsThroughTheEngine()
+{
+    TFQorBranch window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    press(&window, Qt::Key_F4);
+    press(&window, Qt::Key_F10);
+    auto* engine = window.findChild<ReportEngine*>(QStringLiteral("Crpe1"));
+    QVERIFY(engine);
+    QCOMPARE(engine->selectionFormula(), QStringLiteral("{QorBranches.brn_num} = 2"));
+    QCOMPARE(engine->document()->pageCount(), 1);
+    QCOMPARE(engine->document()->rowCount(), 1);
+    QVERIFY(engine->preview());
+
+    press(&window, Qt::Key_F1, Qt::ControlModifier);
+    typeText(window.Edit3, QStringLiteral("a"));
+    press(&window, Qt::Key_F2, Qt::ControlModifier);
+    press(&window, Qt::Key_F10);
+    QCOMPARE(engine->selectionFormula(), QStringLiteral("{QorBranches.brn_eng} like '*a*'"));
+    QCOMPARE(engine->document()->pageCount(), 1);
+    QCOMPARE(engine->document()->rowCount(), 3);   // Riyadh - Head Office, Jeddah, Dammam
+    QVERIFY(m_messages->boxes().isEmpty());
+}
+
+void TestReportEngine::shippedTemplatesRunInEveryFolder()
+{
+    const qint64 accounts = m_installation->db().scalar(QStringLiteral("select count(*) from QorAccounts")).toLongLong();
+    int templates = 0;
+    for (const QString& folder : {RepsA1Dir, RepsA2Dir, RepsE1Dir, RepsE2Dir}) {
+        QDirIterator files(folder, {QStringLiteral("*.rpt")}, QDir::Files);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            ReportEngine* engine = run(path, QString());
+            engine->execute();
+            QVERIFY2(engine->document()->pageCount() >= 1, qPrintable(path));
+            QVERIFY2(engine->document()->reportTemplate().rightToLeft == folder.contains(QStringLiteral("RepsA")), qPrintable(path));
+            if (path.endsWith(QStringLiteral("QorAccChart.rpt")))
+                QCOMPARE(engine->document()->rowCount(), accounts);
+            ++templates;
+        }
+    }
+    QCOMPARE(templates, 20);
+}
+
+void TestReportEngine::headlessRunWritesAPdf()
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("branches.pdf"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_installation->configHome());
+    const auto runProgram = [&](const QStringList& arguments, QString* errors) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(QOR_PROGRAM), arguments);
+        program.waitForFinished(60000);
+        *errors = QString::fromUtf8(program.readAllStandardError());
+        return program.exitCode();
+    };
+    QString errors;
+    QCOMPARE(runProgram({"--report", RepsA1Dir + "QorBranches.rpt", "--formula", "{QorBranches.brn_num} >= 2", "--pdf", pdf}, &errors), 0);
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5).startsWith("%PDF"));
+    QCOMPARE(runProgram({"--report", RepsA1Dir + "QorBranches.rpt", "--formula", "{QorBranches.nothing} = 2", "--pdf", pdf}, &errors), 1);
+    QVERIFY2(errors.contains(QStringLiteral("is not known")), qPrintable(errors));
+    QCOMPARE(runProgram({"--report", fixtures + "/ledger.rpt", "--param", "NoSuch=1", "--pdf", pdf}, &errors), 1);
+    QVERIFY2(errors.contains(QStringLiteral("202:Parameter Name could not be found")), qPrintable(errors));
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"
