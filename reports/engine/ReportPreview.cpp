@@ -91,6 +91,7 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const auto add = [&](const QString& text, QStyle::StandardPixmap icon, const QString& name, auto slot) {
         QAction* action = bar->addAction(style()->standardIcon(icon), text, this, slot);
         action->setObjectName(name);
@@ -142,6 +143,7 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     m_scroll->setAlignment(Qt::AlignHCenter);
     m_view = new ReportPageView(m_scroll);
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
     layout->addWidget(m_scroll, 1);
     connect(m_view, &ReportPageView::clicked, this, &ReportPreview::itemClicked);
 
@@ -232,13 +234,17 @@ void ReportPreview::setZoomPercent(int percent)
     refresh();
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
+// Page width follows the visible area whenever it changes size.
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (m_pageWidth && m_document) {
-        m_zoom = pageWidthZoom();
-        refresh();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_pageWidth && m_document) {
+        const double zoom = pageWidthZoom();
+        if (qAbs(zoom - m_zoom) > 0.001) {
+            m_zoom = zoom;
+            refresh();
+        }
     }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ReportPreview::findText(const QString& text)

@@ -66,7 +66,7 @@ public:
     void printSetup();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layOutInBackground();
