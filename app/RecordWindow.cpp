@@ -417,7 +417,7 @@ QLineEdit* RecordWindow::addField(const QString& objectName, const QString& colu
     ++m_nextRow;
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { guarded(this, [&] { enterPressed(edit); }); });
-    m_fields.append({edit, column, kind, tag, role});
+    m_fields.append({edit, column, kind, tag, role, m_fieldPage});
     return edit;
 }
 
@@ -435,6 +435,29 @@ void RecordWindow::addRowWidget(QWidget* widget, int row, int column, int column
 {
     m_fieldsLayout->addWidget(widget, row, column, 1, columnSpan);
     m_nextRow = qMax(m_nextRow, row + 1);
+}
+
+void RecordWindow::setFieldPage(QWidget* page, int index)
+{
+    m_rowsOfPage[m_fieldsLayout] = m_nextRow;
+    auto* layout = qobject_cast<QGridLayout*>(page->layout());
+    if (!layout) {
+        layout = new QGridLayout(page);
+        layout->setHorizontalSpacing(10);
+        layout->setColumnStretch(1, 1);
+    }
+    m_fieldsLayout = layout;
+    m_nextRow = m_rowsOfPage.value(layout, 0);
+    m_fieldPage = index;
+}
+
+QList<BoundField> RecordWindow::activeFields() const
+{
+    QList<BoundField> fields;
+    for (const BoundField& field : m_fields)
+        if (field.page == m_activePage)
+            fields << field;
+    return fields;
 }
 
 void RecordWindow::placeBesideField(QLineEdit* edit, QWidget* button)
@@ -460,7 +483,7 @@ const BoundField* RecordWindow::fieldOf(const QLineEdit* edit) const
 
 QLineEdit* RecordWindow::numberEdit() const
 {
-    for (const BoundField& field : m_fields)
+    for (const BoundField& field : activeFields())
         if (field.tag == 1)
             return field.edit;
     return nullptr;
@@ -533,7 +556,7 @@ void RecordWindow::fieldEntered(QLineEdit* edit)
 void RecordWindow::ShowCurrentRecord()
 {
     const DataSet& row = ZNPDataModule->ADODataSetGen1;
-    for (const BoundField& field : m_fields) {
+    for (const BoundField& field : activeFields()) {
         if (field.column.isEmpty())
             continue;
         const QString value = row.fieldByName(field.column).toString().trimmed();
@@ -545,6 +568,7 @@ void RecordWindow::ShowCurrentRecord()
             CurrentKeys[field.tag] = field.edit->text();
     }
     CurrentKeys[0] = row.fieldByName(keyColumn()).toString().trimmed();
+    recordShown();
 }
 
 QString RecordWindow::valueLiteral(const BoundField& field) const
@@ -570,7 +594,7 @@ QString RecordWindow::insertStatement(const QString& table, const QString& keyCo
 {
     QString columns;
     QString values;
-    for (const BoundField& field : m_fields) {
+    for (const BoundField& field : activeFields()) {
         if (field.column.isEmpty())
             continue;
         columns += QStringLiteral(" ,") + field.column;
@@ -583,7 +607,7 @@ QString RecordWindow::insertStatement(const QString& table, const QString& keyCo
 QString RecordWindow::updateStatement(const QString& table, const QString& keyColumn) const
 {
     QStringList items;
-    for (const BoundField& field : m_fields) {
+    for (const BoundField& field : activeFields()) {
         if (!field.column.isEmpty() && field.tag == 0)
             items << field.column + QStringLiteral(" = ") + valueLiteral(field);
     }
@@ -594,7 +618,7 @@ QString RecordWindow::updateStatement(const QString& table, const QString& keyCo
 QString RecordWindow::searchCriteria()
 {
     QStringList criteria;
-    for (const BoundField& field : m_fields) {
+    for (const BoundField& field : activeFields()) {
         if (field.column.isEmpty())
             continue;
         const QString text = field.edit->text().trimmed();
@@ -634,7 +658,7 @@ void RecordWindow::ClearFields()
 void RecordWindow::enterPressed(QLineEdit* edit)
 {
     bool passed = false;
-    for (const BoundField& field : m_fields) {
+    for (const BoundField& field : activeFields()) {
         if (passed && field.edit->isEnabled() && !field.edit->isReadOnly()) {
             field.edit->setFocus();
             return;
@@ -751,12 +775,16 @@ void RecordWindow::lastRecord()
 void RecordWindow::jumpToKey(const QString& typedNumber, int keyWidth)
 {
     const QString typed = typedNumber.trimmed();
-    if (!isDigitsOnly(typed))
-        return;
+    if (isDigitsOnly(typed))
+        jumpTo(sql::pad(typed, keyWidth), typed < CurrentKeys[1]);
+    if (numberEdit())
+        numberEdit()->setFocus();
+}
+
+void RecordWindow::jumpTo(const QString& key, bool backwards)
+{
     // A jump that fails leaves the window as it was.
     try {
-        const bool backwards = typed < CurrentKeys[1];
-        const QString key = sql::pad(typed, keyWidth);
         qint64 count = 0;
         if (backwards) {
             StepSelect = BaseSelect + keyJoin() + keyColumn() + QStringLiteral(" <= ") + sql::bareText(key)
@@ -778,6 +806,4 @@ void RecordWindow::jumpToKey(const QString& typedNumber, int keyWidth)
         }
     } catch (...) {
     }
-    if (numberEdit())
-        numberEdit()->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "Store.h"
 
 #include <QLineEdit>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -23,6 +24,7 @@ struct BoundField {
     FieldKind kind;
     int tag;            // n > 0: key field, its shown text kept in CurrentKeys[n]
     FieldRole role;
+    int page = 0;       // the page of fields it sits on (a window with one page has page 0)
 };
 
 class RecordWindow : public QWidget {
@@ -69,6 +71,12 @@ public:
     QLineEdit* addField(const QString& objectName, const QString& column, FieldKind kind, int tag, FieldRole role,
                         int maxLength, const QString& englishLabel, const QString& arabicLabel);
     QLabel* addLabel(const QString& objectName, const QString& englishText, const QString& arabicText, int tag = 0);
+    // Fields declared after this go onto `page` (a widget of the window's own layout) as
+    // field page `index`; only the active page's fields are bound.
+    void setFieldPage(QWidget* page, int index);
+    void setActivePage(int index) { m_activePage = index; }
+    int activePage() const { return m_activePage; }
+    QList<BoundField> activeFields() const;
     // A line of its own under the fields (a display label, a button beside a field ...).
     void addRowWidget(QWidget* widget, int row, int column, int columnSpan = 1);
     // Puts a small button right beside a field (the pick button of a lime field).
@@ -88,12 +96,14 @@ public:
     // ---- navigation by one-row selects over the key column
     void runSelect(const QString& statement);   // into the data module's current record, then shown
     qint64 runCount(const QString& statement);
-    QString keyJoin() const;                    // " where ", or " and " while a search result is browsed
+    virtual QString keyJoin() const;            // " where ", or " and " while a search result is browsed
     void firstRecord();
     void previousRecord();
     void nextRecord();
     void lastRecord();
     void jumpToKey(const QString& typedNumber, int keyWidth);
+    // Shows the first record at or after `key` (or, backwards, the last at or before it).
+    void jumpTo(const QString& key, bool backwards);
     // Runs a select that moves to another row, and keeps CountUpTo at that row.
     void selectStep(const QString& orderedSelect);
 
@@ -126,6 +136,8 @@ protected:
     // that completes the current mode.
     virtual void enterPressed(QLineEdit* edit);
     void focusCompletingButton();
+    // Runs after every record shown: what a window completes from it (names, checks).
+    virtual void recordShown() {}
     // Whether F11 prints although its button stays disabled (the master windows).
     bool m_customPrintKeyAlwaysWorks = false;
 
@@ -149,5 +161,8 @@ private:
     QList<BoundField> m_fields;
     QGridLayout* m_fieldsLayout = nullptr;
     int m_nextRow = 0;
+    int m_fieldPage = 0;
+    int m_activePage = 0;
+    QHash<QGridLayout*, int> m_rowsOfPage;
     bool m_shownOnce = false;
 };

@@ -25,10 +25,10 @@ DataSet& resultList()
 }
 } // namespace
 
-TFZNPSearch1::TFZNPSearch1(QWidget* owner)
+TFZNPSearch1::TFZNPSearch1(QWidget* owner, const QString& baseSql)
     : QDialog(owner),
       m_model(new QStandardItemModel(this)),
-      m_searchSql(SearchSql),
+      m_searchSql(baseSql.isEmpty() ? SearchSql : baseSql),
       m_targetKind(SearchTargetKind),
       m_targetEdit(SearchTargetEdit),
       m_targetGrid(SearchTargetGrid),
@@ -111,7 +111,7 @@ void TFZNPSearch1::openList(const QString& statement)
 void TFZNPSearch1::fillGrid()
 {
     m_model->clear();
-    m_model->setHorizontalHeaderLabels(resultList().columns());
+    m_model->setHorizontalHeaderLabels(columnTitles(resultList().columns()));
     for (const Record& record : resultList().records()) {
         QList<QStandardItem*> row;
         for (int column = 0; column < record.count(); ++column)
@@ -173,14 +173,18 @@ void TFZNPSearch1::pick()
     const int row = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : -1;
     if (row < 0 || row >= m_model->rowCount())
         return;
-    const QString value = m_model->item(row, 0)->text();
+    handOver(m_model->item(row, 0)->text());
+    close();
+}
+
+void TFZNPSearch1::handOver(const QString& value)
+{
     if (m_targetKind == GridTarget) {
         if (m_targetGrid && m_targetGrid->model())
             m_targetGrid->model()->setData(m_targetGrid->currentIndex(), value);
     } else if (m_targetEdit) {
         m_targetEdit->setText(value);
     }
-    close();
 }
 
 bool TFZNPSearch1::eventFilter(QObject* watched, QEvent* event)
@@ -207,7 +211,7 @@ bool TFZNPSearch1::eventFilter(QObject* watched, QEvent* event)
     const QString text = key->text();
     if (text.isEmpty() || !text.at(0).isPrint())
         return false;
-    if (RadioButton1->isChecked() && !(text.at(0) >= u'0' && text.at(0) <= u'9')) {
+    if (RadioButton1->isChecked() && !acceptsNumberKey(text.at(0))) {
         messages().plain(this, QString::fromUtf8("non numeric - غير رقمي"));
         return true;
     }
@@ -215,19 +219,25 @@ bool TFZNPSearch1::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-TFZNPSearch1* openGeneralSearch(QWidget* caller, QLineEdit* target, const QString& searchSql,
-                                const QString& arabicColumn, const QString& englishColumn)
+void handOverSearch(QWidget* caller, QLineEdit* target, const QString& listSql, const QString& arabicColumn,
+                    const QString& englishColumn)
 {
     SearchTargetEdit = target;
     SearchTargetKind.clear();
     ZNPDataModule->ADOConnectionSearch1.setConnectionText(ConnectionText);
-    SearchSql = searchSql;
     const bool rightToLeft = caller->layoutDirection() == Qt::RightToLeft;
     ZNPDataModule->ADODataSetSearch1.close();
     ZNPDataModule->ADODataSetSearch1.open(ZNPDataModule->ADOConnectionSearch1,
-                                          SearchSql + QStringLiteral(" order by ") + (rightToLeft ? arabicColumn : englishColumn));
+                                          listSql + QStringLiteral(" order by ") + (rightToLeft ? arabicColumn : englishColumn));
     SearchNameOrder = rightToLeft ? 2 : 3;
     SearchRightToLeft = rightToLeft;
+}
+
+TFZNPSearch1* openGeneralSearch(QWidget* caller, QLineEdit* target, const QString& searchSql,
+                                const QString& arabicColumn, const QString& englishColumn)
+{
+    SearchSql = searchSql;
+    handOverSearch(caller, target, searchSql, arabicColumn, englishColumn);
     auto* dialog = new TFZNPSearch1(caller);
     dialog->show();
     return dialog;
