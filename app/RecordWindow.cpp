@@ -22,6 +22,7 @@ namespace {
 const char* const ColumnProperty = "ImeName";
 const char* const TagProperty = "Tag";
 const char* const CriterionProperty = "criterion";
+const char* const DigitsOnlyProperty = "digitsOnly";
 
 const QColor limeColour(0x00, 0xff, 0x00);
 const QColor skyBlueColour(0xa6, 0xca, 0xf0);
@@ -460,7 +461,7 @@ QList<BoundField> RecordWindow::activeFields() const
     return fields;
 }
 
-void RecordWindow::placeBesideField(QLineEdit* edit, QWidget* button)
+void RecordWindow::placeBesideField(QLineEdit* edit, const QList<QWidget*>& widgets)
 {
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
     m_fieldsLayout->getItemPosition(m_fieldsLayout->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
@@ -468,7 +469,8 @@ void RecordWindow::placeBesideField(QLineEdit* edit, QWidget* button)
     pair->setSpacing(2);
     m_fieldsLayout->removeWidget(edit);
     pair->addWidget(edit);
-    pair->addWidget(button);
+    for (QWidget* widget : widgets)
+        pair->addWidget(widget);
     pair->addStretch(1);
     m_fieldsLayout->addLayout(pair, row, column);
 }
@@ -511,7 +513,8 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         const bool printable = !text.isEmpty() && text.at(0).isPrint();
-        if (field->kind == FieldKind::N && printable && !(key->modifiers() & Qt::ControlModifier)
+        const bool digitsOnly = field->kind == FieldKind::N || edit->property(DigitsOnlyProperty).toBool();
+        if (digitsOnly && printable && !(key->modifiers() & Qt::ControlModifier)
             && !isDigitsOnly(text)) {
             messages().information(this, nonNumericMessage());
             return true;
@@ -590,7 +593,13 @@ QString RecordWindow::valueLiteral(const BoundField& field) const
     }
 }
 
-QString RecordWindow::insertStatement(const QString& table, const QString& keyColumn, const QString& key) const
+void RecordWindow::setDigitsOnly(QLineEdit* edit)
+{
+    edit->setProperty(DigitsOnlyProperty, true);
+}
+
+QString RecordWindow::insertStatement(const QString& table, const QString& keyColumn, const QString& key,
+                                      const QString& valuesOpening) const
 {
     QString columns;
     QString values;
@@ -600,8 +609,8 @@ QString RecordWindow::insertStatement(const QString& table, const QString& keyCo
         columns += QStringLiteral(" ,") + field.column;
         values += (field.kind == FieldKind::N ? QStringLiteral(" ,") : QStringLiteral(",")) + valueLiteral(field);
     }
-    return QStringLiteral("insert into ") + table + u'(' + keyColumn + columns + QStringLiteral(") values (")
-           + sql::bareText(key) + u' ' + values + u')';
+    return QStringLiteral("insert into ") + table + u'(' + keyColumn + columns + valuesOpening + sql::bareText(key) + u' '
+           + values + u')';
 }
 
 QString RecordWindow::updateStatement(const QString& table, const QString& keyColumn) const
@@ -770,6 +779,26 @@ void RecordWindow::lastRecord()
     selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn() + QStringLiteral(" desc"));
     setPosition(total());
     SetBrowseStateLast();
+}
+
+void RecordWindow::moveOnAfterDelete()
+{
+    if (position() == total()) {
+        if (total() == 1) {
+            setPosition(0);
+            setTotal(0);
+            emptyListReached();
+        } else {
+            setTotal(total() - 1);
+            selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn() + QStringLiteral(" desc"));
+            setPosition(total());
+            SetBrowseStateLast();
+        }
+    } else {
+        setPosition(position() - 1);
+        setTotal(total() - 1);
+        nextRecord();
+    }
 }
 
 void RecordWindow::jumpToKey(const QString& typedNumber, int keyWidth)

@@ -65,7 +65,7 @@ public:
     // ---- language
     bool isRightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
     void SwitchCaptions();
-    void BitLangClick();
+    virtual void BitLangClick();
 
     // ---- field binding
     QLineEdit* addField(const QString& objectName, const QString& column, FieldKind kind, int tag, FieldRole role,
@@ -80,13 +80,16 @@ public:
     // A line of its own under the fields (a display label, a button beside a field ...).
     void addRowWidget(QWidget* widget, int row, int column, int columnSpan = 1);
     // Puts a small button right beside a field (the pick button of a lime field).
-    void placeBesideField(QLineEdit* edit, QWidget* button);
+    void placeBesideField(QLineEdit* edit, const QList<QWidget*>& widgets);
     const QList<BoundField>& boundFields() const { return m_fields; }
     const BoundField* fieldOf(const QLineEdit* edit) const;
-    QLineEdit* numberEdit() const;          // the bound edit with Tag 1
+    virtual QLineEdit* numberEdit() const;  // the bound edit with Tag 1 (of the active page)
+    // Besides number fields, a text field that takes digits only (a telephone number).
+    static void setDigitsOnly(QLineEdit* edit);
 
     void ShowCurrentRecord();               // from the data module's current record
-    QString insertStatement(const QString& table, const QString& keyColumn, const QString& key) const;
+    QString insertStatement(const QString& table, const QString& keyColumn, const QString& key,
+                            const QString& valuesOpening = QStringLiteral(") values (")) const;
     QString updateStatement(const QString& table, const QString& keyColumn) const;
     QString searchCriteria();               // also remembers each edit's text for printing
     void forgetCriteria();
@@ -102,6 +105,9 @@ public:
     void nextRecord();
     void lastRecord();
     void jumpToKey(const QString& typedNumber, int keyWidth);
+    // After the shown record was deleted: the next one at the same position, the new last one,
+    // or an empty list.
+    void moveOnAfterDelete();
     // Shows the first record at or after `key` (or, backwards, the last at or before it).
     void jumpTo(const QString& key, bool backwards);
     // Runs a select that moves to another row, and keeps CountUpTo at that row.

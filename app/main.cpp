@@ -3,6 +3,7 @@
 //                                  lay out an installation folder and point the setting at it
 // qoraccounts --report TEMPLATE [--formula TEXT] [--param NAME=VALUE]... --pdf OUT
 //                                  run a template on the installed database into a PDF
+#include "ChartWindows.h"
 #include "EngineError.h"
 #include "Globals.h"
 #include "Installer.h"
@@ -128,6 +129,7 @@ int main(int argc, char* argv[])
     }
 
     registerMasterWindows();
+    registerChartWindows();
     installReportEngine();
     TFQorAccMain mainWindow;
     TZNPDataModule dataModule;

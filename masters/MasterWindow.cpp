@@ -38,7 +38,7 @@ TMasterWindow::TMasterWindow(MasterDeclaration declaration, QWidget* parent)
     BitBtn9 = new QToolButton(this);
     BitBtn9->setObjectName(QStringLiteral("BitBtn9"));
     BitBtn9->setText(QStringLiteral("..."));
-    placeBesideField(Edit1, BitBtn9);
+    placeBesideField(Edit1, {BitBtn9});
     connect(BitBtn9, &QToolButton::clicked, this, [this] {
         Edit1->setFocus();
         guarded(this, [this] { OpenSearchDialog(); });
@@ -172,22 +172,7 @@ void TMasterWindow::BitDelClick()
         return;
     general().exec(QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ") + keyColumn()
                    + QStringLiteral(" = ") + sql::text(CurrentKeys[0]));
-    if (position() == total()) {
-        if (total() == 1) {
-            setPosition(0);
-            setTotal(0);
-            addCommand();
-        } else {
-            setTotal(total() - 1);
-            selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn() + QStringLiteral(" desc"));
-            setPosition(total());
-            SetBrowseStateLast();
-        }
-    } else {
-        setPosition(position() - 1);
-        setTotal(total() - 1);
-        nextRecord();
-    }
+    moveOnAfterDelete();
     Edit1->setFocus();
 }
 

@@ -1,0 +1,3 @@
+#pragma once
+// Puts the chart window on the main menu.
+void registerChartWindows();

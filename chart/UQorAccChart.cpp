@@ -1,0 +1,1134 @@
+#include "UQorAccChart.h"
+
+#include "Bilingual.h"
+#include "Globals.h"
+#include "Messages.h"
+#include "ReportService.h"
+#include "SqlLiteral.h"
+#include "Store.h"
+#include "UZNPDataModule.h"
+#include "UZNPSearch1.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int LevelRole = Qt::UserRole + 1;
+
+Connection& general()
+{
+    return ZNPDataModule->ADOConnectionGen1;
+}
+
+QString text(const QLineEdit* edit)
+{
+    return edit->text().trimmed();
+}
+
+// A number field as it goes into a statement: an empty one counts as 0.
+QString number(QLineEdit* edit)
+{
+    if (text(edit).isEmpty())
+        edit->setText(QStringLiteral("0"));
+    return sql::integer(text(edit));
+}
+
+qint64 value(const QLineEdit* edit)
+{
+    return text(edit).toLongLong();
+}
+
+QIcon levelIcon(int level)
+{
+    static const QColor colours[] = {QColor(0x1f, 0x4e, 0x79), QColor(0x2e, 0x75, 0xb6), QColor(0x37, 0x86, 0x3c),
+                                     QColor(0xc5, 0x8b, 0x00), QColor(0xb4, 0x5f, 0x06), QColor(0x7f, 0x3f, 0x98)};
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colours[qBound(0, level - 1, 5)]);
+    painter.setPen(Qt::NoPen);
+    if (level <= 3)
+        painter.drawRoundedRect(QRectF(1, 1, 12, 12), 3, 3);
+    else
+        painter.drawEllipse(QRectF(2, 2, 10, 10));
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(0, 0, 14, 14), Qt::AlignCenter, QString::number(level));
+    return QIcon(pixmap);
+}
+
+int levelOf(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, LevelRole).toInt() : 0;
+}
+
+QString codeOf(const QTreeWidgetItem* node)
+{
+    return node->text(0).left(4);
+}
+
+QString numberOf(const QTreeWidgetItem* node)
+{
+    return QString::number(codeOf(node).toInt());
+}
+
+const QString page6NumberError = QString::fromUtf8("Number should 1..9999 ");
+
+struct TabCaption {
+    const char* english;
+    const char* arabic;
+};
+const TabCaption tabCaptions[] = {{"Level 1", "المستوى 1"}, {"Level 2", "المستوى 2"}, {"Level 3", "المستوى 3"},
+                                  {"Level 4", "المستوى 4"}, {"Level 5", "المستوى 5"}, {"Level 6", "المستوى 6"}};
+
+} // namespace
+
+TFQorAccChart::TFQorAccChart(QWidget* parent)
+    : RecordWindow(QStringLiteral("FQorAccChart"), QStringLiteral("Chart"), QString::fromUtf8("الدليل المحاسبي"), parent)
+{
+    buildPages();
+    resize(1100, 640);
+}
+
+TFQorAccChart::~TFQorAccChart() = default;
+
+// ---------------------------------------------------------------- the pages
+
+void TFQorAccChart::buildPages()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setMinimumWidth(330);
+    TreeView1->installEventFilter(this);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { guarded(this, [this] { treeClick(); }); });
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+
+    // The level pages take the place of the kit's single page of fields, the tree stands beside them.
+    QGridLayout* kitFields = fieldsLayout();
+    QWidget* host = kitFields->parentWidget();
+    auto* row = new QHBoxLayout;
+    row->addWidget(PageControl1, 3);
+    row->addWidget(TreeView1, 2);
+    kitFields->addLayout(row, 0, 0, 1, 3);
+    kitFields->addWidget(ProgressBar1, 1, 0, 1, 3);
+    Q_UNUSED(host);
+
+    QWidget* pages[6];
+    for (int i = 0; i < 6; ++i) {
+        pages[i] = new QWidget(PageControl1);
+        pages[i]->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        PageControl1->addTab(pages[i], QLatin1String(tabCaptions[i].english));
+    }
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_switchingPage)
+            return;
+        guarded(this, [&] {
+            if (mode() != browseMode()) {
+                m_switchingPage = true;
+                PageControl1->setCurrentIndex(m_level - 1);
+                m_switchingPage = false;
+                return;
+            }
+            OpenLevel(index + 1);
+            selectNodeOfRecord();
+        });
+    });
+
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    const auto nameLabel = [this](const char* name) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setProperty("Tag", 1);
+        label->setMinimumWidth(160);
+        return label;
+    };
+    const auto display = [&](const char* name, const char* english, const char* arabic, QLabel* label) {
+        QLineEdit* edit = addField(QLatin1String(name), QString(), FieldKind::N, 0, FieldRole::SkyBlue, 4, QLatin1String(english), u(arabic));
+        edit->setMaximumWidth(70);
+        if (label)
+            placeBesideField(edit, {label});
+        return edit;
+    };
+    const auto lime = [&](const char* name, const char* column, int tag, int length, const char* english, const char* arabic,
+                          const char* buttonName, QLabel* label) {
+        QLineEdit* edit = addField(QLatin1String(name), QLatin1String(column), FieldKind::N, tag, FieldRole::Lime, length,
+                                   QLatin1String(english), u(arabic));
+        edit->setMaximumWidth(70);
+        auto* button = new QToolButton(this);
+        button->setObjectName(QLatin1String(buttonName));
+        button->setText(QStringLiteral("..."));
+        connect(button, &QToolButton::clicked, this, [this, edit] {
+            edit->setFocus();
+            guarded(this, [this] { OpenSearchDialog(); });
+        });
+        QList<QWidget*> beside{button};
+        if (label)
+            beside << label;
+        placeBesideField(edit, beside);
+        return edit;
+    };
+    const auto field = [&](const char* name, const char* column, FieldKind kind, int length, const char* english, const char* arabic,
+                           FieldRole role = FieldRole::Plain) {
+        return addField(QLatin1String(name), QLatin1String(column), kind, 0, role, length, QLatin1String(english), u(arabic));
+    };
+    const auto hidden = [&](const char* name, const char* column, int tag) {
+        QLineEdit* edit = addField(QLatin1String(name), QLatin1String(column), FieldKind::N, tag, FieldRole::Plain, 4, QString(), QString());
+        edit->hide();
+        findChild<QLabel*>(QLatin1String(name) + QStringLiteral("Label"))->hide();
+        return edit;
+    };
+
+    setFieldPage(pages[0], 0);
+    Edit30 = display("Edit30", "Level 1", "المستوى 1", nullptr);
+    Edit31 = field("Edit31", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي", FieldRole::SkyBlue);
+    Edit32 = field("Edit32", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي", FieldRole::SkyBlue);
+    Edit45 = hidden("Edit45", "L1_num", 0);
+
+    setFieldPage(pages[1], 1);
+    LabLvl1_2 = nameLabel("LabLvl1_2");
+    Edit33 = display("Edit33", "Level 1", "المستوى 1", LabLvl1_2);
+    Edit34 = lime("Edit34", "", 0, 2, "Level 2", "المستوى 2", "BitBtn3", nullptr);
+    Edit46 = hidden("Edit46", "L1_num", 1);
+    Edit35 = field("Edit35", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي");
+    Edit36 = field("Edit36", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي");
+
+    setFieldPage(pages[2], 2);
+    LabLvl1_3 = nameLabel("LabLvl1_3");
+    LabLvl2_3 = nameLabel("LabLvl2_3");
+    Edit37 = display("Edit37", "Level 1", "المستوى 1", LabLvl1_3);
+    Edit38 = display("Edit38", "Level 2", "المستوى 2", LabLvl2_3);
+    Edit1 = lime("Edit1", "L1_num", 1, 4, "Level 3", "المستوى 3", "BitBtn1", nullptr);
+    Edit2 = field("Edit2", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي");
+    Edit3 = field("Edit3", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي");
+
+    setFieldPage(pages[3], 3);
+    LabLvl1_4 = nameLabel("LabLvl1_4");
+    LabLvl2_4 = nameLabel("LabLvl2_4");
+    LabLvl3_4 = nameLabel("LabLvl3_4");
+    Edit39 = display("Edit39", "Level 1", "المستوى 1", LabLvl1_4);
+    Edit40 = display("Edit40", "Level 2", "المستوى 2", LabLvl2_4);
+    Edit4 = lime("Edit4", "L2_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn2", LabLvl3_4);
+    Edit5 = lime("Edit5", "L2_num", 2, 4, "Level 4", "المستوى 4", "BitBtn4", nullptr);
+    Edit6 = field("Edit6", "L2_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي");
+    Edit7 = field("Edit7", "L2_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي");
+
+    setFieldPage(pages[4], 4);
+    LabLvl1_5 = nameLabel("LabLvl1_5");
+    LabLvl2_5 = nameLabel("LabLvl2_5");
+    LabLvl3_5 = nameLabel("LabLvl3_5");
+    LabLvl4_5 = nameLabel("LabLvl4_5");
+    Edit41 = display("Edit41", "Level 1", "المستوى 1", LabLvl1_5);
+    Edit42 = display("Edit42", "Level 2", "المستوى 2", LabLvl2_5);
+    Edit8 = lime("Edit8", "L3_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn5", LabLvl3_5);
+    Edit9 = lime("Edit9", "L3_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn6", LabLvl4_5);
+    Edit10 = lime("Edit10", "L3_num", 3, 4, "Level 5", "المستوى 5", "BitBtn7", nullptr);
+    Edit11 = field("Edit11", "L3_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي");
+    Edit12 = field("Edit12", "L3_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي");
+
+    setFieldPage(pages[5], 5);
+    LabLvl1_6 = nameLabel("LabLvl1_6");
+    LabLvl2_6 = nameLabel("LabLvl2_6");
+    LabLvl3_6 = nameLabel("LabLvl3_6");
+    LabLvl4_6 = nameLabel("LabLvl4_6");
+    LabLvl5_6 = nameLabel("LabLvl5_6");
+    Edit43 = display("Edit43", "Level 1", "المستوى 1", LabLvl1_6);
+    Edit44 = display("Edit44", "Level 2", "المستوى 2", LabLvl2_6);
+    Edit13 = lime("Edit13", "L4_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn8", LabLvl3_6);
+    Edit14 = lime("Edit14", "L4_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn9", LabLvl4_6);
+    Edit15 = lime("Edit15", "L4_L3", 3, 4, "Level 5", "المستوى 5", "BitBtn10", LabLvl5_6);
+    Edit16 = lime("Edit16", "L4_num", 4, 4, "Level 6", "المستوى 6", "BitBtn11", nullptr);
+    Edit17 = field("Edit17", "L4_arb", FieldKind::A, 80, "Arabic Name", "الاسم العربي");
+    Edit18 = field("Edit18", "L4_eng", FieldKind::E, 80, "English Name", "الاسم الانجليزي");
+    Edit19 = field("Edit19", "L4_tel", FieldKind::B, 20, "Telephone", "الهاتف");
+    Edit20 = field("Edit20", "L4_fax", FieldKind::B, 20, "Fax", "الفاكس");
+    Edit21 = field("Edit21", "L4_pobox", FieldKind::B, 20, "PO Box", "صندوق البريد");
+    Edit22 = field("Edit22", "L4_zip", FieldKind::B, 20, "Zip", "الرمز البريدي");
+    Edit23 = field("Edit23", "L4_city", FieldKind::B, 50, "City", "المدينة");
+    Edit24 = field("Edit24", "L4_addr", FieldKind::B, 200, "Address", "العنوان");
+    Edit25 = field("Edit25", "L4_email", FieldKind::E, 50, "e-mail", "البريد الالكتروني");
+    Edit26 = field("Edit26", "L4_prdlmt", FieldKind::N, 9, "Period Limit", "حد الفترة");
+    Edit27 = field("Edit27", "L4_crlmt", FieldKind::N, 9, "Credit Limit", "حد الائتمان");
+    Edit29 = field("Edit29", "L4_mob", FieldKind::B, 22, "Mobile", "الجوال");
+    Edit28 = field("Edit28", "L4_prsn", FieldKind::E, 300, "Person", "الشخص المسؤول");
+    for (QLineEdit* digits : {Edit19, Edit20, Edit21, Edit22, Edit29})
+        setDigitsOnly(digits);
+    addLabel(QStringLiteral("LabNoCredit"), QStringLiteral("No Credit Sale Allowed"), u("موقوف لبيع أجل"));
+    for (QWidget* page : pages)
+        static_cast<QGridLayout*>(page->layout())->setRowStretch(99, 1);
+}
+
+QLineEdit* TFQorAccChart::numberEdit() const
+{
+    switch (m_level) {
+    case 2: return Edit34;
+    case 3: return Edit1;
+    case 4: return Edit4;
+    case 5: return Edit8;
+    case 6: return Edit13;
+    default: return nullptr;
+    }
+}
+
+QLineEdit* TFQorAccChart::nameEditOfPage(bool english) const
+{
+    static const int levels = 6;
+    QLineEdit* const arabic[levels] = {Edit31, Edit35, Edit2, Edit6, Edit11, Edit17};
+    QLineEdit* const englishEdits[levels] = {Edit32, Edit36, Edit3, Edit7, Edit12, Edit18};
+    return english ? englishEdits[m_level - 1] : arabic[m_level - 1];
+}
+
+void TFQorAccChart::setLevel(int level)
+{
+    static const char* const tables[] = {"QorAccL1", "QorAccL1", "QorAccL1", "QorAccL2", "QorAccL3", "QorAccL4"};
+    static const char* const keys[] = {"L1_key", "L1_key", "L1_key", "L2_key", "L3_key", "L4_key"};
+    static const char* const filters[] = {" where L1_num mod 1000 = 0", " where L1_num mod 1000 <> 0 and L1_num mod 100 = 0",
+                                          " where L1_num mod 100 <> 0", "", "", ""};
+    m_level = level;
+    m_table = QLatin1String(tables[level - 1]);
+    m_keyColumn = QLatin1String(keys[level - 1]);
+    m_filter = QLatin1String(filters[level - 1]);
+    setActivePage(level - 1);
+    m_switchingPage = true;
+    PageControl1->setCurrentIndex(level - 1);
+    m_switchingPage = false;
+}
+
+QString TFQorAccChart::levelStatement(const char* head) const
+{
+    return QLatin1String(head) + m_table + m_filter;
+}
+
+QString TFQorAccChart::keyJoin() const
+{
+    return m_filter.isEmpty() && !browsingResult() ? QStringLiteral(" where ") : QStringLiteral(" and ");
+}
+
+qint64 TFQorAccChart::count(const QString& statement)
+{
+    return general().scalar(statement).toLongLong();
+}
+
+QString TFQorAccChart::name(const QString& statement)
+{
+    return general().scalar(statement).toString().trimmed();
+}
+
+// ---------------------------------------------------------------- opening, the tree
+
+void TFQorAccChart::FormShow()
+{
+    for (int i = 0; i < 6; ++i)
+        PageControl1->setTabText(i, isRightToLeft() ? QString::fromUtf8(tabCaptions[i].arabic) : QLatin1String(tabCaptions[i].english));
+    m_connection = std::make_unique<Connection>(QStringLiteral("chart-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_connection->setConnectionText(ConnectionText);
+    rebuildTree();
+    setLevel(1);
+    treeClick();
+}
+
+void TFQorAccChart::rebuildTree()
+{
+    TreeView1->clear();
+    m_nodes.clear();
+    const Records rows = m_connection->select(QStringLiteral("select * from vwQorAccTree"));
+    const QString suffix = isRightToLeft() ? QStringLiteral("_arb") : QStringLiteral("_eng");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    QTreeWidgetItem* current[7] = {};
+    qint64 remembered[7] = {};
+    static const char* const columns[] = {"", "L1_L1", "L1_L2", "L1_num", "L2_num", "L3_num", "L4_num"};
+    static const char* const names[] = {"", "L1", "L1", "L1", "L2", "L3", "L4"};
+    for (size_t index = 0; index < rows.size(); ++index) {
+        const Record& row = rows[index];
+        int level = 0;
+        for (int candidate = 1; candidate <= 6 && level == 0; ++candidate)
+            if (row.value(QLatin1String(columns[candidate])).toLongLong() != remembered[candidate])
+                level = candidate;
+        if (level == 0)
+            continue;
+        const qint64 code = row.value(QLatin1String(columns[level])).toLongLong();
+        const QString codeText = level <= 3 ? QString::number(code) : sql::pad(code, 4);
+        const QString nodeName = row.text(QLatin1String(names[level]) + suffix).trimmed();
+        auto* node = level == 1 ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(current[level - 1]);
+        node->setText(0, codeText + QStringLiteral("  ") + nodeName);
+        node->setIcon(0, levelIcon(level));
+        node->setData(0, LevelRole, level);
+        for (int below = level; below <= 6; ++below)
+            current[below] = node;
+        remembered[level] = code;
+        for (int below = level + 1; below <= 6; ++below)
+            remembered[below] = 0;
+        m_nodes.insert(row.text(QStringLiteral("acc_key")).trimmed(), node);
+        if (index % 500 == 0) {
+            ProgressBar1->setValue(int(index * 100 / rows.size()));
+            // A large chart keeps the window alive while it is read.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    }
+    TreeView1->expandAll();
+    ProgressBar1->hide();
+    if (TreeView1->topLevelItemCount() > 0)
+        TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+}
+
+QString TFQorAccChart::nodeKey(QTreeWidgetItem* node) const
+{
+    const int level = levelOf(node);
+    if (level <= 3)
+        return codeOf(node);
+    QTreeWidgetItem* parent = node->parent();
+    if (level == 4)
+        return codeOf(parent) + codeOf(node);
+    if (level == 5)
+        return codeOf(parent->parent()) + codeOf(parent) + codeOf(node);
+    switch (levelOf(parent)) {
+    case 5: return codeOf(parent->parent()->parent()) + codeOf(parent->parent()) + codeOf(parent) + codeOf(node);
+    case 4: return codeOf(parent->parent()) + codeOf(parent) + QStringLiteral("0000") + codeOf(node);
+    default: return codeOf(parent) + QStringLiteral("00000000") + codeOf(node);
+    }
+}
+
+void TFQorAccChart::treeClick()
+{
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    if (mode() == insertMode() || mode() == searchMode() || !node)
+        return;
+    OpenLevel(levelOf(node));
+    if (total() == 0)
+        return;
+    jumpTo(nodeKey(node), false);
+    if (position() == 1) {
+        BitFirst->setEnabled(false);
+        BitPrev->setEnabled(false);
+        BitNext->setEnabled(true);
+        BitLast->setEnabled(true);
+    } else if (position() == total()) {
+        BitFirst->setEnabled(true);
+        BitPrev->setEnabled(true);
+        BitNext->setEnabled(false);
+        BitLast->setEnabled(false);
+    } else {
+        for (QToolButton* button : {BitFirst, BitPrev, BitNext, BitLast})
+            button->setEnabled(true);
+    }
+}
+
+bool TFQorAccChart::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            QTreeWidgetItem* current = TreeView1->currentItem();
+            QTreeWidgetItem* next = current ? (key == Qt::Key_Down ? TreeView1->itemBelow(current) : TreeView1->itemAbove(current)) : nullptr;
+            if (next)
+                TreeView1->setCurrentItem(next);
+            guarded(this, [this] { treeClick(); });
+            return true;
+        }
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+void TFQorAccChart::OpenLevel(int level)
+{
+    setLevel(level);
+    StaticSearch->clear();
+    CountAll = levelStatement("select count(*) from ");
+    BaseSelect = levelStatement("select top 1 * from ");
+    try {
+        setTotal(int(count(CountAll)));
+    } catch (const StoreError& error) {
+        setTotal(0);
+        messages().information(this, error.text());
+    }
+    if (total() == 0) {
+        setPosition(0);
+        enterInsertMode();
+        return;
+    }
+    setPosition(1);
+    SetBrowseStateFirst();
+    selectStep(BaseSelect + QStringLiteral(" order by ") + m_keyColumn);
+}
+
+void TFQorAccChart::selectNodeOfRecord()
+{
+    if (QTreeWidgetItem* node = m_nodes.value(CurrentKeys[0].trimmed().leftJustified(16, u'0', true))) {
+        TreeView1->setCurrentItem(node);
+        TreeView1->setFocus();
+    }
+}
+
+void TFQorAccChart::recordShown()
+{
+    const bool rtl = isRightToLeft();
+    switch (m_level) {
+    case 1:
+        Edit30->setText(text(Edit45).left(1));
+        break;
+    case 2:
+        Edit33->setText(text(Edit46).left(1));
+        Edit34->setText(text(Edit46).left(2));
+        LabLvl1_2->setText(accounts::levelCodeName((text(Edit33) + QStringLiteral("000")).toLongLong(), rtl));
+        break;
+    case 3:
+        Edit37->setText(text(Edit1).left(1));
+        Edit38->setText(text(Edit1).left(2));
+        LabLvl1_3->setText(accounts::levelCodeName((text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl2_3->setText(accounts::levelCodeName((text(Edit38) + QStringLiteral("00")).toLongLong(), rtl));
+        break;
+    default:
+        parentChecks();
+        break;
+    }
+    selectNodeOfRecord();
+}
+
+// ---------------------------------------------------------------- Enter, keys, look-ups
+
+QString TFQorAccChart::typedKey() const
+{
+    switch (m_level) {
+    case 2: return text(Edit34) + QStringLiteral("00");
+    case 3: return text(Edit1);
+    case 4: return text(Edit4) + sql::pad(text(Edit5), 4);
+    case 5: return text(Edit8) + sql::pad(text(Edit9), 4) + sql::pad(text(Edit10), 4);
+    default: return text(Edit13) + sql::pad(text(Edit14), 4) + sql::pad(text(Edit15), 4) + sql::pad(text(Edit16), 4);
+    }
+}
+
+void TFQorAccChart::enterPressed(QLineEdit* edit)
+{
+    const BoundField* field = fieldOf(edit);
+    if (field && field->role == FieldRole::Lime) {
+        if (mode() == browseMode()) {
+            const QString own = edit == Edit34 ? CurrentKeys[1].left(2) : CurrentKeys.value(field->tag);
+            if (edit->text() != own) {
+                jumpTo(typedKey(), numberEdit()->text() < CurrentKeys[1]);
+                return;
+            }
+        } else if (mode() == insertMode() && !numberChecks()) {
+            return;
+        }
+        RecordWindow::enterPressed(edit);
+        return;
+    }
+    if (edit == Edit36 || edit == Edit3 || edit == Edit7 || edit == Edit12) {
+        if (nameCheck())
+            focusCompletingButton();
+    } else if (edit == Edit18) {
+        if (nameCheck())
+            Edit19->setFocus();
+    } else if (edit == Edit25) {
+        if (emailCheck())
+            Edit26->setFocus();
+    } else if (edit == Edit27) {
+        Edit28->setFocus();
+    } else if (edit == Edit28) {
+        Edit29->setFocus();
+    } else if (edit == Edit29) {
+        focusCompletingButton();
+    } else {
+        RecordWindow::enterPressed(edit);
+    }
+}
+
+void TFQorAccChart::openPickDialog(QLineEdit* edit)
+{
+    QString statement;
+    QString arabic = QStringLiteral("L1_arb"), english = QStringLiteral("L1_eng");
+    if (edit == Edit1 || edit == Edit4 || edit == Edit8 || edit == Edit13) {
+        statement = QStringLiteral("Select L1_num, L1_arb, L1_eng from QorAccL1 where L1_num mod 100 <> 0");
+    } else if (edit == Edit34) {
+        statement = QStringLiteral("Select L1_num / 100 as L1_num, L1_arb, L1_eng from QorAccL1 where L1_num mod 100 = 0 and L1_num mod 1000 <> 0");
+    } else if (edit == Edit5 || edit == Edit9 || edit == Edit14) {
+        QLineEdit* code = edit == Edit5 ? Edit4 : edit == Edit9 ? Edit8 : Edit13;
+        QLineEdit* digit = edit == Edit5 ? Edit39 : edit == Edit9 ? Edit41 : Edit43;
+        QLineEdit* digits = edit == Edit5 ? Edit40 : edit == Edit9 ? Edit42 : Edit44;
+        QLabel* names[3] = {edit == Edit5 ? LabLvl1_4 : edit == Edit9 ? LabLvl1_5 : LabLvl1_6,
+                            edit == Edit5 ? LabLvl2_4 : edit == Edit9 ? LabLvl2_5 : LabLvl2_6,
+                            edit == Edit5 ? LabLvl3_4 : edit == Edit9 ? LabLvl3_5 : LabLvl3_6};
+        if (!parentCheck3(code, digit, digits, names[0], names[1], names[2]))
+            return;
+        statement = QStringLiteral("Select L2_num, L2_arb, L2_eng from QorAccL2 where L2_L1 = ") + number(code);
+        arabic = QStringLiteral("L2_arb");
+        english = QStringLiteral("L2_eng");
+    } else if (edit == Edit10 || edit == Edit15) {
+        const bool page5 = edit == Edit10;
+        QLineEdit* code = page5 ? Edit8 : Edit13;
+        QLineEdit* level4 = page5 ? Edit9 : Edit14;
+        if (!(page5 ? parentCheck3(Edit8, Edit41, Edit42, LabLvl1_5, LabLvl2_5, LabLvl3_5)
+                    : parentCheck3(Edit13, Edit43, Edit44, LabLvl1_6, LabLvl2_6, LabLvl3_6))
+            || !parentCheck4(code, level4, page5 ? LabLvl4_5 : LabLvl4_6, false))
+            return;
+        statement = QStringLiteral("Select L3_num, L3_arb, L3_eng from QorAccL3 where L3_L1 = ") + number(code)
+                    + QStringLiteral(" and L3_L2 = ") + number(level4);
+        arabic = QStringLiteral("L3_arb");
+        english = QStringLiteral("L3_eng");
+    } else if (edit == Edit16) {
+        if (!parentChecks())
+            return;
+        statement = QStringLiteral("Select L4_num, L4_arb, L4_eng from QorAccL4 where L4_L1 = ") + number(Edit13)
+                    + QStringLiteral(" and L4_L2 = ") + number(Edit14) + QStringLiteral(" and L4_L3 = ") + number(Edit15);
+        arabic = QStringLiteral("L4_arb");
+        english = QStringLiteral("L4_eng");
+    } else {
+        return;
+    }
+    openGeneralSearch(this, edit, statement, arabic, english);
+}
+
+// ---------------------------------------------------------------- checks
+
+bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* digits2, QLabel* name1, QLabel* name2, QLabel* name3)
+{
+    const QString codeText = number(code);
+    const bool rtl = isRightToLeft();
+    if (value(code) != 0 && count(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + codeText) >= 1) {
+        name3->setText(accounts::levelCodeName(value(code), rtl));
+        digit1->setText(codeText.left(1));
+        digits2->setText(codeText.left(2));
+        name1->setText(accounts::levelCodeName((codeText.left(1) + QStringLiteral("000")).toLongLong(), rtl));
+        name2->setText(accounts::levelCodeName((codeText.left(2) + QStringLiteral("00")).toLongLong(), rtl));
+        return true;
+    }
+    name3->clear();
+    messages().information(this, QString::fromUtf8("Level Number 3 error \rرقم مستوى 3 خطأ"));
+    return false;
+}
+
+bool TFQorAccChart::parentCheck4(QLineEdit* code, QLineEdit* level4, QLabel* label, bool zeroPasses)
+{
+    if (zeroPasses && value(level4) == 0) {
+        number(level4);
+        label->clear();
+        return true;
+    }
+    const QString where = QStringLiteral(" from QorAccL2 where L2_L1 = ") + number(code) + QStringLiteral(" and L2_num = ") + number(level4);
+    if (value(level4) != 0 && count(QStringLiteral("select count(*)") + where) >= 1) {
+        label->setText(name(QStringLiteral("select ") + (isRightToLeft() ? QStringLiteral("L2_arb") : QStringLiteral("L2_eng")) + where));
+        return true;
+    }
+    label->clear();
+    messages().information(this, QString::fromUtf8("Level Number 4 error \rرقم مستوى 4 خطأ"));
+    return false;
+}
+
+bool TFQorAccChart::parentCheck5(QLineEdit* code, QLineEdit* level4, QLineEdit* level5, QLabel* label, bool zeroPasses)
+{
+    if (zeroPasses && value(level5) == 0) {
+        number(level5);
+        label->clear();
+        return true;
+    }
+    const QString where = QStringLiteral(" from QorAccL3 where L3_L1 = ") + number(code) + QStringLiteral(" and L3_L2 = ")
+                          + number(level4) + QStringLiteral(" and L3_num = ") + number(level5);
+    if (value(level5) != 0 && count(QStringLiteral("select count(*)") + where) >= 1) {
+        label->setText(name(QStringLiteral("select ") + (isRightToLeft() ? QStringLiteral("L3_arb") : QStringLiteral("L3_eng")) + where));
+        return true;
+    }
+    label->clear();
+    messages().information(this, QString::fromUtf8("Level Number 5 error \rرقم مستوى 5 خطأ"));
+    return false;
+}
+
+bool TFQorAccChart::parentChecks()
+{
+    switch (m_level) {
+    case 4:
+        return parentCheck3(Edit4, Edit39, Edit40, LabLvl1_4, LabLvl2_4, LabLvl3_4);
+    case 5:
+        return parentCheck3(Edit8, Edit41, Edit42, LabLvl1_5, LabLvl2_5, LabLvl3_5) && parentCheck4(Edit8, Edit9, LabLvl4_5, false);
+    case 6:
+        return parentCheck3(Edit13, Edit43, Edit44, LabLvl1_6, LabLvl2_6, LabLvl3_6)
+               && parentCheck4(Edit13, Edit14, LabLvl4_6, true)
+               && (value(Edit15) == 0 || value(Edit14) != 0 || parentCheck4(Edit13, Edit14, LabLvl4_6, false))
+               && parentCheck5(Edit13, Edit14, Edit15, LabLvl5_6, true);
+    default:
+        return true;
+    }
+}
+
+bool TFQorAccChart::nameCheck()
+{
+    if (!text(nameEditOfPage(false)).isEmpty() || !text(nameEditOfPage(true)).isEmpty())
+        return true;
+    static const char* const arabic[] = {"", "", "مستوى 2 الاسم خطأ", "مستوى 3 الاسم خطأ", "مستوى 4 الاسم خطأ", "مستوى 5 الاسم خطأ",
+                                         "مستوى 6 الاسم خطأ"};
+    messages().information(this, QStringLiteral("Level %1 Name Error \r").arg(m_level) + QString::fromUtf8(arabic[m_level]));
+    return false;
+}
+
+bool TFQorAccChart::emailCheck()
+{
+    const QString address = text(Edit25);
+    if (address.isEmpty())
+        return true;
+    const int at = int(address.indexOf(u'@'));
+    if (at >= 1 && at < address.size() - 1)
+        return true;
+    messages().information(this, QStringLiteral("not a Valid e-mail "));
+    return false;
+}
+
+bool TFQorAccChart::numberChecks()
+{
+    if (mode() != insertMode())
+        return true;
+    const auto refuse = [this](const char* message) {
+        messages().information(this, QString::fromUtf8(message));
+        return false;
+    };
+    const auto inRange = [](QLineEdit* edit) { return value(edit) >= 1 && value(edit) <= 9999; };
+    switch (m_level) {
+    case 2: {
+        const QString entry = text(Edit34).isEmpty() ? QStringLiteral("0") : text(Edit34);
+        Edit34->setText(entry);
+        if (entry == QLatin1String("0") || entry.size() != 2 || !sql::isInteger(entry) || entry.toInt() % 10 == 0)
+            return refuse("Level Number 2 Error\rرقم المستوى 2 خطأ");
+        Edit46->setText(entry + QStringLiteral("00"));
+        if (count(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(text(Edit46))) != 0)
+            return refuse("Level Number 2 exists\rرقم المستوى 2 موجود");
+        return true;
+    }
+    case 3: {
+        const QString code = number(Edit1);
+        if (!(value(Edit1) > 999 && value(Edit1) < 10000))
+            return refuse("Level Number 1 Error \rمستوى رقم 1 خطأ");
+        if (count(QStringLiteral("select count(*) from QorAccounts where Acc_L1 = ") + code.left(2)
+                  + QStringLiteral("00 and acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0")) < 1)
+            return refuse("Summarry Account not found ");
+        const bool rtl = isRightToLeft();
+        Edit37->setText(code.left(1));
+        Edit38->setText(code.left(2));
+        LabLvl1_3->setText(accounts::levelCodeName((code.left(1) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl2_3->setText(accounts::levelCodeName((code.left(2) + QStringLiteral("00")).toLongLong(), rtl));
+        if (count(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(code)) != 0)
+            return refuse("Level Number 3 exists\rرقم المستوى 3 موجود");
+        return true;
+    }
+    case 4: {
+        const QString l1 = number(Edit4);
+        number(Edit5);
+        if (!inRange(Edit5))
+            return refuse("Number should 1..9999 ");
+        if (count(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1
+                  + QStringLiteral(" and acd_L2 = 0 and acd_L3 = 0 and acd_L4 = 0")) != 0)
+            return refuse("Level 2 has Transaction \rمستوى 2 لة حركات");
+        if (count(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = 0")) != 0)
+            return refuse("Check Level 6 ");
+        if (count(QStringLiteral("select count(*) from QorAccL2 where L2_key = ") + sql::text(sql::pad(l1, 4) + sql::pad(text(Edit5), 4))) != 0)
+            return refuse("Level Number 4 exists\rرقم المستوى 4 موجود");
+        return true;
+    }
+    case 5: {
+        const QString l1 = number(Edit8), l2 = number(Edit9);
+        number(Edit10);
+        if (!inRange(Edit10))
+            return refuse("Number should 1..9999 ");
+        if (count(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = ") + l2
+                  + QStringLiteral(" and L4_L3 = 0")) != 0)
+            return refuse("Check Level 6 ");
+        if (count(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1 + QStringLiteral(" and acd_L2 = ") + l2
+                  + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0")) != 0)
+            return refuse("Level 4 has Transaction \rمستوى 4 لة حركات");
+        if (count(QStringLiteral("select count(*) from QorAccL3 where L3_key = ")
+                  + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(text(Edit10), 4))) != 0)
+            return refuse("Level Number 5 exists\rرقم المستوى 5 موجود");
+        return true;
+    }
+    case 6: {
+        const QString l1 = number(Edit13), l2 = number(Edit14), l3 = number(Edit15);
+        number(Edit16);
+        if (!inRange(Edit16))
+            return refuse("Number should 1..9999 ");
+        if (value(Edit14) == 0
+            && count(QStringLiteral("select count(*) from QorAccL2 where L2_L1 = ") + l1 + QStringLiteral(" and L2_num <> 0")) != 0)
+            return refuse("Level Number 4 error \rرقم مستوى 4 خطأ");
+        if (value(Edit15) == 0
+            && count(QStringLiteral("select count(*) from QorAccL3 where L3_L1 = ") + l1 + QStringLiteral(" and L3_L2 = ") + l2
+                     + QStringLiteral(" and L3_num <> 0")) != 0)
+            return refuse("Level Number 5 error \rرقم مستوى 5 خطأ");
+        const QString postings = QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1 + QStringLiteral(" and acd_L2 = ") + l2;
+        if (count(postings + QStringLiteral(" and acd_L3 = ") + l3 + QStringLiteral(" and acd_L4 = 0")) != 0
+            || count(postings + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0")) != 0)
+            return refuse("Previous Level has Transaction \rمستوى سابق لة حركات");
+        if (count(QStringLiteral("select count(*) from QorAccL4 where L4_key = ")
+                  + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(l3, 4) + sql::pad(text(Edit16), 4))) != 0)
+            return refuse("Level Number 6 exists\rرقم المستوى 6 موجود");
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------- insert mode and the save
+
+void TFQorAccChart::BitAddClick()
+{
+    if (mode() != insertMode()) {
+        enterInsertMode();
+        return;
+    }
+    // Back to browsing: the tree shows what was added meanwhile.
+    setModeText(browseMode());
+    SetBrowseStateFirst();
+    rebuildTree();
+    setLevel(1);
+    treeClick();
+}
+
+void TFQorAccChart::enterInsertMode()
+{
+    SetInsertState();
+    ClearFields();
+    prepareChild();
+}
+
+void TFQorAccChart::proposeNumber(QLineEdit* edit, const QString& countSql, const QString& maxSql, int keepFirst)
+{
+    QString proposal = QStringLiteral("1");
+    if (count(countSql) > 0)
+        proposal = general().scalar(maxSql).toString();
+    if (keepFirst > 0 && proposal != QLatin1String("1"))
+        proposal = proposal.left(keepFirst);
+    else if (proposal.size() > 4)
+        proposal.clear();
+    edit->setText(proposal);
+}
+
+void TFQorAccChart::prepareChild()
+{
+    QTreeWidgetItem* node = TreeView1->currentItem();
+    if (!node && TreeView1->topLevelItemCount() > 0)
+        node = TreeView1->topLevelItem(0);
+    if (!node)
+        return;
+    const bool rtl = isRightToLeft();
+    switch (levelOf(node)) {
+    case 1: {
+        setLevel(2);
+        const QString d = codeOf(node).left(1);
+        Edit33->setText(d);
+        LabLvl1_2->setText(accounts::levelCodeName((d + QStringLiteral("000")).toLongLong(), rtl));
+        const QString range = QStringLiteral(" from QorAccL1 where L1_num mod 100 = 0 and L1_num >= ") + d
+                              + QStringLiteral("000 and L1_num <= ") + d + QStringLiteral("999");
+        proposeNumber(Edit34, QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 100") + range, 2);
+        Edit34->setFocus();
+        break;
+    }
+    case 2: {
+        setLevel(3);
+        const QString dd = codeOf(node).left(2);
+        Edit37->setText(codeOf(node->parent()).left(1));
+        Edit38->setText(dd);
+        LabLvl1_3->setText(accounts::levelCodeName((text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl2_3->setText(accounts::levelCodeName((dd + QStringLiteral("00")).toLongLong(), rtl));
+        const QString range = QStringLiteral(" from QorAccL1 where L1_num >= ") + dd + QStringLiteral("00 and L1_num <= ") + dd
+                              + QStringLiteral("99");
+        proposeNumber(Edit1, QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 1") + range);
+        Edit2->setFocus();
+        break;
+    }
+    case 3: {
+        setLevel(4);
+        Edit4->setText(codeOf(node));
+        parentChecks();
+        const QString where = QStringLiteral(" from QorAccL2 where L2_L1 = ") + number(Edit4);
+        proposeNumber(Edit5, QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L2_num) + 1") + where);
+        Edit6->setFocus();
+        break;
+    }
+    case 4: {
+        setLevel(5);
+        Edit8->setText(codeOf(node->parent()));
+        Edit9->setText(numberOf(node));
+        parentChecks();
+        const QString where = QStringLiteral(" from QorAccL3 where L3_L1 = ") + number(Edit8) + QStringLiteral(" and L3_L2 = ") + number(Edit9);
+        proposeNumber(Edit10, QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L3_num) + 1") + where);
+        Edit11->setFocus();
+        break;
+    }
+    default: {
+        // Level 5: a first child; level 6: a sibling under the same parent.
+        QTreeWidgetItem* parent = levelOf(node) == 5 ? node : node->parent();
+        setLevel(6);
+        switch (levelOf(parent)) {
+        case 5:
+            Edit13->setText(codeOf(parent->parent()->parent()));
+            Edit14->setText(numberOf(parent->parent()));
+            Edit15->setText(numberOf(parent));
+            break;
+        case 4:
+            Edit13->setText(codeOf(parent->parent()));
+            Edit14->setText(numberOf(parent));
+            Edit15->setText(QStringLiteral("0"));
+            break;
+        default:
+            Edit13->setText(codeOf(parent));
+            Edit14->setText(QStringLiteral("0"));
+            Edit15->setText(QStringLiteral("0"));
+            break;
+        }
+        parentChecks();
+        const QString where = QStringLiteral(" from QorAccL4 where L4_L1 = ") + number(Edit13) + QStringLiteral(" and L4_L2 = ")
+                              + number(Edit14) + QStringLiteral(" and L4_L3 = ") + number(Edit15);
+        proposeNumber(Edit16, QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L4_num) + 1") + where);
+        Edit17->setFocus();
+        break;
+    }
+    }
+}
+
+void TFQorAccChart::BitOkClick()
+{
+    if (m_level == 1) {
+        messages().information(this, QStringLiteral("Level 1 not allowed to Add"));
+        return;
+    }
+    if (!numberChecks())
+        return;
+    switch (m_level) {
+    case 2:
+        if (!nameCheck())
+            return;
+        break;
+    case 3: {
+        // The range and the level-2 parent once more: the number may have changed since Enter.
+        if (!(value(Edit1) > 999 && value(Edit1) < 10000)) {
+            messages().information(this, QString::fromUtf8("Level Number 1 Error \rمستوى رقم 1 خطأ"));
+            return;
+        }
+        if (!nameCheck())
+            return;
+        break;
+    }
+    default:
+        if (!parentChecks() || !nameCheck())
+            return;
+        if (m_level == 6) {
+            if (!emailCheck())
+                return;
+            for (QLineEdit* limit : {Edit26, Edit27})
+                if (text(limit).isEmpty())
+                    limit->setText(QStringLiteral("0"));
+        }
+        break;
+    }
+    save();
+}
+
+void TFQorAccChart::save()
+{
+    AccountParts parts;
+    QString key;
+    switch (m_level) {
+    case 2: key = text(Edit46); parts.part = {value(Edit46), 0, 0, 0}; break;
+    case 3: key = text(Edit1); parts.part = {value(Edit1), 0, 0, 0}; break;
+    case 4: parts.part = {value(Edit4), value(Edit5), 0, 0}; key = parts.key().left(8); break;
+    case 5: parts.part = {value(Edit8), value(Edit9), value(Edit10), 0}; key = parts.key().left(12); break;
+    default: parts.part = {value(Edit13), value(Edit14), value(Edit15), value(Edit16)}; key = parts.key(); break;
+    }
+    CurrentKeys[0] = key;
+    for (int i = 0; i < 4; ++i)
+        CurrentKeys[i + 1] = QString::number(parts.part[i]);
+
+    QStringList statements;
+    statements << insertStatement(m_table, m_keyColumn, key, QStringLiteral(") Values ( "));
+    const QString p1 = sql::integer(parts.L1()), p2 = sql::integer(parts.L2()), p3 = sql::integer(parts.L3()),
+                  p4 = sql::integer(parts.L4());
+    const QString accountsInsert = QStringLiteral("insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ) Values ('");
+    switch (m_level) {
+    case 2:
+        statements << accountsInsert + sql::pad(p1, 4) + QStringLiteral("000000000000', ") + p1 + QStringLiteral(", 0, 0, 0, 1 )");
+        break;
+    case 3:
+        statements << accountsInsert + sql::pad(p1, 4) + QStringLiteral("000000000000', ") + p1 + QStringLiteral(", 0, 0, 0, 0 )");
+        break;
+    case 4:
+        statements << accountsInsert + key + QStringLiteral("00000000', ") + p1 + QStringLiteral(", ") + p2 + QStringLiteral(", 0, 0, 0 )")
+                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1
+                          + QStringLiteral(" and acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0");
+        break;
+    case 5:
+        statements << accountsInsert + key + QStringLiteral("0000', ") + p1 + QStringLiteral(", ") + p2 + QStringLiteral(", ") + p3
+                          + QStringLiteral(", 0, 0 )")
+                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1 + QStringLiteral(" and acc_L2 = ") + p2
+                          + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0");
+        break;
+    default:
+        statements << accountsInsert + key + QStringLiteral("', ") + p1 + QStringLiteral(", ") + p2 + QStringLiteral(", ") + p3
+                          + QStringLiteral(", ") + p4 + QStringLiteral(", 0 )")
+                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1 + QStringLiteral(" and acc_L2 = ") + p2
+                          + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0");
+        break;
+    }
+    // The account, its index row and its parent's flag stand or fall together.
+    try {
+        m_connection->execInTransaction(statements);
+    } catch (const StoreError& error) {
+        messages().information(this, error.text());
+        return;
+    }
+    setTotal(total() + 1);
+    ClearFields();
+    prepareChild();
+}
+
+// ---------------------------------------------------------------- change, delete
+
+void TFQorAccChart::BitEditClick()
+{
+    if (!messages().confirm(this, QString::fromUtf8("Edit ? \rتعديل ؟")))
+        return;
+    general().exec(updateStatement(m_table, m_keyColumn));
+}
+
+void TFQorAccChart::BitDelClick()
+{
+    const QString cannot = QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة");
+    if (m_level == 1) {
+        messages().information(this, cannot);
+        return;
+    }
+    const AccountParts parts = AccountParts::fromKey(CurrentKeys[0]);
+    const QString p1 = sql::integer(parts.L1()), p2 = sql::integer(parts.L2()), p3 = sql::integer(parts.L3()),
+                  p4 = sql::integer(parts.L4());
+    const QString accountsOf = QStringLiteral("select count(*) from QorAccounts where acc_L1 = ") + p1;
+    QString children;
+    switch (m_level) {
+    case 2: {
+        const QString dd = sql::integer(CurrentKeys[1].trimmed()).left(2);
+        children = QStringLiteral("select count(*) from QorAccounts where acc_L1 > ") + dd + QStringLiteral("00 and acc_L1 <= ") + dd
+                   + QStringLiteral("99");
+        break;
+    }
+    case 3: children = accountsOf + QStringLiteral(" and (acc_L2 <> 0 or acc_L3 <> 0 or acc_L4 <> 0)"); break;
+    case 4: children = accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 <> 0 or acc_L4 <> 0)"); break;
+    case 5:
+        children = accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 <> 0");
+        break;
+    default: break;
+    }
+    if (!children.isEmpty() && count(children) > 0) {
+        messages().information(this, QStringLiteral("Record has Sub Record "));
+        return;
+    }
+    const QString where = QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = ") + p4;
+    QString postings = QStringLiteral("select count(*) from QorAccTransDet where acd_L1 = ") + p1 + where;
+    postings.replace(QStringLiteral(" acc_"), QStringLiteral(" acd_"));
+    if (count(postings) > 0) {
+        messages().information(this, cannot);
+        return;
+    }
+    if (!messages().confirm(this, QString::fromUtf8("Delete ? \rحذف ؟")))
+        return;
+    general().exec(QStringLiteral("delete from ") + m_table + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = ")
+                   + sql::text(CurrentKeys[0]));
+    general().exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + p1 + where);
+    // The parent becomes a detail account again when it lost its last child.
+    const QString update = QStringLiteral("Update QorAccounts set acc_typ = 0 where acc_L1 = ") + p1;
+    if (parts.L4() >= 1) {
+        if (count(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 > 0")) == 0)
+            general().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0"));
+    } else if (parts.L3() > 0) {
+        if (count(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 > 0 or acc_L4 > 0)")) == 0)
+            general().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
+    } else if (parts.L2() > 0) {
+        if (count(accountsOf + QStringLiteral(" and ( acc_L2 > 0 or acc_L3 > 0 or acc_L4 > 0)")) == 0)
+            general().exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));
+    }
+    moveOnAfterDelete();
+}
+
+// ---------------------------------------------------------------- search, print, language
+
+void TFQorAccChart::BitSearchClick()
+{
+    ClearFields();
+    StaticSearch->clear();
+    SetSearchState();
+}
+
+void TFQorAccChart::BitResultClick()
+{
+    setLevel(m_level);
+    const QString criteria = searchCriteria();
+    BitResult->setEnabled(false);
+    if (criteria.isEmpty()) {
+        CountAll = levelStatement("select count(*) from ");
+        BaseSelect = levelStatement("select top 1 * from ");
+        StaticSearch->clear();
+    } else {
+        const QString joined = (m_filter.isEmpty() ? QStringLiteral(" where ") : m_filter + QStringLiteral(" and ")) + criteria;
+        CountAll = QStringLiteral("select count(*) from ") + m_table + joined;
+        BaseSelect = QStringLiteral("select top 1 * from ") + m_table + joined;
+        StaticSearch->setText(resultMarker());
+    }
+    setTotal(int(count(CountAll)));
+    setPosition(total() > 0 ? 1 : 0);
+    if (total() > 0) {
+        SetBrowseStateFirst();
+        selectStep(BaseSelect + QStringLiteral(" order by ") + m_keyColumn);
+    }
+}
+
+void TFQorAccChart::BitSearchOutClick()
+{
+    forgetCriteria();
+    BitResult->setEnabled(false);
+    StaticSearch->clear();
+    CountAll = levelStatement("select count(*) from ");
+    BaseSelect = levelStatement("select top 1 * from ");
+    setModeText(browseMode());
+    setPosition(2);
+    firstRecord();
+}
+
+void TFQorAccChart::BitPrintClick()
+{
+    SelectionFormula.clear();
+    ReportRequest request;
+    request.templatePath = (isRightToLeft() ? RepsA1Dir : RepsE1Dir) + QStringLiteral("QorAccChart.rpt");
+    request.formula = SelectionFormula;
+    reportService().run(this, request);
+}
+
+void TFQorAccChart::switchLanguage()
+{
+    for (int i = 0; i < 6; ++i)
+        PageControl1->setTabText(i, isRightToLeft() ? QString::fromUtf8(tabCaptions[i].arabic) : QLatin1String(tabCaptions[i].english));
+    if (mode() == insertMode())
+        return;
+    rebuildTree();
+    setLevel(1);
+    treeClick();
+}
+
+void TFQorAccChart::BitLangClick()
+{
+    RecordWindow::BitLangClick();
+    switchLanguage();
+}

@@ -1,0 +1,162 @@
+// The account routines over a small chart: parsing, names along the path, and which
+// accounts may be posted to.
+#include "AccountRoutines.h"
+#include "ChartFixture.h"
+#include "MessageRecorder.h"
+#include "TestInstallation.h"
+#include "UZNPDataModule.h"
+
+#include <QLabel>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(AccountParts)
+
+class TestAccountRoutines : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void parsesFullNumbers_data();
+    void parsesFullNumbers();
+    void namesThePath();
+    void postingNeedsADetailAccount_data();
+    void postingNeedsADetailAccount();
+    void levelThreeStopsBeingPostableWithAChild();
+    void partByPartNamesTheFailingLevel_data();
+    void partByPartNamesTheFailingLevel();
+    void mastersUseTheEnglishOnlyWording();
+
+private:
+    std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<MessageRecorder> m_messages;
+};
+
+void TestAccountRoutines::init()
+{
+    m_installation = std::make_unique<TestInstallation>();
+    m_installation->startUp();
+    Connection& db = m_installation->db();
+    addAccount(db, parts(1100), QStringLiteral("Current"), 1);
+    addAccount(db, parts(1101), QStringLiteral("Cash"), 1);
+    addAccount(db, parts(1101, 3), QStringLiteral("Vault"), 1);
+    addAccount(db, parts(1101, 3, 0, 7), QStringLiteral("Box 7"));
+    addAccount(db, parts(1102), QStringLiteral("Banks"));
+    addAccount(db, parts(1103), QStringLiteral("Customers"), 1);
+    addAccount(db, parts(1103, 0, 0, 2), QStringLiteral("O'Neil"));
+    m_messages = std::make_unique<MessageRecorder>();
+}
+
+void TestAccountRoutines::cleanup()
+{
+    m_messages.reset();
+    m_installation.reset();
+}
+
+void TestAccountRoutines::parsesFullNumbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<AccountParts>("expected");
+    QTest::newRow("level 3") << "1101" << int(accounts::Parse::Ok) << parts(1101);
+    QTest::newRow("two parts") << "1101-3" << int(accounts::Parse::Ok) << parts(1101, 3);
+    QTest::newRow("leading zeros") << "1101-0003-0-0007" << int(accounts::Parse::Ok) << parts(1101, 3, 0, 7);
+    QTest::newRow("blanks around") << "  1101-3-0-7 " << int(accounts::Parse::Ok) << parts(1101, 3, 0, 7);
+    QTest::newRow("empty") << "   " << int(accounts::Parse::Empty) << parts(0);
+    QTest::newRow("letter") << "1101-x" << int(accounts::Parse::NotNumeric) << parts(0);
+    QTest::newRow("empty part") << "3101--2" << int(accounts::Parse::NotNumeric) << parts(0);
+    QTest::newRow("extra part") << "1-2-3-4-5" << int(accounts::Parse::NotNumeric) << parts(0);
+    QTest::newRow("quote") << "1101'" << int(accounts::Parse::NotNumeric) << parts(0);
+}
+
+void TestAccountRoutines::parsesFullNumbers()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, result);
+    QFETCH(AccountParts, expected);
+    QLabel label(QStringLiteral("old name"));
+    AccountParts parsed;
+    QCOMPARE(int(accounts::parse(typed, parsed, nullptr, &label)), result);
+    QCOMPARE(parsed, expected);
+    if (result == int(accounts::Parse::NotNumeric)) {
+        QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("non numeric - غير رقمي")});
+        QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Plain);
+        QVERIFY(label.text().isEmpty());
+    } else {
+        QVERIFY(m_messages->boxes().isEmpty());
+    }
+}
+
+void TestAccountRoutines::namesThePath()
+{
+    QString label;
+    QVERIFY(accounts::pathName(parts(1101, 3, 0, 7), false, label));
+    QCOMPARE(label, QStringLiteral("Cash-Vault-Box 7"));
+    QVERIFY(accounts::pathName(parts(1103, 0, 0, 2), true, label));
+    QCOMPARE(label, QString::fromUtf8("ح Customers-ح O'Neil"));
+    QVERIFY(!accounts::pathName(parts(1101, 4), false, label));
+    QCOMPARE(accounts::levelCodeName(1100, false), QStringLiteral("Current"));
+    QCOMPARE(parts(1101, 3, 0, 7).fullNumber(), QStringLiteral("1101-3-0-7"));
+}
+
+void TestAccountRoutines::postingNeedsADetailAccount_data()
+{
+    QTest::addColumn<AccountParts>("account");
+    QTest::addColumn<QString>("message");   // empty: accepted
+    const QString detail = QString::fromUtf8("Enter Detail Account\rبجب إدخال حساب تحليلي");
+    QTest::newRow("level 1") << parts(1000) << detail;
+    QTest::newRow("level 2 always") << parts(1100) << detail;
+    QTest::newRow("level 3 with children") << parts(1101) << detail;
+    QTest::newRow("level 3 without children") << parts(1102) << QString();
+    QTest::newRow("level 4 with a level-6 child") << parts(1101, 3) << detail;
+    QTest::newRow("level 6 under level 4") << parts(1101, 3, 0, 7) << QString();
+    QTest::newRow("level 6 under level 3") << parts(1103, 0, 0, 2) << QString();
+    QTest::newRow("no such account") << parts(1104) << QString::fromUtf8("Account Number is not Correct\rرقم الحساب خطا");
+}
+
+void TestAccountRoutines::postingNeedsADetailAccount()
+{
+    QFETCH(AccountParts, account);
+    QFETCH(QString, message);
+    QCOMPARE(accounts::checkPosting(account, nullptr), message.isEmpty());
+    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestAccountRoutines::levelThreeStopsBeingPostableWithAChild()
+{
+    QVERIFY(accounts::checkPosting(parts(1102), nullptr));
+    addAccount(m_installation->db(), parts(1102, 1), QStringLiteral("National"));
+    QVERIFY(!accounts::checkPosting(parts(1102), nullptr));
+}
+
+void TestAccountRoutines::partByPartNamesTheFailingLevel_data()
+{
+    QTest::addColumn<AccountParts>("line");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("level 1") << parts(1199) << QString::fromUtf8("Account Level 1 Error \rمستوى 1 خطا");
+    QTest::newRow("level 2") << parts(1101, 9) << QString::fromUtf8("Account Level 2 Error \rمستوى 2 خطا");
+    QTest::newRow("level 5 without level 4") << parts(1101, 0, 5, 0) << QString::fromUtf8("Account Level 3 Error \rمستوى 3 خطا");
+    QTest::newRow("level 6") << parts(1101, 3, 0, 8) << QString::fromUtf8("Account Level 4 Error \rمستوى 4 خطا");
+    QTest::newRow("summary") << parts(1101, 3) << QString::fromUtf8("Enter Detail Account\rبجب إدخال حساب تحليلي");
+    QTest::newRow("good") << parts(1101, 3, 0, 7) << QString();
+}
+
+void TestAccountRoutines::partByPartNamesTheFailingLevel()
+{
+    QFETCH(AccountParts, line);
+    QFETCH(QString, message);
+    QCOMPARE(accounts::checkPartByPart(line, nullptr), message.isEmpty());
+    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestAccountRoutines::mastersUseTheEnglishOnlyWording()
+{
+    QLabel label(QStringLiteral("old"));
+    QVERIFY(!accounts::showPathName(parts(1199), false, &label, nullptr, accounts::Wording::EnglishOnly));
+    QCOMPARE(m_messages->lastText(), QStringLiteral("Account Number is not Correct"));
+    QVERIFY(label.text().isEmpty());
+    QVERIFY(!accounts::checkPosting(parts(1199), nullptr, accounts::Wording::EnglishOnly));
+    QCOMPARE(m_messages->lastText(), QStringLiteral("Account Number is not Correct"));
+}
+
+QTEST_MAIN(TestAccountRoutines)
+#include "tst_accountroutines.moc"
