@@ -514,8 +514,8 @@ bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
         const QString text = key->text();
         const bool printable = !text.isEmpty() && text.at(0).isPrint();
         const bool digitsOnly = field->kind == FieldKind::N || edit->property(DigitsOnlyProperty).toBool();
-        if (digitsOnly && printable && !(key->modifiers() & Qt::ControlModifier)
-            && !isDigitsOnly(text)) {
+        const bool accepted = isDigitsOnly(text) || edit->property("alsoAccepted").toString().contains(text);
+        if (digitsOnly && printable && !(key->modifiers() & Qt::ControlModifier) && !accepted) {
             messages().information(this, nonNumericMessage());
             return true;
         }
@@ -593,9 +593,10 @@ QString RecordWindow::valueLiteral(const BoundField& field) const
     }
 }
 
-void RecordWindow::setDigitsOnly(QLineEdit* edit)
+void RecordWindow::setDigitsOnly(QLineEdit* edit, const QString& alsoAccepted)
 {
     edit->setProperty(DigitsOnlyProperty, true);
+    edit->setProperty("alsoAccepted", alsoAccepted);
 }
 
 QString RecordWindow::insertStatement(const QString& table, const QString& keyColumn, const QString& key,

@@ -85,7 +85,7 @@ public:
     const BoundField* fieldOf(const QLineEdit* edit) const;
     virtual QLineEdit* numberEdit() const;  // the bound edit with Tag 1 (of the active page)
     // Besides number fields, a text field that takes digits only (a telephone number).
-    static void setDigitsOnly(QLineEdit* edit);
+    static void setDigitsOnly(QLineEdit* edit, const QString& alsoAccepted = QString());
 
     void ShowCurrentRecord();               // from the data module's current record
     QString insertStatement(const QString& table, const QString& keyColumn, const QString& key,
