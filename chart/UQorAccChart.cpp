@@ -620,36 +620,36 @@ bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* 
 
 bool TFQorAccChart::parentCheck4(QLineEdit* code, QLineEdit* level4, QLabel* label, bool zeroPasses)
 {
-    if (zeroPasses && value(level4) == 0) {
-        number(level4);
-        label->clear();
-        return true;
-    }
-    const QString where = QStringLiteral(" from QorAccL2 where L2_L1 = ") + number(code) + QStringLiteral(" and L2_num = ") + number(level4);
-    if (value(level4) != 0 && count(QStringLiteral("select count(*)") + where) >= 1) {
-        label->setText(name(QStringLiteral("select ") + (isRightToLeft() ? QStringLiteral("L2_arb") : QStringLiteral("L2_eng")) + where));
-        return true;
-    }
-    label->clear();
-    messages().information(this, QString::fromUtf8("Level Number 4 error \rرقم مستوى 4 خطأ"));
-    return false;
+    return childCheck(level4, label, zeroPasses,
+                      QStringLiteral(" from QorAccL2 where L2_L1 = ") + number(code) + QStringLiteral(" and L2_num = ") + number(level4),
+                      QStringLiteral("L2"), "Level Number 4 error \rرقم مستوى 4 خطأ");
 }
 
 bool TFQorAccChart::parentCheck5(QLineEdit* code, QLineEdit* level4, QLineEdit* level5, QLabel* label, bool zeroPasses)
 {
-    if (zeroPasses && value(level5) == 0) {
-        number(level5);
+    return childCheck(level5, label, zeroPasses,
+                      QStringLiteral(" from QorAccL3 where L3_L1 = ") + number(code) + QStringLiteral(" and L3_L2 = ") + number(level4)
+                          + QStringLiteral(" and L3_num = ") + number(level5),
+                      QStringLiteral("L3"), "Level Number 5 error \rرقم مستوى 5 خطأ");
+}
+
+// A level-4 or level-5 parent: its row must exist (0 may mean "none" on page 6); the label
+// shows its name.
+bool TFQorAccChart::childCheck(QLineEdit* number, QLabel* label, bool zeroPasses, const QString& fromWhere,
+                               const QString& namePrefix, const char* message)
+{
+    if (zeroPasses && value(number) == 0) {
+        ::number(number);
         label->clear();
         return true;
     }
-    const QString where = QStringLiteral(" from QorAccL3 where L3_L1 = ") + number(code) + QStringLiteral(" and L3_L2 = ")
-                          + number(level4) + QStringLiteral(" and L3_num = ") + number(level5);
-    if (value(level5) != 0 && count(QStringLiteral("select count(*)") + where) >= 1) {
-        label->setText(name(QStringLiteral("select ") + (isRightToLeft() ? QStringLiteral("L3_arb") : QStringLiteral("L3_eng")) + where));
+    if (value(number) != 0 && count(QStringLiteral("select count(*)") + fromWhere) >= 1) {
+        label->setText(name(QStringLiteral("select ") + namePrefix + (isRightToLeft() ? QStringLiteral("_arb") : QStringLiteral("_eng"))
+                            + fromWhere));
         return true;
     }
     label->clear();
-    messages().information(this, QString::fromUtf8("Level Number 5 error \rرقم مستوى 5 خطأ"));
+    messages().information(this, QString::fromUtf8(message));
     return false;
 }
 

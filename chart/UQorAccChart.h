@@ -82,6 +82,8 @@ private:
     bool parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* digits2, QLabel* name1, QLabel* name2, QLabel* name3);
     bool parentCheck4(QLineEdit* code, QLineEdit* number, QLabel* name, bool zeroPasses);
     bool parentCheck5(QLineEdit* code, QLineEdit* number4, QLineEdit* number5, QLabel* name, bool zeroPasses);
+    bool childCheck(QLineEdit* number, QLabel* label, bool zeroPasses, const QString& fromWhere, const QString& namePrefix,
+                    const char* message);
     bool parentChecks();
     bool nameCheck();
     bool emailCheck();

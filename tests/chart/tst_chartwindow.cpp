@@ -3,7 +3,7 @@
 #include "ChartFixture.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
-#include "ReportService.h"
+#include "ReportRecorder.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
 #include "UQorAccChart.h"
@@ -21,14 +21,6 @@
 #include <QtTest>
 
 namespace {
-
-class ReportRecorder : public ReportService {
-public:
-    ReportRecorder() { installReportService(this); }
-    ~ReportRecorder() override { installReportService(nullptr); }
-    void run(QWidget*, const ReportRequest& request) override { requests.append(request); }
-    QList<ReportRequest> requests;
-};
 
 QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& beginning)
 {

@@ -2,7 +2,7 @@
 // and printing, with the statements and messages a user of it meets.
 #include "Globals.h"
 #include "MessageRecorder.h"
-#include "ReportService.h"
+#include "ReportRecorder.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
 #include "UQorBranch.h"
@@ -14,14 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-class ReportRecorder : public ReportService {
-public:
-    ReportRecorder() { installReportService(this); }
-    ~ReportRecorder() override { installReportService(nullptr); }
-    void run(QWidget*, const ReportRequest& request) override { requests.append(request); }
-    QList<ReportRequest> requests;
-};
 
 const QString numberError = QString::fromUtf8("Branch Number Error \rرقم الفرع خطأ");
 const QString nameError = QString::fromUtf8("Branch Name Error \rاسم الفرع خطأ");
