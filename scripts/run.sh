@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-debian.sh
 scripts/build.sh
-program="$(pwd)/${QOR_BUILD_DIR:-build}/app/qoraccounts"
+program="$(pwd)/${QOR_BUILD_DIR:-build}/qoraccounts"
 setting="${XDG_CONFIG_HOME:-$HOME/.config}/Qor/Qor.conf"
 if [ ! -f "$setting" ]; then
   "$program" --install "${QOR_HOME:-$HOME/QorAccounts}" --demo --password "${QOR_DB_PASSWORD:-740268391}" -platform offscreen
