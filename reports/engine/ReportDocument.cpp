@@ -78,8 +78,8 @@ public:
         for (auto it = m_document.m_options.parameters.cbegin(); it != m_document.m_options.parameters.cend(); ++it)
             if (it.key().compare(name, Qt::CaseInsensitive) == 0)
                 return it.value();
-        const ParameterSpec* spec = m_document.m_template.parameter(name);
-        return spec ? QVariant(spec->defaultValue) : QVariant();
+        const ParameterSpec* declared = m_document.m_template.parameter(name);
+        return declared ? QVariant(declared->defaultValue) : QVariant();
     }
 
     QVariant sum(const QString& field) const override { return m_sums.sum(field); }

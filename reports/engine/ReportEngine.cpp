@@ -90,16 +90,16 @@ void ReportEngine::discardSavedData()
 
 void ReportEngine::setParameter(const QString& name, const QString& value)
 {
-    const ParameterSpec* spec = m_template ? m_template->parameter(name) : nullptr;
-    if (!spec)
+    const ParameterSpec* declared = m_template ? m_template->parameter(name) : nullptr;
+    if (!declared)
         throw EngineError(unknownParameterText());
-    if (spec->type == QLatin1String("number")) {
+    if (declared->type == QLatin1String("number")) {
         bool valid = false;
         value.trimmed().toDouble(&valid);
         if (!valid)
-            throw EngineError(QStringLiteral("The value \"%1\" of parameter %2 is not a number").arg(value, spec->name));
+            throw EngineError(QStringLiteral("The value \"%1\" of parameter %2 is not a number").arg(value, declared->name));
     }
-    m_parameters.insert(spec->name, value);
+    m_parameters.insert(declared->name, value);
 }
 
 QString ReportEngine::parameterValue(const QString& name) const
@@ -107,10 +107,10 @@ QString ReportEngine::parameterValue(const QString& name) const
     for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
             return it.value();
-    const ParameterSpec* spec = m_template ? m_template->parameter(name) : nullptr;
-    if (!spec)
+    const ParameterSpec* declared = m_template ? m_template->parameter(name) : nullptr;
+    if (!declared)
         throw EngineError(unknownParameterText());
-    return spec->defaultValue;
+    return declared->defaultValue;
 }
 
 void ReportEngine::execute()
@@ -142,9 +142,9 @@ void ReportEngine::execute()
         select += QStringLiteral(" ORDER BY ") + report.order;
 
     ReportDocument::Options options;
-    for (const ParameterSpec& spec : report.parameters) {
-        const QString value = m_parameters.value(spec.name, spec.defaultValue);
-        options.parameters.insert(spec.name, spec.type == QLatin1String("number") ? QVariant(value.toDouble()) : QVariant(value));
+    for (const ParameterSpec& declared : report.parameters) {
+        const QString value = m_parameters.value(declared.name, declared.defaultValue);
+        options.parameters.insert(declared.name, declared.type == QLatin1String("number") ? QVariant(value.toDouble()) : QVariant(value));
     }
     options.companyName = settings::companyName();
     options.drillData = windowEvents();

@@ -226,8 +226,8 @@ void ReportTemplate::collect(QStringList& fields, QStringList& summed, QStringLi
 
 const ParameterSpec* ReportTemplate::parameter(const QString& name) const
 {
-    for (const ParameterSpec& spec : parameters)
-        if (spec.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &spec;
+    for (const ParameterSpec& declared : parameters)
+        if (declared.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &declared;
     return nullptr;
 }
