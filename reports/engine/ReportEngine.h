@@ -63,6 +63,9 @@ public:
     ReportDocument* document() const { return m_document.get(); }
     ReportPreview* preview() const { return m_preview; }
     bool windowEvents() const { return m_windowEvents && m_allowDrillDown; }
+    bool printSetupButton() const { return m_printSetup; }
+    bool cancelButton() const { return m_cancel; }
+    bool searchButton() const { return m_search; }
     void exportPdf(const QString& path);
 
     // A click on an item of the preview.

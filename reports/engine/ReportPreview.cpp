@@ -116,7 +116,7 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     add(tr("Print"), QStyle::SP_DialogSaveButton, QStringLiteral("PrintButton"), [this] { guarded(this, [this] { print(); }); });
     QAction* setup = add(tr("Print Setup"), QStyle::SP_FileDialogDetailedView, QStringLiteral("PrintSetupBtn"),
                          [this] { printSetup(); });
-    Q_UNUSED(setup);
+    setup->setVisible(engine->printSetupButton());
     add(tr("Export PDF"), QStyle::SP_DriveFDIcon, QStringLiteral("ExportPdf"), [this] {
         const QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"), QString(), tr("PDF files (*.pdf)"));
         if (!path.isEmpty())
@@ -127,15 +127,18 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     m_findEdit->setObjectName(QStringLiteral("SearchText"));
     m_findEdit->setPlaceholderText(tr("Find text"));
     m_findEdit->setMaximumWidth(180);
-    bar->addWidget(m_findEdit);
+    QAction* findBox = bar->addWidget(m_findEdit);
     const auto find = [this] {
         if (!findText(m_findEdit->text()))
             messages().information(this, tr("Text not found"));
     };
-    add(tr("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("SearchBtn"), find);
+    QAction* findButton = add(tr("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("SearchBtn"), find);
+    findBox->setVisible(engine->searchButton());
+    findButton->setVisible(engine->searchButton());
     connect(m_findEdit, &QLineEdit::returnPressed, this, find);
     bar->addSeparator();
-    add(tr("Close"), QStyle::SP_DialogCloseButton, QStringLiteral("CancelBtn"), [this] { close(); });
+    add(tr("Close"), QStyle::SP_DialogCloseButton, QStringLiteral("CancelBtn"), [this] { close(); })
+        ->setVisible(engine->cancelButton());
     layout->addWidget(bar);
 
     m_scroll = new QScrollArea(this);

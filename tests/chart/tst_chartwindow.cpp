@@ -121,6 +121,16 @@ void TestChartWindow::opensOnTheLevelOneAccounts()
     // A tab click does nothing in insert mode.
     window->PageControl1->setCurrentIndex(4);
     QCOMPARE(window->PageControl1->currentIndex(), 1);
+    // Save 1100; under it, with no level-3 account yet, 1101 is proposed.
+    typeText(window->Edit36, QStringLiteral("Current Assets"));
+    press(window, Qt::Key_F7);
+    press(window, Qt::Key_F6);
+    clickNode(QStringLiteral("1100"));
+    press(window, Qt::Key_F6);
+    QCOMPARE(window->level(), 3);
+    QCOMPARE(window->Edit1->text(), QStringLiteral("1101"));
+    QCOMPARE(window->LabLvl2_3->text(), QStringLiteral("Current Assets"));
+    QVERIFY(window->Edit2->hasFocus());
 }
 
 void TestChartWindow::levelSixUnderLevelThreeOpensOnPageSix()
