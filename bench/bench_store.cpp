@@ -1,5 +1,5 @@
 // The statement path every window action takes: compose with the literal helpers, translate,
-// and run a one-row navigation step on a table of 10,000 rows.
+// and run a one-row navigation step on a table of 9,999 rows (every branch number).
 #include "JetDialect.h"
 #include "Schema.h"
 #include "SqlLiteral.h"
@@ -29,7 +29,7 @@ static void navigationStep(benchmark::State& state)
     connection.setConnectionText(QStringLiteral("Data Source=") + file);
     createDatabase(connection);
     QStringList rows;
-    for (int n = 1; n <= 10000; ++n)
+    for (int n = 1; n <= 9999; ++n)
         rows << QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('%1', %2, 'x ', 'y ')")
                     .arg(sql::pad(n, 4)).arg(n);
     connection.execInTransaction(rows);
