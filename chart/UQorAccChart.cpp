@@ -125,13 +125,11 @@ void TFQorAccChart::buildPages()
 
     // The level pages take the place of the kit's single page of fields, the tree stands beside them.
     QGridLayout* kitFields = fieldsLayout();
-    QWidget* host = kitFields->parentWidget();
     auto* row = new QHBoxLayout;
     row->addWidget(PageControl1, 3);
     row->addWidget(TreeView1, 2);
     kitFields->addLayout(row, 0, 0, 1, 3);
     kitFields->addWidget(ProgressBar1, 1, 0, 1, 3);
-    Q_UNUSED(host);
 
     QWidget* pages[6];
     for (int i = 0; i < 6; ++i) {
