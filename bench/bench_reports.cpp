@@ -35,13 +35,13 @@ void prepareDatabase()
     generateVoucherLines(connection, Lines);
 }
 
-ReportEngine* runListing(QObject* keeper, bool drillData)
+ReportEngine* runTemplate(QObject* keeper, const QString& file, bool drillData)
 {
     auto* engine = new ReportEngine(QStringLiteral("Crpe1"), nullptr);
     engine->setParent(keeper);
     engine->setPreviewShown(false);
     engine->setDrillDown(drillData, drillData);
-    engine->setReportName(QStringLiteral(QOR_BENCH_DIR "/listing.rpt"));
+    engine->setReportName(QStringLiteral(QOR_BENCH_DIR "/") + file);
     engine->setConnection(databaseFile, QString());
     engine->execute();
     return engine;
@@ -52,7 +52,7 @@ void firstPageOfListing(benchmark::State& state)
     prepareDatabase();
     for (auto _ : state) {
         QObject keeper;
-        ReportEngine* engine = runListing(&keeper, true);
+        ReportEngine* engine = runTemplate(&keeper, QStringLiteral("listing.rpt"), true);
         benchmark::DoNotOptimize(engine->document()->page(0).items.size());
     }
 }
@@ -64,7 +64,7 @@ void wholeListingToPdf(benchmark::State& state)
     const QString pdf = folder->filePath(QStringLiteral("listing.pdf"));
     for (auto _ : state) {
         QObject keeper;
-        ReportEngine* engine = runListing(&keeper, state.range(0) != 0);
+        ReportEngine* engine = runTemplate(&keeper, QStringLiteral("listing.rpt"), state.range(0) != 0);
         engine->exportPdf(pdf);
         state.counters["pages"] = engine->document()->pageCount();
     }
@@ -73,6 +73,18 @@ void wholeListingToPdf(benchmark::State& state)
     state.counters["peakRssMiB"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(wholeListingToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Totals by account with the detail hidden: the database sums, the engine lays out a page.
+void totalsByAccount(benchmark::State& state)
+{
+    prepareDatabase();
+    for (auto _ : state) {
+        QObject keeper;
+        ReportEngine* engine = runTemplate(&keeper, QStringLiteral("totals.rpt"), true);
+        state.counters["pages"] = engine->document()->pageCount();
+    }
+}
+BENCHMARK(totalsByAccount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -48,11 +48,14 @@ QString resolvePageFields(const PageItem& item, int pageNumber, int totalPages)
 
 // ---------------------------------------------------------------- sums and scope
 
-void ReportDocument::Sums::add(const QList<int>& fields, const QStringList& names, const QVariantList& row)
+void ReportDocument::Sums::add(const QList<int>& fields, const QStringList& names, const QVariantList& row, int rowCountColumn)
 {
-    for (int i = 0; i < fields.size(); ++i)
-        tenThousandths[names.at(i)] += tenThousandthsOf(row.at(fields.at(i)));
-    ++count;
+    const bool summedAlready = rowCountColumn >= 0;
+    for (int i = 0; i < fields.size(); ++i) {
+        const QVariant value = row.at(fields.at(i));
+        tenThousandths[names.at(i)] += summedAlready ? value.toLongLong() : tenThousandthsOf(value);
+    }
+    count += summedAlready ? row.at(rowCountColumn).toLongLong() : 1;
 }
 
 QVariant ReportDocument::Sums::sum(const QString& field) const
@@ -161,6 +164,8 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, QSqlQuery rows, Op
         m_columnWidth << width;
         x += width;
     }
+    if (!m_options.rowCountColumn.isEmpty())
+        m_rowCountColumn = fieldIndex(m_options.rowCountColumn);
     m_groupKeys.resize(m_template.groups.size());
     m_groupSums.resize(m_template.groups.size());
 }
@@ -390,13 +395,13 @@ void ReportDocument::readRow(const QVariantList& row)
             }
         }
     }
-    m_reportSums.add(m_summedFields, m_summedNames, row);
+    m_reportSums.add(m_summedFields, m_summedNames, row, m_rowCountColumn);
     for (Sums& sums : m_groupSums)
-        sums.add(m_summedFields, m_summedNames, row);
-    m_running.add(m_summedFields, m_summedNames, row);
+        sums.add(m_summedFields, m_summedNames, row, m_rowCountColumn);
+    m_running.add(m_summedFields, m_summedNames, row, m_rowCountColumn);
     m_previous = row;
     m_hasPrevious = true;
-    ++m_rowsRead;
+    m_rowsRead += m_rowCountColumn >= 0 ? row.at(m_rowCountColumn).toLongLong() : 1;
     if (m_template.detailHidden || !m_template.detail.present)
         return;
     std::shared_ptr<DrillTarget> drill;

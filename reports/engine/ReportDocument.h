@@ -56,6 +56,9 @@ public:
         QString companyName;
         QDateTime printedAt = QDateTime::currentDateTime();
         bool drillData = true;                // keep what clicks on items mean
+        // Rows already summed by the database, one per innermost group: the summed fields hold
+        // ten-thousandths and this column the number of rows behind each.
+        QString rowCountColumn;
     };
 
     // `rows` is an executed forward-only query over the template's source.
@@ -78,7 +81,7 @@ private:
     struct Sums {
         QHash<QString, qint64> tenThousandths;
         qint64 count = 0;
-        void add(const QList<int>& fields, const QStringList& names, const QVariantList& row);
+        void add(const QList<int>& fields, const QStringList& names, const QVariantList& row, int rowCountColumn);
         QVariant sum(const QString& field) const;
     };
     class Scope;
@@ -122,5 +125,6 @@ private:
     std::shared_ptr<const QStringList> m_detailNames;
     QList<int> m_detailNameColumns;
     qint64 m_rowsRead = 0;
+    int m_rowCountColumn = -1;
     bool m_complete = false;
 };

@@ -12,6 +12,31 @@
 #include <QUuid>
 #include <QWidget>
 
+namespace {
+
+const QString RowCountColumn = QStringLiteral("__rows");
+
+// A report that shows only its groups needs one row per innermost group, summed by the
+// database: amounts as exact ten-thousandths, and the number of rows behind each.
+QString summedSelect(const ReportTemplate& report, const QString& rowsSelect)
+{
+    QStringList fields, summed, parameters;
+    report.collect(fields, summed, parameters);
+    QStringList items;
+    for (const QString& field : fields)
+        if (!summed.contains(field, Qt::CaseInsensitive))
+            items << u'"' + field + u'"';
+    for (const QString& field : summed)
+        items << QStringLiteral("SUM(CAST(round(\"%1\" * 10000) AS INTEGER)) AS \"%1\"").arg(field);
+    items << QStringLiteral("COUNT(*) AS \"%1\"").arg(RowCountColumn);
+    QStringList groups;
+    for (const GroupSpec& group : report.groups)
+        groups << u'"' + group.by + u'"';
+    return QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3").arg(items.join(QStringLiteral(", ")), rowsSelect, groups.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
 ReportEngine::ReportEngine(const QString& name, QWidget* owner) : QObject(owner), m_owner(owner)
 {
     setObjectName(name);
@@ -138,6 +163,9 @@ void ReportEngine::execute()
     select += QStringLiteral(" FROM \"%1\"").arg(report.source);
     if (!formula.where.isEmpty())
         select += QStringLiteral(" WHERE ") + formula.where;
+    const bool summedInDatabase = report.detailHidden && !report.groups.isEmpty();
+    if (summedInDatabase)
+        select = summedSelect(report, select);
     if (!report.order.isEmpty())
         select += QStringLiteral(" ORDER BY ") + report.order;
 
@@ -148,6 +176,8 @@ void ReportEngine::execute()
     }
     options.companyName = settings::companyName();
     options.drillData = windowEvents();
+    if (summedInDatabase)
+        options.rowCountColumn = RowCountColumn;
     QSqlQuery rows;
     try {
         rows = m_connection->query(select, formula.values);

@@ -8,6 +8,7 @@
 #include "ReportPreview.h"
 #include "ReportRunner.h"
 #include "Schema.h"
+#include "StatementRecorder.h"
 #include "Store.h"
 #include "TestInstallation.h"
 #include "UQorBranch.h"
@@ -94,6 +95,7 @@ private slots:
     void init();
     void cleanup();
     void ledgerRunMatchesGolden();
+    void hiddenDetailIsSummedByTheDatabase();
     void parametersMatchWithoutCase();
     void unknownParameterIsRefused();
     void templateFaultsNameFileAndLine();
@@ -165,6 +167,26 @@ void TestReportEngine::ledgerRunMatchesGolden()
     }
     QCOMPARE(produced, expected);
     QCOMPARE(engine->document()->rowCount(), 7);   // the 2017 voucher is not selected
+}
+
+void TestReportEngine::hiddenDetailIsSummedByTheDatabase()
+{
+    const QString formula = QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2016/12/31'");
+    ReportEngine* engine = run(fixtures + QStringLiteral("/ledger.rpt"), formula);
+    engine->execute();
+    const auto totals = [](const QString& dump) {
+        QStringList lines = dump.split(u'\n');
+        return lines.filter(QRegularExpression(QStringLiteral("^(group|footer|summary):")));
+    };
+    const QStringList detailed = totals(dump(*engine->document()));
+    StatementRecorder::start();
+    engine = run(fixtures + QStringLiteral("/ledger_totals.rpt"), formula);
+    engine->execute();
+    StatementRecorder::stop();
+    QVERIFY(StatementRecorder::statements().last().contains(QStringLiteral("GROUP BY \"acd_lvl1\", \"acd_L1\"")));
+    QCOMPARE(totals(dump(*engine->document())), detailed);
+    QCOMPARE(engine->document()->rowCount(), 7);
+    QVERIFY(!dump(*engine->document()).contains(QStringLiteral("detail:")));
 }
 
 void TestReportEngine::parametersMatchWithoutCase()
