@@ -47,7 +47,14 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
     painter.setRenderHint(QPainter::TextAntialiasing);
     QPen rule(QColor(0x30, 0x30, 0x30));
     rule.setWidthF(0.6);
+    QPen columnRule(QColor(0xb0, 0xb0, 0xb0));
+    columnRule.setWidthF(0.4);
     for (const PageItem& item : page.items) {
+        if (item.kind == PageItem::ColumnRule) {
+            painter.setPen(columnRule);
+            painter.drawLine(item.rect.topLeft(), item.rect.bottomLeft());
+            continue;
+        }
         if (item.kind != PageItem::Text) {
             painter.setPen(rule);
             const double y = item.rect.top();

@@ -189,7 +189,7 @@ void ReportDocument::startPage()
         PageItem item;
         item.style = style;
         item.bold = style != ItemStyle::Subtitle;
-        item.rightToLeft = m_template.rightToLeft;
+        item.rightToLeft = text.isRightToLeft();
         item.align = Qt::AlignHCenter | Qt::AlignVCenter;
         item.rect = QRectF(m_margin, m_y, m_pageSize.width() - 2 * m_margin, heightOf(style));
         item.pageFields = text.contains(PageNumberMarker) || text.contains(TotalPagesMarker);
@@ -208,11 +208,12 @@ void ReportDocument::startPage()
     rule.kind = PageItem::Line;
     rule.rect = QRectF(m_margin, m_y, m_pageSize.width() - 2 * m_margin, 0);
     m_pages.back().items.append(rule);
+    m_tableTop = m_y;
     for (int i = 0; i < m_template.columns.size(); ++i) {
         PageItem caption;
         caption.style = ItemStyle::ColumnHead;
         caption.bold = true;
-        caption.rightToLeft = m_template.rightToLeft;
+        caption.rightToLeft = m_template.columns.at(i).caption.isRightToLeft();
         caption.align = Qt::AlignHCenter | Qt::AlignVCenter;
         caption.rect = QRectF(m_columnLeft.at(i), m_y, m_columnWidth.at(i), heightOf(ItemStyle::ColumnHead));
         caption.text = m_template.columns.at(i).caption;
@@ -228,6 +229,14 @@ void ReportDocument::startPage()
 void ReportDocument::finishPage()
 {
     Page& page = m_pages.back();
+    // Ruled columns: a light line between neighbouring columns, down to the last row.
+    for (int i = 1; i < m_columnLeft.size(); ++i) {
+        PageItem rule;
+        rule.kind = PageItem::ColumnRule;
+        const double x = m_template.rightToLeft ? m_columnLeft.at(i) + m_columnWidth.at(i) : m_columnLeft.at(i);
+        rule.rect = QRectF(x, m_tableTop, 0, m_y - m_tableTop);
+        page.items.append(rule);
+    }
     const double top = m_pageSize.height() - m_margin - FooterHeight + 4;
     PageItem rule;
     rule.kind = PageItem::Line;
@@ -311,7 +320,8 @@ void ReportDocument::emitBand(const BandSpec& band, ItemStyle style, const QVari
         item.bold = cell.bold || style == ItemStyle::GroupHead || style == ItemStyle::GroupFoot || style == ItemStyle::Summary;
         item.text = cell.value.isEmpty() ? cell.text.evaluate(scope) : formatValue(cell.value.evaluate(scope), cell.format);
         item.pageFields = item.text.contains(PageNumberMarker) || item.text.contains(TotalPagesMarker);
-        item.rightToLeft = rtl && cell.format == CellFormat::Text;
+        // The text's own direction: an English name in an Arabic report keeps its full stop at its end.
+        item.rightToLeft = cell.format == CellFormat::Text && item.text.isRightToLeft();
         const bool leadingRight = rtl;
         Qt::Alignment horizontal = Qt::AlignHCenter;
         if (cell.align == CellAlign::Leading)

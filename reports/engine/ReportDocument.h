@@ -27,7 +27,7 @@ struct DrillTarget {
 };
 
 struct PageItem {
-    enum Kind : quint8 { Text, Line, DoubleLine };
+    enum Kind : quint8 { Text, Line, DoubleLine, ColumnRule };   // a column rule runs down rect's left edge
     Kind kind = Text;
     ItemStyle style = ItemStyle::Detail;
     bool bold = false;
@@ -115,6 +115,7 @@ private:
     Page* m_page = nullptr;
     double m_y = 0;
     double m_bodyBottom = 0;
+    double m_tableTop = 0;
 
     QVariantList m_previous;
     bool m_hasPrevious = false;
