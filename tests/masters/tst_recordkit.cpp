@@ -2,6 +2,8 @@
 // mirrored layout, field directions and keyboards, and the frame's language for new windows.
 #include "Globals.h"
 #include "KeyboardLayouts.h"
+#include "SqlLiteral.h"
+#include "Store.h"
 #include "MasterWindows.h"
 #include "MessageRecorder.h"
 #include "TestInstallation.h"
@@ -45,6 +47,25 @@ Snapshot snapshot(QWidget* window)
 
 } // namespace
 
+// A window with one field of every kind over the voucher headers, for the binding statements.
+class KindsWindow : public RecordWindow {
+public:
+    KindsWindow() : RecordWindow(QStringLiteral("FKinds"), QStringLiteral("Kinds"), QString::fromUtf8("أنواع"))
+    {
+        number = addField(QStringLiteral("Edit1"), QStringLiteral("ach_num"), FieldKind::N, 1, FieldRole::Lime, 6, QStringLiteral("No."), QString());
+        arabic = addField(QStringLiteral("Edit2"), QStringLiteral("ach_desarb"), FieldKind::A, 0, FieldRole::Plain, 300, QStringLiteral("A"), QString());
+        english = addField(QStringLiteral("Edit3"), QStringLiteral("ach_deseng"), FieldKind::E, 0, FieldRole::Plain, 300, QStringLiteral("E"), QString());
+        either = addField(QStringLiteral("Edit4"), QStringLiteral("ach_prsn"), FieldKind::B, 0, FieldRole::Plain, 80, QStringLiteral("B"), QString());
+        plain = addField(QStringLiteral("Edit5"), QStringLiteral("ach_chqnum"), FieldKind::C, 0, FieldRole::Plain, 80, QStringLiteral("C"), QString());
+        date = addField(QStringLiteral("Edit6"), QStringLiteral("ach_dat"), FieldKind::D, 0, FieldRole::Lime, 10, QStringLiteral("D"), QString());
+        shown = addField(QStringLiteral("Edit7"), QString(), FieldKind::C, 0, FieldRole::SkyBlue, 10, QStringLiteral("Shown"), QString());
+    }
+    QLineEdit *number, *arabic, *english, *either, *plain, *date, *shown;
+
+protected:
+    QString keyColumn() const override { return QStringLiteral("ach_key"); }
+};
+
 class TestRecordKit : public QObject {
     Q_OBJECT
 private slots:
@@ -55,6 +76,8 @@ private slots:
     void editsKeepTheirDirectionByKind();
     void enteringFieldsSwitchesTheKeyboard();
     void openWindowsKeepTheirLanguageWhenTheFrameSwitches();
+    void bindingWritesEveryKind();
+    void bindingShowsEveryKind();
 
 private:
     std::unique_ptr<TestInstallation> m_installation;
@@ -173,6 +196,53 @@ void TestRecordKit::openWindowsKeepTheirLanguageWhenTheFrameSwitches()
     QTRY_COMPARE(frame.childWindowCount(), 0);
     QVERIFY(frame.Panel1->isVisible());
     TFQorAccMain::unregisterAllWindows();
+}
+
+void TestRecordKit::bindingWritesEveryKind()
+{
+    SavedDateFormat = QStringLiteral("dd/MM/yyyy");
+    KindsWindow window;
+    window.number->setText(QStringLiteral("12"));
+    window.arabic->setText(QString::fromUtf8("إيجار"));
+    window.english->setText(QStringLiteral("O'Neil's rent"));
+    window.either->setText(QStringLiteral(" Person "));
+    window.plain->setText(QString());
+    window.date->setText(QStringLiteral("08/01/2009"));
+    QCOMPARE(window.insertStatement(QStringLiteral("QorAccTransHed"), QStringLiteral("ach_key"), QStringLiteral("00010001000012")),
+             QString::fromUtf8("insert into QorAccTransHed(ach_key ,ach_num ,ach_desarb ,ach_deseng ,ach_prsn ,ach_chqnum ,ach_dat)"
+                               " values ('00010001000012'  ,12,'إيجار ','O''Neil''s rent ','Person ',' ','2009/01/08 ')"));
+    window.CurrentKeys[0] = QStringLiteral("00010001000012");
+    window.date->setText(QString());
+    QCOMPARE(window.updateStatement(QStringLiteral("QorAccTransHed"), QStringLiteral("ach_key")),
+             QString::fromUtf8("update QorAccTransHed set ach_desarb = 'إيجار ', ach_deseng = 'O''Neil''s rent ', ach_prsn = 'Person ',"
+                               " ach_chqnum = ' ', ach_dat = ' ' where ach_key = '00010001000012 '"));
+    window.date->setText(QStringLiteral("08/01"));
+    QCOMPARE(window.searchCriteria(),
+             QString::fromUtf8("ach_num = 12 and ach_desarb like '%إيجار%' and ach_deseng like '%O''Neil''s rent%' and ach_prsn like '%Person%'"
+                               " and ach_dat like '%08/01%'"));
+    QCOMPARE(RecordWindow::criterionOf(window.either), QStringLiteral("Person"));
+    // A number field that holds no number is never composed into a statement.
+    window.number->setText(QStringLiteral("1 or 1=1"));
+    QVERIFY_THROWS_EXCEPTION(sql::NotANumber, window.searchCriteria());
+}
+
+void TestRecordKit::bindingShowsEveryKind()
+{
+    SavedDateFormat = QStringLiteral("dd/MM/yyyy");
+    m_installation->db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_num, ach_desarb, ach_deseng, ach_prsn, ach_chqnum, ach_dat)"
+                                             " values ('00010001000012', 12, 'أ ', 'Rent ', ' ', 'C-1 ', '2009/01/08 ')"));
+    KindsWindow window;
+    window.runSelect(QStringLiteral("select top 1 * from QorAccTransHed"));
+    QCOMPARE(window.number->text(), QStringLiteral("12"));
+    QCOMPARE(window.english->text(), QStringLiteral("Rent"));
+    QCOMPARE(window.either->text(), QString());
+    QCOMPARE(window.date->text(), QStringLiteral("08/01/2009"));
+    QCOMPARE(window.CurrentKeys[0], QStringLiteral("00010001000012"));
+    QCOMPARE(window.CurrentKeys[1], QStringLiteral("12"));
+    window.ClearFields();
+    QVERIFY(window.english->text().isEmpty());
+    QVERIFY(window.shown->isReadOnly());
+    QVERIFY(!window.english->isReadOnly());
 }
 
 QTEST_MAIN(TestRecordKit)
