@@ -7,6 +7,7 @@
 #include "Messages.h"
 #include "SqlLiteral.h"
 #include "UZNPDataModule.h"
+#include "UZNPGDate.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -345,7 +346,11 @@ void RecordWindow::OpenSearchDialog()
     const BoundField* field = edit ? fieldOf(edit) : nullptr;
     if (!field || field->role != FieldRole::Lime || edit->isReadOnly())
         return;
-    openPickDialog(edit);
+    // Every date field picks from the calendar; other fields from the window's own list.
+    if (field->kind == FieldKind::D)
+        openDateChooser(this, edit);
+    else
+        openPickDialog(edit);
 }
 
 // ---------------------------------------------------------------- language

@@ -9,6 +9,9 @@
 #include "TestInstallation.h"
 #include "UQorAccMain.h"
 #include "UQorBranch.h"
+#include "UZNPGDate.h"
+
+#include <QCalendarWidget>
 #include "WindowDriver.h"
 
 #include <QAbstractButton>
@@ -78,6 +81,7 @@ private slots:
     void openWindowsKeepTheirLanguageWhenTheFrameSwitches();
     void bindingWritesEveryKind();
     void bindingShowsEveryKind();
+    void dateFieldsOpenTheCalendar();
 
 private:
     std::unique_ptr<TestInstallation> m_installation;
@@ -243,6 +247,29 @@ void TestRecordKit::bindingShowsEveryKind()
     QVERIFY(window.english->text().isEmpty());
     QVERIFY(window.shown->isReadOnly());
     QVERIFY(!window.english->isReadOnly());
+}
+
+void TestRecordKit::dateFieldsOpenTheCalendar()
+{
+    SavedDateFormat = QStringLiteral("dd/MM/yyyy");
+    KindsWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.date->setText(QStringLiteral("08/01/2009"));
+    window.date->setFocus();
+    press(&window, Qt::Key_F5, Qt::ControlModifier);
+    auto* chooser = window.findChild<TFZNPGDate*>();
+    QVERIFY(chooser);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    QCOMPARE(chooser->MonthCalendar1->selectedDate(), QDate(2009, 1, 8));
+    chooser->MonthCalendar1->setSelectedDate(QDate(2009, 2, 1));
+    chooser->MonthCalendar1DblClick();
+    QCOMPARE(window.date->text(), QStringLiteral("01/02/2009"));
+    // A plain field opens nothing.
+    delete chooser;
+    window.english->setFocus();
+    press(&window, Qt::Key_F5, Qt::ControlModifier);
+    QVERIFY(!window.findChild<TFZNPGDate*>());
 }
 
 QTEST_MAIN(TestRecordKit)
