@@ -74,6 +74,18 @@ void wholeListingToPdf(benchmark::State& state)
 }
 BENCHMARK(wholeListingToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Laying out every page of the listing, without painting.
+void wholeListingLayout(benchmark::State& state)
+{
+    prepareDatabase();
+    for (auto _ : state) {
+        QObject keeper;
+        ReportEngine* engine = runTemplate(&keeper, QStringLiteral("listing.rpt"), false);
+        state.counters["pages"] = engine->document()->pageCount();
+    }
+}
+BENCHMARK(wholeListingLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Totals by account with the detail hidden: the database sums, the engine lays out a page.
 void totalsByAccount(benchmark::State& state)
 {

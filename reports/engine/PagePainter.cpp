@@ -8,6 +8,9 @@
 #include <QPdfWriter>
 #include <QTextOption>
 
+#include <map>
+#include <memory>
+
 namespace {
 
 double fontSize(ItemStyle style)
@@ -47,6 +50,20 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
     painter.setRenderHint(QPainter::TextAntialiasing);
     QPen rule(QColor(0x30, 0x30, 0x30));
     rule.setWidthF(0.6);
+    // Fonts and their metrics by style and weight, made once per page.
+    struct Face {
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+    };
+    std::map<int, Face> faces;
+    const auto faceOf = [&](const PageItem& item) -> Face& {
+        Face& face = faces[int(item.style) * 2 + (item.bold ? 1 : 0)];
+        if (!face.metrics) {
+            face.font = reportFont(painter, item.style, item.bold);
+            face.metrics = std::make_unique<QFontMetricsF>(face.font, painter.device());
+        }
+        return face;
+    };
     QPen columnRule(QColor(0xb0, 0xb0, 0xb0));
     columnRule.setWidthF(0.4);
     for (const PageItem& item : page.items) {
@@ -66,12 +83,12 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
         if (&item == highlight)
             painter.fillRect(item.rect, Qt::yellow);
         painter.setPen(Qt::black);
-        painter.setFont(reportFont(painter, item.style, item.bold));
+        Face& face = faceOf(item);
+        painter.setFont(face.font);
         QTextOption option(item.align);
         option.setTextDirection(item.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         option.setWrapMode(QTextOption::NoWrap);
-        const QFontMetricsF metrics(painter.font(), painter.device());
-        const QString text = metrics.elidedText(resolvePageFields(item, pageNumber, totalPages), Qt::ElideRight, item.rect.width());
+        const QString text = face.metrics->elidedText(resolvePageFields(item, pageNumber, totalPages), Qt::ElideRight, item.rect.width());
         painter.drawText(item.rect, text, option);
     }
     painter.restore();
