@@ -21,6 +21,12 @@ MessageService& messages();
 // Replaces the service (tests); nullptr restores the one that shows real boxes.
 void installMessageService(MessageService* service);
 
+// The plain box of a part that is not a number (account numbers, the number column of a list).
+inline QString nonNumericPartMessage()
+{
+    return QString::fromUtf8("non numeric - غير رقمي");
+}
+
 // The "\r" between the English and the Arabic sentence becomes a line break.
 QString boxText(const QString& text);
 

@@ -80,6 +80,21 @@ QString RecordWindow::nonNumericMessage()
     return QString::fromUtf8("non numeric \r غير رقمي");
 }
 
+QString RecordWindow::editQuestion()
+{
+    return QString::fromUtf8("Edit ? \rتعديل ؟");
+}
+
+QString RecordWindow::deleteQuestion()
+{
+    return QString::fromUtf8("Delete ? \rحذف ؟");
+}
+
+QString RecordWindow::cannotDeleteMessage()
+{
+    return QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة");
+}
+
 RecordWindow::RecordWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
                            QWidget* parent)
     : QWidget(parent)
@@ -697,13 +712,13 @@ void RecordWindow::focusCompletingButton()
 
 void RecordWindow::runSelect(const QString& statement)
 {
-    ZNPDataModule->ADODataSetGen1.open(ZNPDataModule->ADOConnectionGen1, statement);
+    ZNPDataModule->ADODataSetGen1.open(generalConnection(), statement);
     ShowCurrentRecord();
 }
 
 qint64 RecordWindow::runCount(const QString& statement)
 {
-    return ZNPDataModule->ADOConnectionGen1.scalar(statement).toLongLong();
+    return generalConnection().scalar(statement).toLongLong();
 }
 
 QString RecordWindow::keyJoin() const
@@ -785,6 +800,63 @@ void RecordWindow::lastRecord()
     selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn() + QStringLiteral(" desc"));
     setPosition(total());
     SetBrowseStateLast();
+}
+
+void RecordWindow::openList(const QString& countAll, const QString& baseSelect)
+{
+    CountAll = countAll;
+    BaseSelect = baseSelect;
+    try {
+        setTotal(int(runCount(CountAll)));
+    } catch (const StoreError& error) {
+        setTotal(0);
+        messages().information(this, error.text());
+    }
+    if (total() <= 0) {
+        setPosition(0);
+        emptyListReached();
+        return;
+    }
+    setPosition(1);
+    SetBrowseStateFirst();
+    selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn());
+}
+
+void RecordWindow::applySearch(const QString& wholeCount, const QString& wholeSelect, const QString& joiner)
+{
+    const QString criteria = searchCriteria();
+    BitResult->setEnabled(false);
+    if (criteria.isEmpty()) {
+        CountAll = wholeCount;
+        BaseSelect = wholeSelect;
+        StaticSearch->clear();
+    } else {
+        StaticSearch->setText(resultMarker());
+        CountAll = wholeCount + joiner + criteria;
+        BaseSelect = wholeSelect + joiner + criteria;
+    }
+    setTotal(int(runCount(CountAll)));
+    setPosition(total() > 0 ? 1 : 0);
+    if (total() > 0) {
+        SetBrowseStateFirst();
+        selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn());
+    }
+}
+
+void RecordWindow::leaveSearch(const QString& wholeCount, const QString& wholeSelect)
+{
+    forgetCriteria();
+    BitResult->setEnabled(false);
+    StaticSearch->clear();
+    CountAll = wholeCount;
+    BaseSelect = wholeSelect;
+    setPosition(2);
+    firstRecord();
+}
+
+QString RecordWindow::proposedNumber(const QString& countSql, const QString& maxSql)
+{
+    return runCount(countSql) > 0 ? generalConnection().scalar(maxSql).toString() : QStringLiteral("1");
 }
 
 void RecordWindow::moveOnAfterDelete()

@@ -35,6 +35,9 @@ public:
     static QString searchMode() { return QStringLiteral("Search"); }
     static QString resultMarker() { return QStringLiteral("Result"); }
     static QString nonNumericMessage();
+    static QString editQuestion();
+    static QString deleteQuestion();
+    static QString cannotDeleteMessage();
 
     RecordWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
                  QWidget* parent = nullptr);
@@ -105,6 +108,16 @@ public:
     void nextRecord();
     void lastRecord();
     void jumpToKey(const QString& typedNumber, int keyWidth);
+    // Opens a list: counts it (an error there leaves the list empty and says why in an
+    // information box), then shows its first record, or does what an empty list calls for.
+    void openList(const QString& countAll, const QString& baseSelect);
+    // Ctrl+F2: the typed criteria join the whole list's statements with `joiner`; without
+    // criteria the whole list. An empty result stays in search mode.
+    void applySearch(const QString& wholeCount, const QString& wholeSelect, const QString& joiner);
+    // Ctrl+F3: forget the criteria and show the first record of the whole list, counted again.
+    void leaveSearch(const QString& wholeCount, const QString& wholeSelect);
+    // A new number: Max + 1 once the count has shown rows (Max over none is null), else "1".
+    QString proposedNumber(const QString& countSql, const QString& maxSql);
     // After the shown record was deleted: the next one at the same position, the new last one,
     // or an empty list.
     void moveOnAfterDelete();

@@ -48,3 +48,9 @@ public:
 };
 
 extern TZNPDataModule* ZNPDataModule;
+
+// The general connection: counts, look-ups, navigation and the writes of the master windows.
+inline Connection& generalConnection()
+{
+    return ZNPDataModule->ADOConnectionGen1;
+}

@@ -212,7 +212,7 @@ bool TFZNPSearch1::eventFilter(QObject* watched, QEvent* event)
     if (text.isEmpty() || !text.at(0).isPrint())
         return false;
     if (RadioButton1->isChecked() && !acceptsNumberKey(text.at(0))) {
-        messages().plain(this, QString::fromUtf8("non numeric - غير رقمي"));
+        messages().plain(this, nonNumericPartMessage());
         return true;
     }
     locate(Edit1->text() + text);

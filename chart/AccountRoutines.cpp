@@ -9,14 +9,9 @@
 
 namespace {
 
-Connection& general()
-{
-    return ZNPDataModule->ADOConnectionGen1;
-}
-
 qint64 count(const QString& statement)
 {
-    return general().scalar(statement).toLongLong();
+    return generalConnection().scalar(statement).toLongLong();
 }
 
 QString n(qint64 value)
@@ -87,7 +82,7 @@ Parse parse(const QString& text, AccountParts& parts, QWidget* owner, QLabel* na
             parts = AccountParts();
             if (nameLabel)
                 nameLabel->clear();
-            messages().plain(owner, QString::fromUtf8("non numeric - غير رقمي"));
+            messages().plain(owner, nonNumericPartMessage());
             return Parse::NotNumeric;
         }
         parts.part[i] = value;
@@ -104,7 +99,7 @@ QString notCorrectMessage(Wording wording)
 bool pathName(const AccountParts& parts, bool rightToLeft, QString& label)
 {
     DataSet& row = ZNPDataModule->ADODataSetGen2;
-    row.open(general(), QStringLiteral("select * from vwQorAccFullAcc where ") + partsWhere(parts));
+    row.open(generalConnection(), QStringLiteral("select * from vwQorAccFullAcc where ") + partsWhere(parts));
     if (row.isEmpty())
         return false;
     const QString suffix = rightToLeft ? QStringLiteral("_arb") : QStringLiteral("_eng");
@@ -133,7 +128,7 @@ bool showPathName(const AccountParts& parts, bool rightToLeft, QLabel* label, QW
 
 QString levelCodeName(qint64 code, bool rightToLeft)
 {
-    return general()
+    return generalConnection()
         .scalar(QStringLiteral("select %1 from QorAccL1 where L1_num = ").arg(rightToLeft ? QStringLiteral("L1_arb") : QStringLiteral("L1_eng"))
                 + n(code))
         .toString()
@@ -168,7 +163,7 @@ bool checkPartByPart(const AccountParts& parts, QWidget* owner)
 bool checkPosting(const AccountParts& parts, QWidget* owner, Wording wording)
 {
     DataSet& row = ZNPDataModule->ADODataSetGen2;
-    row.open(general(), QStringLiteral("select * from vwQorAccFullAcc where ") + partsWhere(parts));
+    row.open(generalConnection(), QStringLiteral("select * from vwQorAccFullAcc where ") + partsWhere(parts));
     if (row.isEmpty()) {
         messages().information(owner, notCorrectMessage(wording));
         return false;

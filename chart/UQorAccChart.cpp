@@ -26,11 +26,6 @@ namespace {
 
 constexpr int LevelRole = Qt::UserRole + 1;
 
-Connection& general()
-{
-    return ZNPDataModule->ADOConnectionGen1;
-}
-
 QString text(const QLineEdit* edit)
 {
     return edit->text().trimmed();
@@ -321,22 +316,22 @@ QString TFQorAccChart::keyJoin() const
     return m_filter.isEmpty() && !browsingResult() ? QStringLiteral(" where ") : QStringLiteral(" and ");
 }
 
-qint64 TFQorAccChart::count(const QString& statement)
-{
-    return general().scalar(statement).toLongLong();
-}
-
 QString TFQorAccChart::name(const QString& statement)
 {
-    return general().scalar(statement).toString().trimmed();
+    return generalConnection().scalar(statement).toString().trimmed();
 }
 
 // ---------------------------------------------------------------- opening, the tree
 
-void TFQorAccChart::FormShow()
+void TFQorAccChart::setTabCaptions()
 {
     for (int i = 0; i < 6; ++i)
         PageControl1->setTabText(i, isRightToLeft() ? QString::fromUtf8(tabCaptions[i].arabic) : QLatin1String(tabCaptions[i].english));
+}
+
+void TFQorAccChart::FormShow()
+{
+    setTabCaptions();
     m_connection = std::make_unique<Connection>(QStringLiteral("chart-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     m_connection->setConnectionText(ConnectionText);
     rebuildTree();
@@ -455,7 +450,7 @@ void TFQorAccChart::OpenLevel(int level)
     CountAll = levelStatement("select count(*) from ");
     BaseSelect = levelStatement("select top 1 * from ");
     try {
-        setTotal(int(count(CountAll)));
+        setTotal(int(runCount(CountAll)));
     } catch (const StoreError& error) {
         setTotal(0);
         messages().information(this, error.text());
@@ -603,7 +598,7 @@ bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* 
 {
     const QString codeText = number(code);
     const bool rtl = isRightToLeft();
-    if (value(code) != 0 && count(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + codeText) >= 1) {
+    if (value(code) != 0 && runCount(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + codeText) >= 1) {
         name3->setText(accounts::levelCodeName(value(code), rtl));
         digit1->setText(codeText.left(1));
         digits2->setText(codeText.left(2));
@@ -641,7 +636,7 @@ bool TFQorAccChart::childCheck(QLineEdit* number, QLabel* label, bool zeroPasses
         label->clear();
         return true;
     }
-    if (value(number) != 0 && count(QStringLiteral("select count(*)") + fromWhere) >= 1) {
+    if (value(number) != 0 && runCount(QStringLiteral("select count(*)") + fromWhere) >= 1) {
         label->setText(name(QStringLiteral("select ") + namePrefix + (isRightToLeft() ? QStringLiteral("_arb") : QStringLiteral("_eng"))
                             + fromWhere));
         return true;
@@ -706,7 +701,7 @@ bool TFQorAccChart::numberChecks()
         if (entry == QLatin1String("0") || entry.size() != 2 || !sql::isInteger(entry) || entry.toInt() % 10 == 0)
             return refuse("Level Number 2 Error\rرقم المستوى 2 خطأ");
         Edit46->setText(entry + QStringLiteral("00"));
-        if (count(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(text(Edit46))) != 0)
+        if (runCount(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(text(Edit46))) != 0)
             return refuse("Level Number 2 exists\rرقم المستوى 2 موجود");
         return true;
     }
@@ -714,7 +709,7 @@ bool TFQorAccChart::numberChecks()
         const QString code = number(Edit1);
         if (!(value(Edit1) > 999 && value(Edit1) < 10000))
             return refuse("Level Number 1 Error \rمستوى رقم 1 خطأ");
-        if (count(QStringLiteral("select count(*) from QorAccounts where Acc_L1 = ") + code.left(2)
+        if (runCount(QStringLiteral("select count(*) from QorAccounts where Acc_L1 = ") + code.left(2)
                   + QStringLiteral("00 and acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0")) < 1)
             return refuse("Summarry Account not found ");
         const bool rtl = isRightToLeft();
@@ -722,7 +717,7 @@ bool TFQorAccChart::numberChecks()
         Edit38->setText(code.left(2));
         LabLvl1_3->setText(accounts::levelCodeName((code.left(1) + QStringLiteral("000")).toLongLong(), rtl));
         LabLvl2_3->setText(accounts::levelCodeName((code.left(2) + QStringLiteral("00")).toLongLong(), rtl));
-        if (count(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(code)) != 0)
+        if (runCount(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(code)) != 0)
             return refuse("Level Number 3 exists\rرقم المستوى 3 موجود");
         return true;
     }
@@ -731,12 +726,12 @@ bool TFQorAccChart::numberChecks()
         number(Edit5);
         if (!inRange(Edit5))
             return refuse("Number should 1..9999 ");
-        if (count(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1
+        if (runCount(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1
                   + QStringLiteral(" and acd_L2 = 0 and acd_L3 = 0 and acd_L4 = 0")) != 0)
             return refuse("Level 2 has Transaction \rمستوى 2 لة حركات");
-        if (count(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = 0")) != 0)
+        if (runCount(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = 0")) != 0)
             return refuse("Check Level 6 ");
-        if (count(QStringLiteral("select count(*) from QorAccL2 where L2_key = ") + sql::text(sql::pad(l1, 4) + sql::pad(text(Edit5), 4))) != 0)
+        if (runCount(QStringLiteral("select count(*) from QorAccL2 where L2_key = ") + sql::text(sql::pad(l1, 4) + sql::pad(text(Edit5), 4))) != 0)
             return refuse("Level Number 4 exists\rرقم المستوى 4 موجود");
         return true;
     }
@@ -745,13 +740,13 @@ bool TFQorAccChart::numberChecks()
         number(Edit10);
         if (!inRange(Edit10))
             return refuse("Number should 1..9999 ");
-        if (count(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = ") + l2
+        if (runCount(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = ") + l2
                   + QStringLiteral(" and L4_L3 = 0")) != 0)
             return refuse("Check Level 6 ");
-        if (count(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1 + QStringLiteral(" and acd_L2 = ") + l2
+        if (runCount(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1 + QStringLiteral(" and acd_L2 = ") + l2
                   + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0")) != 0)
             return refuse("Level 4 has Transaction \rمستوى 4 لة حركات");
-        if (count(QStringLiteral("select count(*) from QorAccL3 where L3_key = ")
+        if (runCount(QStringLiteral("select count(*) from QorAccL3 where L3_key = ")
                   + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(text(Edit10), 4))) != 0)
             return refuse("Level Number 5 exists\rرقم المستوى 5 موجود");
         return true;
@@ -762,17 +757,17 @@ bool TFQorAccChart::numberChecks()
         if (!inRange(Edit16))
             return refuse("Number should 1..9999 ");
         if (value(Edit14) == 0
-            && count(QStringLiteral("select count(*) from QorAccL2 where L2_L1 = ") + l1 + QStringLiteral(" and L2_num <> 0")) != 0)
+            && runCount(QStringLiteral("select count(*) from QorAccL2 where L2_L1 = ") + l1 + QStringLiteral(" and L2_num <> 0")) != 0)
             return refuse("Level Number 4 error \rرقم مستوى 4 خطأ");
         if (value(Edit15) == 0
-            && count(QStringLiteral("select count(*) from QorAccL3 where L3_L1 = ") + l1 + QStringLiteral(" and L3_L2 = ") + l2
+            && runCount(QStringLiteral("select count(*) from QorAccL3 where L3_L1 = ") + l1 + QStringLiteral(" and L3_L2 = ") + l2
                      + QStringLiteral(" and L3_num <> 0")) != 0)
             return refuse("Level Number 5 error \rرقم مستوى 5 خطأ");
         const QString postings = QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1 + QStringLiteral(" and acd_L2 = ") + l2;
-        if (count(postings + QStringLiteral(" and acd_L3 = ") + l3 + QStringLiteral(" and acd_L4 = 0")) != 0
-            || count(postings + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0")) != 0)
+        if (runCount(postings + QStringLiteral(" and acd_L3 = ") + l3 + QStringLiteral(" and acd_L4 = 0")) != 0
+            || runCount(postings + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0")) != 0)
             return refuse("Previous Level has Transaction \rمستوى سابق لة حركات");
-        if (count(QStringLiteral("select count(*) from QorAccL4 where L4_key = ")
+        if (runCount(QStringLiteral("select count(*) from QorAccL4 where L4_key = ")
                   + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(l3, 4) + sql::pad(text(Edit16), 4))) != 0)
             return refuse("Level Number 6 exists\rرقم المستوى 6 موجود");
         return true;
@@ -807,9 +802,7 @@ void TFQorAccChart::enterInsertMode()
 
 void TFQorAccChart::proposeNumber(QLineEdit* edit, const QString& countSql, const QString& maxSql, int keepFirst)
 {
-    QString proposal = QStringLiteral("1");
-    if (count(countSql) > 0)
-        proposal = general().scalar(maxSql).toString();
+    QString proposal = proposedNumber(countSql, maxSql);
     if (keepFirst > 0 && proposal != QLatin1String("1"))
         proposal = proposal.left(keepFirst);
     else if (proposal.size() > 4)
@@ -999,14 +992,14 @@ void TFQorAccChart::save()
 
 void TFQorAccChart::BitEditClick()
 {
-    if (!messages().confirm(this, QString::fromUtf8("Edit ? \rتعديل ؟")))
+    if (!messages().confirm(this, editQuestion()))
         return;
-    general().exec(updateStatement(m_table, m_keyColumn));
+    generalConnection().exec(updateStatement(m_table, m_keyColumn));
 }
 
 void TFQorAccChart::BitDelClick()
 {
-    const QString cannot = QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة");
+    const QString cannot = cannotDeleteMessage();
     if (m_level == 1) {
         messages().information(this, cannot);
         return;
@@ -1030,33 +1023,33 @@ void TFQorAccChart::BitDelClick()
         break;
     default: break;
     }
-    if (!children.isEmpty() && count(children) > 0) {
+    if (!children.isEmpty() && runCount(children) > 0) {
         messages().information(this, QStringLiteral("Record has Sub Record "));
         return;
     }
     const QString where = QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = ") + p4;
     QString postings = QStringLiteral("select count(*) from QorAccTransDet where acd_L1 = ") + p1 + where;
     postings.replace(QStringLiteral(" acc_"), QStringLiteral(" acd_"));
-    if (count(postings) > 0) {
+    if (runCount(postings) > 0) {
         messages().information(this, cannot);
         return;
     }
-    if (!messages().confirm(this, QString::fromUtf8("Delete ? \rحذف ؟")))
+    if (!messages().confirm(this, deleteQuestion()))
         return;
-    general().exec(QStringLiteral("delete from ") + m_table + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = ")
+    generalConnection().exec(QStringLiteral("delete from ") + m_table + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = ")
                    + sql::text(CurrentKeys[0]));
-    general().exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + p1 + where);
+    generalConnection().exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + p1 + where);
     // The parent becomes a detail account again when it lost its last child.
     const QString update = QStringLiteral("Update QorAccounts set acc_typ = 0 where acc_L1 = ") + p1;
     if (parts.L4() >= 1) {
-        if (count(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 > 0")) == 0)
-            general().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0"));
+        if (runCount(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 > 0")) == 0)
+            generalConnection().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0"));
     } else if (parts.L3() > 0) {
-        if (count(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 > 0 or acc_L4 > 0)")) == 0)
-            general().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
+        if (runCount(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 > 0 or acc_L4 > 0)")) == 0)
+            generalConnection().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
     } else if (parts.L2() > 0) {
-        if (count(accountsOf + QStringLiteral(" and ( acc_L2 > 0 or acc_L3 > 0 or acc_L4 > 0)")) == 0)
-            general().exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));
+        if (runCount(accountsOf + QStringLiteral(" and ( acc_L2 > 0 or acc_L3 > 0 or acc_L4 > 0)")) == 0)
+            generalConnection().exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));
     }
     moveOnAfterDelete();
 }
@@ -1073,36 +1066,13 @@ void TFQorAccChart::BitSearchClick()
 void TFQorAccChart::BitResultClick()
 {
     setLevel(m_level);
-    const QString criteria = searchCriteria();
-    BitResult->setEnabled(false);
-    if (criteria.isEmpty()) {
-        CountAll = levelStatement("select count(*) from ");
-        BaseSelect = levelStatement("select top 1 * from ");
-        StaticSearch->clear();
-    } else {
-        const QString joined = (m_filter.isEmpty() ? QStringLiteral(" where ") : m_filter + QStringLiteral(" and ")) + criteria;
-        CountAll = QStringLiteral("select count(*) from ") + m_table + joined;
-        BaseSelect = QStringLiteral("select top 1 * from ") + m_table + joined;
-        StaticSearch->setText(resultMarker());
-    }
-    setTotal(int(count(CountAll)));
-    setPosition(total() > 0 ? 1 : 0);
-    if (total() > 0) {
-        SetBrowseStateFirst();
-        selectStep(BaseSelect + QStringLiteral(" order by ") + m_keyColumn);
-    }
+    applySearch(levelStatement("select count(*) from "), levelStatement("select top 1 * from "),
+                m_filter.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and "));
 }
 
 void TFQorAccChart::BitSearchOutClick()
 {
-    forgetCriteria();
-    BitResult->setEnabled(false);
-    StaticSearch->clear();
-    CountAll = levelStatement("select count(*) from ");
-    BaseSelect = levelStatement("select top 1 * from ");
-    setModeText(browseMode());
-    setPosition(2);
-    firstRecord();
+    leaveSearch(levelStatement("select count(*) from "), levelStatement("select top 1 * from "));
 }
 
 void TFQorAccChart::BitPrintClick()
@@ -1116,8 +1086,7 @@ void TFQorAccChart::BitPrintClick()
 
 void TFQorAccChart::switchLanguage()
 {
-    for (int i = 0; i < 6; ++i)
-        PageControl1->setTabText(i, isRightToLeft() ? QString::fromUtf8(tabCaptions[i].arabic) : QLatin1String(tabCaptions[i].english));
+    setTabCaptions();
     if (mode() == insertMode())
         return;
     rebuildTree();

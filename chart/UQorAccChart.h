@@ -91,7 +91,7 @@ private:
     QString typedKey() const;
     QString nodeKey(QTreeWidgetItem* node) const;
     void switchLanguage();
-    qint64 count(const QString& statement);
+    void setTabCaptions();
     QString name(const QString& statement);
     QLineEdit* nameEditOfPage(bool english) const;
 

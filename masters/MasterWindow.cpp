@@ -11,11 +11,6 @@
 #include <QToolButton>
 
 namespace {
-Connection& general()
-{
-    return ZNPDataModule->ADOConnectionGen1;
-}
-
 bool isKeyNumber(const QString& text)
 {
     const QString trimmed = text.trimmed();
@@ -60,23 +55,9 @@ void TMasterWindow::FormShow()
 {
     for (QString& key : CurrentKeys)
         key.clear();
-    CountAll = wholeListCount();
-    BaseSelect = wholeListSelect();
-    try {
-        setTotal(int(general().scalar(CountAll).toLongLong()));
-    } catch (const StoreError& error) {
-        setTotal(0);
-        messages().information(this, error.text());
-    }
-    if (total() <= 0) {
-        setPosition(0);
-        addCommand();
-        return;
-    }
-    setPosition(1);
-    SetBrowseStateFirst();
-    selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn());
-    Edit1->setFocus();
+    openList(wholeListCount(), wholeListSelect());
+    if (mode() == browseMode())
+        Edit1->setFocus();
 }
 
 // ---------------------------------------------------------------- add, save, edit, delete
@@ -101,19 +82,16 @@ void TMasterWindow::addCommand()
 void TMasterWindow::proposeNextNumber()
 {
     const QString from = QStringLiteral(" from ") + m_declaration.table;
-    if (general().scalar(QStringLiteral("Select count(*)") + from).toLongLong() > 0)
-        Edit1->setText(general().scalar(QStringLiteral("Select Max(") + m_declaration.numberColumn + QStringLiteral(") + 1") + from).toString());
-    else
-        Edit1->setText(QStringLiteral("1"));
+    Edit1->setText(proposedNumber(QStringLiteral("Select count(*)") + from,
+                                  QStringLiteral("Select Max(") + m_declaration.numberColumn + QStringLiteral(") + 1") + from));
 }
 
 bool TMasterWindow::checkNumber()
 {
     const QString key = sql::pad(Edit1->text(), KeyWidth);
     const bool valid = isKeyNumber(Edit1->text()) && key.toLongLong() != 0
-                       && general().scalar(QStringLiteral("select count(*) from ") + m_declaration.table + QStringLiteral(" where ")
-                                           + keyColumn() + QStringLiteral(" = ") + sql::text(key))
-                                  .toLongLong()
+                       && runCount(QStringLiteral("select count(*) from ") + m_declaration.table + QStringLiteral(" where ")
+                                   + keyColumn() + QStringLiteral(" = ") + sql::text(key))
                               == 0;
     if (!valid)
         messages().information(this, m_declaration.numberError);
@@ -138,7 +116,7 @@ void TMasterWindow::BitOkClick()
     CurrentKeys[1] = Edit1->text().trimmed();
     if (!checkNames() || !checkOwnFields())
         return;
-    general().exec(insertStatement(m_declaration.table, keyColumn(), key));
+    generalConnection().exec(insertStatement(m_declaration.table, keyColumn(), key));
     setTotal(total() + 1);
     ClearFields();
     proposeNextNumber();
@@ -147,30 +125,28 @@ void TMasterWindow::BitOkClick()
 
 void TMasterWindow::BitEditClick()
 {
-    if (!messages().confirm(this, QString::fromUtf8("Edit ? \rتعديل ؟"))) {
+    if (!messages().confirm(this, editQuestion())) {
         Edit1->setFocus();
         return;
     }
     Edit1->setText(CurrentKeys[1]);
     if (!checkNames() || !checkOwnFields())
         return;
-    general().exec(updateStatement(m_declaration.table, keyColumn()));
+    generalConnection().exec(updateStatement(m_declaration.table, keyColumn()));
     Edit1->setFocus();
 }
 
 void TMasterWindow::BitDelClick()
 {
-    const qint64 vouchers = general()
-                                .scalar(QStringLiteral("select count(*) from QorAccTransHed where ") + m_declaration.voucherColumn
-                                        + QStringLiteral(" = ") + sql::integer(CurrentKeys[1]))
-                                .toLongLong();
+    const qint64 vouchers = runCount(QStringLiteral("select count(*) from QorAccTransHed where ") + m_declaration.voucherColumn
+                                     + QStringLiteral(" = ") + sql::integer(CurrentKeys[1]));
     if (vouchers > 0) {
-        messages().information(this, QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة"));
+        messages().information(this, cannotDeleteMessage());
         return;
     }
-    if (!messages().confirm(this, QString::fromUtf8("Delete ? \rحذف ؟")))
+    if (!messages().confirm(this, deleteQuestion()))
         return;
-    general().exec(QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ") + keyColumn()
+    generalConnection().exec(QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ") + keyColumn()
                    + QStringLiteral(" = ") + sql::text(CurrentKeys[0]));
     moveOnAfterDelete();
     Edit1->setFocus();
@@ -186,36 +162,13 @@ void TMasterWindow::BitSearchClick()
 
 void TMasterWindow::BitResultClick()
 {
-    const QString criteria = searchCriteria();
-    BitResult->setEnabled(false);
-    if (criteria.isEmpty()) {
-        CountAll = wholeListCount();
-        BaseSelect = wholeListSelect();
-        StaticSearch->clear();
-    } else {
-        StaticSearch->setText(resultMarker());
-        CountAll = wholeListCount() + QStringLiteral(" where ") + criteria;
-        BaseSelect = wholeListSelect() + QStringLiteral(" where ") + criteria;
-    }
-    setTotal(int(general().scalar(CountAll).toLongLong()));
-    setPosition(total() > 0 ? 1 : 0);
-    if (total() > 0) {
-        SetBrowseStateFirst();
-        selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn());
-    }
-    // An empty result stays in search mode with the criteria still typed.
+    applySearch(wholeListCount(), wholeListSelect(), QStringLiteral(" where "));
     Edit1->setFocus();
 }
 
 void TMasterWindow::BitSearchOutClick()
 {
-    forgetCriteria();
-    BitResult->setEnabled(false);
-    StaticSearch->clear();
-    CountAll = wholeListCount();
-    BaseSelect = wholeListSelect();
-    setPosition(2);
-    firstRecord();
+    leaveSearch(wholeListCount(), wholeListSelect());
 }
 
 // ---------------------------------------------------------------- Enter, pick dialog
