@@ -1,4 +1,5 @@
 // The chart window's tree over a chart of 20,000 accounts.
+#include "AccountParts.h"
 #include "DemoCompany.h"
 #include "Globals.h"
 #include "Schema.h"
@@ -19,24 +20,20 @@ namespace {
 // 20 level-3 accounts with 10 level-4 children each and 100 level-6 accounts under every level 4.
 void addLargeChart(Connection& db)
 {
-    QStringList statements;
+    const auto account = [](qint64 l1, qint64 l2, qint64 l4) {
+        AccountParts parts;
+        parts.part = {l1, l2, 0, l4};
+        return parts;
+    };
+    QStringList statements = accountRowStatements(account(1300, 0, 0), QString::fromUtf8("ح"), QStringLiteral("Large"), true);
     for (int l1 = 1301; l1 <= 1320; ++l1) {
-        statements << QStringLiteral("insert into QorAccL1 values ('%1', %1, 'ح %1 ', 'Account %1 ')").arg(l1)
-                   << QStringLiteral("insert into QorAccounts values ('%1', %2, 0, 0, 0, 1)").arg(sql::pad(l1, 4) + QString(12, u'0')).arg(l1);
+        statements << accountRowStatements(account(l1, 0, 0), QString::fromUtf8("ح"), QStringLiteral("Account %1").arg(l1), true);
         for (int l2 = 1; l2 <= 10; ++l2) {
-            const QString key = sql::pad(l1, 4) + sql::pad(l2, 4);
-            statements << QStringLiteral("insert into QorAccL2 values ('%1', %2, %3, 'ح ', 'Sub %3 ')").arg(key).arg(l1).arg(l2)
-                       << QStringLiteral("insert into QorAccounts values ('%1', %2, %3, 0, 0, 1)").arg(key + QString(8, u'0')).arg(l1).arg(l2);
-            for (int l4 = 1; l4 <= 100; ++l4) {
-                const QString full = key + QStringLiteral("0000") + sql::pad(l4, 4);
-                statements << QStringLiteral("insert into QorAccL4 (L4_key, L4_L1, L4_L2, L4_L3, L4_num, L4_arb, L4_eng)"
-                                             " values ('%1', %2, %3, 0, %4, 'ح ', 'Customer %4 ')").arg(full).arg(l1).arg(l2).arg(l4)
-                           << QStringLiteral("insert into QorAccounts values ('%1', %2, %3, 0, %4, 0)").arg(full).arg(l1).arg(l2).arg(l4);
-            }
+            statements << accountRowStatements(account(l1, l2, 0), QString::fromUtf8("ح"), QStringLiteral("Sub %1").arg(l2), true);
+            for (int l4 = 1; l4 <= 100; ++l4)
+                statements << accountRowStatements(account(l1, l2, l4), QString::fromUtf8("ح"), QStringLiteral("Customer %1").arg(l4), false);
         }
     }
-    statements << QStringLiteral("insert into QorAccL1 values ('1300', 1300, 'ح ', 'Large ')")
-               << QStringLiteral("insert into QorAccounts values ('1300000000000000', 1300, 0, 0, 0, 1)");
     db.execInTransaction(statements);
 }
 

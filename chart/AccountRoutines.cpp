@@ -29,38 +29,6 @@ const QString detailAccountMessage = QString::fromUtf8("Enter Detail Account\rب
 
 } // namespace
 
-int AccountParts::level() const
-{
-    if (L4() != 0)
-        return 6;
-    if (L3() != 0)
-        return 5;
-    if (L2() != 0)
-        return 4;
-    if (L1() % 1000 == 0)
-        return 1;
-    return L1() % 100 == 0 ? 2 : 3;
-}
-
-QString AccountParts::fullNumber() const
-{
-    return QStringLiteral("%1-%2-%3-%4").arg(L1()).arg(L2()).arg(L3()).arg(L4());
-}
-
-QString AccountParts::key() const
-{
-    return sql::pad(L1(), 4) + sql::pad(L2(), 4) + sql::pad(L3(), 4) + sql::pad(L4(), 4);
-}
-
-AccountParts AccountParts::fromKey(const QString& key)
-{
-    const QString full = key.trimmed().leftJustified(16, u'0', true);
-    AccountParts parts;
-    for (int i = 0; i < 4; ++i)
-        parts.part[i] = full.mid(i * 4, 4).toLongLong();
-    return parts;
-}
-
 namespace accounts {
 
 Parse parse(const QString& text, AccountParts& parts, QWidget* owner, QLabel* nameLabel)

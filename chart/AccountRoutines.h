@@ -2,26 +2,12 @@
 // The account routines every window that takes an account uses: the parts of an account and
 // its full number, parsing, the path-name and level-code name look-ups, the part-by-part
 // existence check and the posting check, each with its statements and messages.
-#include <QString>
+#include "AccountParts.h"
 
-#include <array>
+#include <QString>
 
 class QLabel;
 class QWidget;
-
-struct AccountParts {
-    std::array<qint64, 4> part {0, 0, 0, 0};    // L1 (levels 1-3), L2, L3, L4
-
-    qint64 L1() const { return part[0]; }
-    qint64 L2() const { return part[1]; }
-    qint64 L3() const { return part[2]; }
-    qint64 L4() const { return part[3]; }
-    int level() const;
-    QString fullNumber() const;                // 1101-3-0-7
-    QString key() const;                       // 1101000300000007
-    static AccountParts fromKey(const QString& key);   // padded on the right to 16 characters
-    bool operator==(const AccountParts& other) const = default;
-};
 
 namespace accounts {
 

@@ -1,5 +1,6 @@
 #include "DemoCompany.h"
 
+#include "AccountParts.h"
 #include "SqlLiteral.h"
 #include "Store.h"
 
@@ -11,7 +12,7 @@
 namespace {
 
 struct DemoAccount {
-    std::array<int, 4> parts;
+    AccountParts parts;
     const char* arabic;
     const char* english;
 };
@@ -98,7 +99,7 @@ const std::vector<DemoAccount> demoChart = {
 };
 
 struct Contact {
-    std::array<int, 4> parts;
+    AccountParts parts;
     const char* tel;
     const char* city;
     const char* email;
@@ -112,88 +113,26 @@ const Contact demoContacts[] = {
     {{2101, 0, 0, 1}, "011 234 9090", "Riyadh", "sales@unitedpaper.example", "Fahad Al Qahtani"},
 };
 
-int levelOf(const std::array<int, 4>& parts)
-{
-    if (parts[3] != 0)
-        return 6;
-    if (parts[2] != 0)
-        return 5;
-    if (parts[1] != 0)
-        return 4;
-    if (parts[0] % 1000 == 0)
-        return 1;
-    return parts[0] % 100 == 0 ? 2 : 3;
-}
-
-QString accountKey(const std::array<int, 4>& parts)
-{
-    return sql::pad(parts[0], 4) + sql::pad(parts[1], 4) + sql::pad(parts[2], 4) + sql::pad(parts[3], 4);
-}
-
-// The account directly above: a level-6 account hangs under its deepest non-zero part.
-std::array<int, 4> parentOf(const std::array<int, 4>& parts)
-{
-    switch (levelOf(parts)) {
-    case 6:
-        return {parts[0], parts[1], parts[2], 0};
-    case 5:
-        return {parts[0], parts[1], 0, 0};
-    case 4:
-        return {parts[0], 0, 0, 0};
-    case 3:
-        return {parts[0] / 100 * 100, 0, 0, 0};
-    default:
-        return {parts[0] / 1000 * 1000, 0, 0, 0};
-    }
-}
-
 bool hasChildren(const DemoAccount& account)
 {
     for (const DemoAccount& other : demoChart)
-        if (parentOf(other.parts) == account.parts)
+        if (other.parts.parent() == account.parts && !(other.parts == account.parts))
             return true;
-    return levelOf(account.parts) <= 2;
-}
-
-QString insertLevelRow(const DemoAccount& account)
-{
-    const auto& p = account.parts;
-    const QString arabic = sql::text(QString::fromUtf8(account.arabic));
-    const QString english = sql::text(QString::fromUtf8(account.english));
-    switch (levelOf(p)) {
-    case 4:
-        return QStringLiteral("insert into QorAccL2 (L2_key, L2_L1, L2_num, L2_arb, L2_eng) values ('%1', %2, %3, %4, %5)")
-            .arg(sql::pad(p[0], 4) + sql::pad(p[1], 4)).arg(p[0]).arg(p[1]).arg(arabic, english);
-    case 5:
-        return QStringLiteral("insert into QorAccL3 (L3_key, L3_L1, L3_L2, L3_num, L3_arb, L3_eng) values ('%1', %2, %3, %4, %5, %6)")
-            .arg(sql::pad(p[0], 4) + sql::pad(p[1], 4) + sql::pad(p[2], 4)).arg(p[0]).arg(p[1]).arg(p[2]).arg(arabic, english);
-    case 6:
-        return QStringLiteral("insert into QorAccL4 (L4_key, L4_L1, L4_L2, L4_L3, L4_num, L4_arb, L4_eng, L4_tel, L4_fax,"
-                              " L4_pobox, L4_zip, L4_city, L4_addr, L4_email, L4_prdlmt, L4_crlmt, L4_mob, L4_prsn)"
-                              " values ('%1', %2, %3, %4, %5, %6, %7, ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0, 0, ' ', ' ')")
-            .arg(accountKey(p)).arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]).arg(arabic, english);
-    default:
-        return QStringLiteral("insert into QorAccL1 (L1_key, L1_num, L1_arb, L1_eng) values ('%1', %2, %3, %4)")
-            .arg(sql::pad(p[0], 4)).arg(p[0]).arg(arabic, english);
-    }
+    return account.parts.level() <= 2;
 }
 
 QStringList chartStatements()
 {
     QStringList statements;
-    for (const DemoAccount& account : demoChart) {
-        const auto& p = account.parts;
-        statements << insertLevelRow(account)
-                   << QStringLiteral("insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ)"
-                                     " values ('%1', %2, %3, %4, %5, %6)")
-                          .arg(accountKey(p)).arg(p[0]).arg(p[1]).arg(p[2]).arg(p[3]).arg(hasChildren(account) ? 1 : 0);
-    }
+    for (const DemoAccount& account : demoChart)
+        statements << accountRowStatements(account.parts, QString::fromUtf8(account.arabic), QString::fromUtf8(account.english),
+                                           hasChildren(account));
     for (const Contact& contact : demoContacts) {
         statements << QStringLiteral("update QorAccL4 set L4_tel = %1, L4_city = %2, L4_email = %3, L4_prsn = %4,"
                                      " L4_prdlmt = 30, L4_crlmt = 50000 where L4_key = '%5 '")
                           .arg(sql::text(QLatin1String(contact.tel)), sql::text(QLatin1String(contact.city)),
                                sql::text(QLatin1String(contact.email)), sql::text(QLatin1String(contact.person)),
-                               accountKey(contact.parts));
+                               contact.parts.key());
     }
     return statements;
 }
