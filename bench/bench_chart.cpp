@@ -3,7 +3,6 @@
 #include "DemoCompany.h"
 #include "Globals.h"
 #include "Schema.h"
-#include "SqlLiteral.h"
 #include "Store.h"
 #include "UQorAccChart.h"
 #include "UZNPDataModule.h"

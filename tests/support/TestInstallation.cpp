@@ -25,12 +25,8 @@ ConfigHome::~ConfigHome()
         qunsetenv("XDG_CONFIG_HOME");
 }
 
-TestInstallation::TestInstallation(Contents contents)
+TestInstallation::TestInstallation(Contents contents) : m_configHome(m_root.filePath(QStringLiteral("config")))
 {
-    m_previousConfigHome = qgetenv("XDG_CONFIG_HOME");
-    const QString config = configHome();
-    QDir().mkpath(config);
-    qputenv("XDG_CONFIG_HOME", config.toUtf8());
     m_folder = layOutInstallation(m_root.filePath(QStringLiteral("install")), contents == Demo).folder;
     settings::writeInstallation(m_folder, QStringLiteral("test-password"));
 }
@@ -39,7 +35,6 @@ TestInstallation::~TestInstallation()
 {
     m_db.reset();
     m_dataModule.reset();
-    qputenv("XDG_CONFIG_HOME", m_previousConfigHome);
 }
 
 QString TestInstallation::databaseFile() const

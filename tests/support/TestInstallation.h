@@ -9,6 +9,17 @@
 class Connection;
 class TZNPDataModule;
 
+// Points XDG_CONFIG_HOME at a folder for the life of the object.
+class ConfigHome {
+public:
+    explicit ConfigHome(const QString& folder);
+    ~ConfigHome();
+
+private:
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
 class TestInstallation {
 public:
     enum Contents { Empty, Demo };
@@ -26,19 +37,9 @@ public:
 
 private:
     QTemporaryDir m_root;
+    ConfigHome m_configHome;
     QString m_folder;
-    QByteArray m_previousConfigHome;
     std::unique_ptr<TZNPDataModule> m_dataModule;
     std::unique_ptr<Connection> m_db;
 };
 
-// Points XDG_CONFIG_HOME at a folder for the life of the object.
-class ConfigHome {
-public:
-    explicit ConfigHome(const QString& folder);
-    ~ConfigHome();
-
-private:
-    QByteArray m_previous;
-    bool m_hadPrevious;
-};
