@@ -7,7 +7,6 @@
 #include "UQorAccChart.h"
 #include "UZNPDataModule.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -67,12 +66,3 @@ void buildChartTree(benchmark::State& state)
 BENCHMARK(buildChartTree)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -7,17 +7,18 @@
 #include "Schema.h"
 #include "Store.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
 
-QTemporaryDir* folder = nullptr;
+std::unique_ptr<QTemporaryDir> folder;
 QString databaseFile;
 const int Lines = 100000;
 
@@ -25,7 +26,7 @@ void prepareDatabase()
 {
     if (folder)
         return;
-    folder = new QTemporaryDir;
+    folder = std::make_unique<QTemporaryDir>();
     databaseFile = folder->filePath(QStringLiteral("bench.mdb"));
     QFile(databaseFile).open(QIODevice::WriteOnly);
     Connection connection(QStringLiteral("generator"));
@@ -99,13 +100,3 @@ void totalsByAccount(benchmark::State& state)
 BENCHMARK(totalsByAccount)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    delete folder;
-    return 0;
-}
