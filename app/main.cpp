@@ -54,19 +54,18 @@ int runHeadless(const QString& templatePath, const QString& formula, const QStri
         return 1;
     }
     try {
-        ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
-        engine.setPreviewShown(false);
-        engine.reset();
-        engine.setReportName(templatePath);
-        engine.setConnection(InstallDir + QStringLiteral("Data/") + QLatin1String(DatabaseFileName), settings::databasePassword());
-        engine.setSelectionFormula(formula);
+        ReportRequest request;
+        request.templatePath = templatePath;
+        request.formula = formula;
         for (const QString& parameter : parameters) {
-            const int equals = parameter.indexOf(u'=');
+            const int equals = int(parameter.indexOf(u'='));
             if (equals <= 0)
                 throw EngineError(QStringLiteral("A parameter is written NAME=VALUE: %1").arg(parameter));
-            engine.setParameter(parameter.left(equals), parameter.mid(equals + 1));
+            request.parameters.append({parameter.left(equals), parameter.mid(equals + 1)});
         }
-        engine.execute();
+        ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
+        engine.setPreviewShown(false);
+        runSteps(engine, request);
         engine.exportPdf(pdf);
         return 0;
     } catch (const EngineError& error) {

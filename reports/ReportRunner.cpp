@@ -21,20 +21,25 @@ ReportEngine* engineOf(QWidget* owner, int number)
     return engine ? engine : new ReportEngine(name, owner);
 }
 
+void runSteps(ReportEngine& engine, const ReportRequest& request)
+{
+    engine.reset();
+    engine.setButtons(true, true, true);
+    engine.setDrillDown(request.drillDown, request.drillDown);
+    engine.setReportName(request.templatePath);
+    engine.setConnection(InstallDir + QStringLiteral("Data/") + QLatin1String(DatabaseFileName), settings::databasePassword());
+    engine.setZoomPageWidth();
+    engine.setSelectionFormula(request.formula);
+    engine.discardSavedData();
+    for (const auto& parameter : request.parameters)
+        engine.setParameter(parameter.first, parameter.second.toString());
+    engine.execute();
+}
+
 ReportEngine* runReport(QWidget* owner, const ReportRequest& request)
 {
     ReportEngine* engine = engineOf(owner, request.instance);
-    engine->reset();
-    engine->setButtons(true, true, true);
-    engine->setDrillDown(request.drillDown, request.drillDown);
-    engine->setReportName(request.templatePath);
-    engine->setConnection(InstallDir + QStringLiteral("Data/") + QLatin1String(DatabaseFileName), settings::databasePassword());
-    engine->setZoomPageWidth();
-    engine->setSelectionFormula(request.formula);
-    engine->discardSavedData();
-    for (const auto& parameter : request.parameters)
-        engine->setParameter(parameter.first, parameter.second.toString());
-    engine->execute();
+    runSteps(*engine, request);
     return engine;
 }
 
