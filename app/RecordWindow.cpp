@@ -63,7 +63,15 @@ QLabel* statusText(QWidget* parent, const char* name)
     return label;
 }
 
-bool isDigitsOnly(const QString& text)
+
+} // namespace
+
+QString RecordWindow::nonNumericMessage()
+{
+    return QString::fromUtf8("non numeric \r غير رقمي");
+}
+
+bool RecordWindow::isDigitsOnly(const QString& text)
 {
     if (text.isEmpty())
         return false;
@@ -71,13 +79,6 @@ bool isDigitsOnly(const QString& text)
         if (c < u'0' || c > u'9')
             return false;
     return true;
-}
-
-} // namespace
-
-QString RecordWindow::nonNumericMessage()
-{
-    return QString::fromUtf8("non numeric \r غير رقمي");
 }
 
 QString RecordWindow::editQuestion()

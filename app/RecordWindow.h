@@ -35,6 +35,7 @@ public:
     static QString searchMode() { return QStringLiteral("Search"); }
     static QString resultMarker() { return QStringLiteral("Result"); }
     static QString nonNumericMessage();
+    static bool isDigitsOnly(const QString& text);   // one or more of 0-9 and nothing else
     static QString editQuestion();
     static QString deleteQuestion();
     static QString cannotDeleteMessage();

@@ -11,7 +11,6 @@
 #include "Messages.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
-#include "Schema.h"
 #include "SettingsStore.h"
 #include "Store.h"
 #include "UQorAccMain.h"

@@ -10,14 +10,6 @@
 #include <QFileInfo>
 #include <QToolButton>
 
-namespace {
-bool isKeyNumber(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return !trimmed.isEmpty() && sql::isInteger(trimmed) && !trimmed.startsWith(u'-') && !trimmed.startsWith(u'+');
-}
-} // namespace
-
 TMasterWindow::TMasterWindow(MasterDeclaration declaration, QWidget* parent)
     : RecordWindow(declaration.objectName, declaration.englishCaption, declaration.arabicCaption, parent),
       m_declaration(std::move(declaration))
@@ -89,7 +81,7 @@ void TMasterWindow::proposeNextNumber()
 bool TMasterWindow::checkNumber()
 {
     const QString key = sql::pad(Edit1->text(), KeyWidth);
-    const bool valid = isKeyNumber(Edit1->text()) && key.toLongLong() != 0
+    const bool valid = isDigitsOnly(Edit1->text().trimmed()) && key.toLongLong() != 0
                        && runCount(QStringLiteral("select count(*) from ") + m_declaration.table + QStringLiteral(" where ")
                                    + keyColumn() + QStringLiteral(" = ") + sql::text(key))
                               == 0;
