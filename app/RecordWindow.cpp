@@ -2,14 +2,10 @@
 
 #include "Bilingual.h"
 #include "Dates.h"
-#include "Globals.h"
-#include "KeyboardLayouts.h"
 #include "Messages.h"
 #include "SqlLiteral.h"
 #include "UZNPDataModule.h"
-#include "UZNPGDate.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,19 +16,10 @@
 
 namespace {
 
-const char* const ColumnProperty = "ImeName";
 const char* const TagProperty = "Tag";
 const char* const CriterionProperty = "criterion";
-const char* const DigitsOnlyProperty = "digitsOnly";
 
-const QColor limeColour(0x00, 0xff, 0x00);
 const QColor skyBlueColour(0xa6, 0xca, 0xf0);
-
-QString kindCode(FieldKind kind)
-{
-    static const char codes[] = {'N', 'A', 'E', 'B', 'C', 'D'};
-    return QString(QLatin1Char(codes[int(kind)]));
-}
 
 QString modeName(const QString& mode, bool arabic)
 {
@@ -43,42 +30,64 @@ QString modeName(const QString& mode, bool arabic)
     return arabic ? QString::fromUtf8("معاينة") : QStringLiteral("Preview");
 }
 
-void paint(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-QLabel* statusText(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setMinimumWidth(48);
-    paint(label, skyBlueColour);
-    return label;
-}
-
+// What a mode does to a button: on, off, left as it is, or on unless the list is at that end.
+enum class Enable { On, Off, Keep, NotAtFirst, NotAtLast };
+// The columns of the mode table: browse at the first record, browse after stepping forward,
+// insert, search.
+enum ModeColumn { BrowseFirst, BrowseLast, Insert, Search, BrowseAt };
 
 } // namespace
 
-QString RecordWindow::nonNumericMessage()
-{
-    return QString::fromUtf8("non numeric \r غير رقمي");
-}
+// One toolbar command: its button, key and handler, and what each mode does to it.
+struct RecordWindow::Command {
+    QToolButton* RecordWindow::*button;
+    const char* name;
+    const char* caption;
+    const char* hint;
+    QStyle::StandardPixmap glyph;
+    Qt::Key key;
+    bool control;
+    void (RecordWindow::*run)();
+    Enable modes[4];
+};
 
-bool RecordWindow::isDigitsOnly(const QString& text)
+const QList<RecordWindow::Command>& RecordWindow::commands()
 {
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    using E = Enable;
+    using R = RecordWindow;
+    static const QList<Command> table = {
+        {&R::BitFirst, "BitFirst", "F2", "First Record - السجل الاول", QStyle::SP_MediaSkipBackward, Qt::Key_F2, false,
+         &R::BitFirstClick, {E::NotAtFirst, E::On, E::Off, E::Off}},
+        {&R::BitPrev, "BitPrev", "F3", "Prevoius Record - السجل السابق", QStyle::SP_MediaSeekBackward, Qt::Key_F3, false,
+         &R::BitPrevClick, {E::NotAtFirst, E::On, E::Off, E::Off}},
+        {&R::BitNext, "BitNext", "F4", "Next Record - السجل التالي", QStyle::SP_MediaSeekForward, Qt::Key_F4, false,
+         &R::BitNextClick, {E::On, E::NotAtLast, E::Off, E::Off}},
+        {&R::BitLast, "BitLast", "F5", "Last Record - السجل الاخير", QStyle::SP_MediaSkipForward, Qt::Key_F5, false,
+         &R::BitLastClick, {E::On, E::NotAtLast, E::Off, E::Off}},
+        {&R::BitAdd, "BitAdd", "F6", "Insert - إضافة", QStyle::SP_FileIcon, Qt::Key_F6, false, &R::BitAddClick,
+         {E::On, E::On, E::On, E::Off}},
+        {&R::BitOK, "BitOK", "F7", "Save - حفظ", QStyle::SP_DialogSaveButton, Qt::Key_F7, false, &R::BitOkClick,
+         {E::Off, E::Keep, E::On, E::Off}},
+        {&R::BitEdit, "BitEdit", "F8", "Edit - تعديل", QStyle::SP_FileDialogDetailedView, Qt::Key_F8, false,
+         &R::BitEditClick, {E::On, E::On, E::Off, E::Off}},
+        {&R::BitDel, "BitDel", "F9", "Delete - حذف", QStyle::SP_TrashIcon, Qt::Key_F9, false, &R::BitDelClick,
+         {E::On, E::On, E::Off, E::Off}},
+        {&R::BitPrint, "BitPrint", "F10", "Print - طباعة", QStyle::SP_FileDialogListView, Qt::Key_F10, false,
+         &R::BitPrintClick, {E::On, E::On, E::Off, E::Off}},
+        {&R::BitCusPrn, "BitCusPrn", "F11", "Custom Print - طباعة خاصة", QStyle::SP_FileDialogInfoView, Qt::Key_F11,
+         false, &R::BitCusPrnClick, {E::Keep, E::Keep, E::Keep, E::Keep}},
+        {&R::BitSearch, "BitSearch", "Ctrl-F1", "Search - البحث", QStyle::SP_FileDialogContentsView, Qt::Key_F1, true,
+         &R::BitSearchClick, {E::On, E::On, E::Off, E::Off}},
+        {&R::BitResult, "BitResult", "Ctrl-F2", "Search Result - نتائج البحث", QStyle::SP_DialogApplyButton, Qt::Key_F2,
+         true, &R::BitResultClick, {E::Keep, E::Keep, E::Keep, E::On}},
+        {&R::BitSearchOut, "BitSearchOut", "Ctrl-F3", "Search Out - الغاء البحث", QStyle::SP_DialogCancelButton,
+         Qt::Key_F3, true, &R::BitSearchOutClick, {E::On, E::On, E::On, E::On}},
+        {&R::BitLang, "BitLang", "F12", "Change Language - تغير اللغة", QStyle::SP_BrowserReload, Qt::Key_F12, false,
+         &R::BitLangClick, {E::On, E::On, E::On, E::On}},
+        {&R::BitDoor, "BitDoor", "Ctrl-F4", "Exit - خروج", QStyle::SP_DialogCloseButton, Qt::Key_F4, true,
+         &R::BitDoorClick, {E::On, E::On, E::On, E::On}},
+    };
+    return table;
 }
 
 QString RecordWindow::editQuestion()
@@ -96,53 +105,53 @@ QString RecordWindow::cannotDeleteMessage()
     return QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة");
 }
 
+QString RecordWindow::recordGoneMessage()
+{
+    return QString::fromUtf8("Record not found, it was deleted by another user \rالسجل غير موجود، حذفه مستخدم آخر");
+}
+
+QString RecordWindow::recordChangedMessage()
+{
+    return QString::fromUtf8("Another user changed this record after it was shown; nothing was saved. Show the stored record? "
+                             "\rعدّل مستخدم آخر هذا السجل بعد عرضه ولم يحفظ شيء. هل تريد عرض السجل المحفوظ؟");
+}
+
 RecordWindow::RecordWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
                            QWidget* parent)
-    : QWidget(parent)
+    : FormWindow(objectName, englishCaption, arabicCaption, parent)
 {
-    setObjectName(objectName);
-    // A window keeps its own language: it must not follow the frame's direction later on.
-    setLayoutDirection(Qt::LeftToRight);
-    setBilingualText(this, englishCaption, arabicCaption);
     for (int i = 0; i < 10; ++i)
         CurrentKeys << QString();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 0);
-    buildToolbar(layout);
-    auto* fieldsHost = new QWidget(this);
-    m_fieldsLayout = new QGridLayout(fieldsHost);
-    m_fieldsLayout->setContentsMargins(12, 12, 12, 12);
-    m_fieldsLayout->setHorizontalSpacing(10);
-    m_fieldsLayout->setColumnStretch(1, 1);
-    layout->addWidget(fieldsHost);
-    layout->addStretch(1);
+    buildToolbar();
     LabStatus = new QLabel(this);
     LabStatus->setObjectName(QStringLiteral("LabStatus"));
     LabStatus->setProperty(TagProperty, 1);
     LabStatus->setMinimumHeight(22);
     LabStatus->setStyleSheet(QStringLiteral("background: #008080; color: yellow; font-weight: bold; padding: 2px;"));
-    layout->addWidget(LabStatus);
+    windowLayout()->addWidget(LabStatus);
 }
 
 // ---------------------------------------------------------------- toolbar and status panel
 
-QToolButton* RecordWindow::addButton(const char* name, const QString& caption, const QString& hint, int glyph)
+namespace {
+
+QLabel* statusText(QWidget* parent, const char* name)
 {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QLatin1String(name));
-    button->setText(caption);
-    button->setToolTip(hint);
-    button->setIcon(style()->standardIcon(QStyle::StandardPixmap(glyph)));
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setFocusPolicy(Qt::StrongFocus);
-    button->setMinimumWidth(46);
-    connect(button, &QToolButton::clicked, this, [this, button] { runCommand(button); });
-    button->installEventFilter(this);
-    return button;
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(48);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, skyBlueColour);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    return label;
 }
 
-void RecordWindow::buildToolbar(QVBoxLayout* layout)
+} // namespace
+
+void RecordWindow::buildToolbar()
 {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("ToolBar"));
@@ -154,24 +163,21 @@ void RecordWindow::buildToolbar(QVBoxLayout* layout)
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
-    BitFirst = addButton("BitFirst", QStringLiteral("F2"), QString::fromUtf8("First Record - السجل الاول"), QStyle::SP_MediaSkipBackward);
-    BitPrev = addButton("BitPrev", QStringLiteral("F3"), QString::fromUtf8("Prevoius Record - السجل السابق"), QStyle::SP_MediaSeekBackward);
-    BitNext = addButton("BitNext", QStringLiteral("F4"), QString::fromUtf8("Next Record - السجل التالي"), QStyle::SP_MediaSeekForward);
-    BitLast = addButton("BitLast", QStringLiteral("F5"), QString::fromUtf8("Last Record - السجل الاخير"), QStyle::SP_MediaSkipForward);
-    BitAdd = addButton("BitAdd", QStringLiteral("F6"), QString::fromUtf8("Insert - إضافة"), QStyle::SP_FileIcon);
-    BitOK = addButton("BitOK", QStringLiteral("F7"), QString::fromUtf8("Save - حفظ"), QStyle::SP_DialogSaveButton);
-    BitEdit = addButton("BitEdit", QStringLiteral("F8"), QString::fromUtf8("Edit - تعديل"), QStyle::SP_FileDialogDetailedView);
-    BitDel = addButton("BitDel", QStringLiteral("F9"), QString::fromUtf8("Delete - حذف"), QStyle::SP_TrashIcon);
-    BitPrint = addButton("BitPrint", QStringLiteral("F10"), QString::fromUtf8("Print - طباعة"), QStyle::SP_FileDialogListView);
-    BitCusPrn = addButton("BitCusPrn", QStringLiteral("F11"), QString::fromUtf8("Custom Print - طباعة خاصة"), QStyle::SP_FileDialogInfoView);
-    BitSearch = addButton("BitSearch", QStringLiteral("Ctrl-F1"), QString::fromUtf8("Search - البحث"), QStyle::SP_FileDialogContentsView);
-    BitResult = addButton("BitResult", QStringLiteral("Ctrl-F2"), QString::fromUtf8("Search Result - نتائج البحث"), QStyle::SP_DialogApplyButton);
-    BitSearchOut = addButton("BitSearchOut", QStringLiteral("Ctrl-F3"), QString::fromUtf8("Search Out - الغاء البحث"), QStyle::SP_DialogCancelButton);
-    BitLang = addButton("BitLang", QStringLiteral("F12"), QString::fromUtf8("Change Language - تغير اللغة"), QStyle::SP_BrowserReload);
-    BitDoor = addButton("BitDoor", QStringLiteral("Ctrl-F4"), QString::fromUtf8("Exit - خروج"), QStyle::SP_DialogCloseButton);
-    for (QToolButton* button : {BitFirst, BitPrev, BitNext, BitLast, BitAdd, BitOK, BitEdit, BitDel, BitPrint, BitCusPrn,
-                                BitSearch, BitResult, BitSearchOut, BitLang, BitDoor})
+    for (const Command& command : commands()) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QLatin1String(command.name));
+        button->setText(QLatin1String(command.caption));
+        button->setToolTip(QString::fromUtf8(command.hint));
+        button->setIcon(style()->standardIcon(command.glyph));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setMinimumWidth(46);
+        connect(button, &QToolButton::clicked, this, [this, button] { runCommand(button); });
+        button->installEventFilter(this);
+        this->*command.button = button;
+        m_buttons << button;
         row->addWidget(button);
+    }
     row->addStretch(1);
 
     StaticCur = statusText(bar, "StaticCur");
@@ -192,160 +198,140 @@ void RecordWindow::buildToolbar(QVBoxLayout* layout)
     row->addWidget(StaticCur);
     row->addWidget(StaticTot);
     row->addWidget(TextStatus);
-    StaticCur->setText(QStringLiteral("0"));
-    StaticTot->setText(QStringLiteral("0"));
+    setPosition(0);
+    setTotal(0);
     setModeText(browseMode());
-    layout->addWidget(bar);
+    windowLayout()->insertWidget(0, bar);
 }
 
-QString RecordWindow::mode() const
+QToolButton* RecordWindow::button(const Command& command) const
 {
-    return StaticStatus->text();
-}
-
-bool RecordWindow::browsingResult() const
-{
-    return StaticSearch->text() == resultMarker();
-}
-
-int RecordWindow::position() const
-{
-    return StaticCur->text().toInt();
-}
-
-int RecordWindow::total() const
-{
-    return StaticTot->text().toInt();
+    return this->*command.button;
 }
 
 void RecordWindow::setPosition(int position)
 {
+    m_position = position;
     StaticCur->setText(QString::number(position));
 }
 
 void RecordWindow::setTotal(int total)
 {
+    m_total = total;
     StaticTot->setText(QString::number(total));
+}
+
+void RecordWindow::setBrowsingResult(bool result)
+{
+    m_browsingResult = result;
+    StaticSearch->setText(result ? resultMarker() : QString());
 }
 
 void RecordWindow::setModeText(const QString& mode)
 {
+    m_mode = mode;
     StaticStatus->setText(mode);
     TextStatus->setText(modeName(mode, isRightToLeft()));
 }
 
-void RecordWindow::setKeyButtons(bool first, bool previous, bool next, bool last)
+void RecordWindow::applyModeTable(int modeColumn)
 {
-    BitFirst->setEnabled(first);
-    BitPrev->setEnabled(previous);
-    BitNext->setEnabled(next);
-    BitLast->setEnabled(last);
+    const bool atFirst = position() <= 1;
+    const bool atLast = position() >= total();
+    for (const Command& command : commands()) {
+        Enable enable = command.modes[modeColumn == BrowseAt ? BrowseFirst : modeColumn];
+        // At any place of the list: each move is allowed unless the list ends that way.
+        if (modeColumn == BrowseAt && command.modes[BrowseLast] == Enable::NotAtLast)
+            enable = Enable::NotAtLast;
+        switch (enable) {
+        case Enable::On: button(command)->setEnabled(true); break;
+        case Enable::Off: button(command)->setEnabled(false); break;
+        case Enable::NotAtFirst: button(command)->setEnabled(!atFirst); break;
+        case Enable::NotAtLast: button(command)->setEnabled(!atLast); break;
+        case Enable::Keep: break;
+        }
+    }
+    setModeText(modeColumn == Insert ? insertMode() : modeColumn == Search ? searchMode() : browseMode());
 }
 
 void RecordWindow::SetBrowseStateFirst()
 {
-    for (QToolButton* button : {BitAdd, BitEdit, BitDel, BitPrint, BitSearch, BitSearchOut})
-        button->setEnabled(true);
-    BitOK->setEnabled(false);
-    const bool atFirst = position() == 1;
-    setKeyButtons(!atFirst, !atFirst, true, true);
-    setModeText(browseMode());
+    applyModeTable(BrowseFirst);
 }
 
 void RecordWindow::SetBrowseStateLast()
 {
-    for (QToolButton* button : {BitAdd, BitEdit, BitDel, BitPrint, BitSearch, BitSearchOut})
-        button->setEnabled(true);
-    const bool atLast = position() == total();
-    setKeyButtons(true, true, !atLast, !atLast);
-    setModeText(browseMode());
+    applyModeTable(BrowseLast);
     if (numberEdit())
         numberEdit()->setFocus();
 }
 
+void RecordWindow::SetBrowseStateAt()
+{
+    applyModeTable(BrowseAt);
+}
+
 void RecordWindow::SetInsertState()
 {
-    BitAdd->setEnabled(true);
-    for (QToolButton* button : {BitEdit, BitDel, BitPrint, BitSearch})
-        button->setEnabled(false);
-    BitOK->setEnabled(true);
-    BitSearchOut->setEnabled(true);
-    setKeyButtons(false, false, false, false);
-    setModeText(insertMode());
+    applyModeTable(Insert);
     if (numberEdit())
         numberEdit()->setFocus();
 }
 
 void RecordWindow::SetSearchState()
 {
-    for (QToolButton* button : {BitAdd, BitEdit, BitDel, BitPrint, BitOK, BitSearch})
-        button->setEnabled(false);
-    BitSearchOut->setEnabled(true);
-    BitResult->setEnabled(true);
-    setKeyButtons(false, false, false, false);
-    setModeText(searchMode());
+    applyModeTable(Search);
     if (numberEdit())
         numberEdit()->setFocus();
 }
 
+void RecordWindow::captionsSwitched()
+{
+    TextStatus->setText(modeName(mode(), isRightToLeft()));
+}
+
+void RecordWindow::prepareFirstShow()
+{
+    BitCusPrn->setEnabled(false);
+}
+
 // ---------------------------------------------------------------- commands and keys
 
-void RecordWindow::runCommand(QToolButton* button)
+void RecordWindow::runCommand(QToolButton* pressed)
 {
-    const bool printKey = button == BitPrint || (button == BitCusPrn && m_customPrintKeyAlwaysWorks);
-    if (!button->isEnabled() && !printKey)
+    const bool printKey = pressed == BitPrint || (pressed == BitCusPrn && m_customPrintKeyAlwaysWorks);
+    if (!pressed->isEnabled() && !printKey)
         return;
-    guarded(this, [&] {
-        if (button == BitFirst) BitFirstClick();
-        else if (button == BitPrev) BitPrevClick();
-        else if (button == BitNext) BitNextClick();
-        else if (button == BitLast) BitLastClick();
-        else if (button == BitAdd) BitAddClick();
-        else if (button == BitOK) BitOkClick();
-        else if (button == BitEdit) BitEditClick();
-        else if (button == BitDel) BitDelClick();
-        else if (button == BitPrint) BitPrintClick();
-        else if (button == BitCusPrn) BitCusPrnClick();
-        else if (button == BitSearch) BitSearchClick();
-        else if (button == BitResult) BitResultClick();
-        else if (button == BitSearchOut) BitSearchOutClick();
-        else if (button == BitLang) BitLangClick();
-        else if (button == BitDoor) BitDoorClick();
-    });
+    for (const Command& command : commands())
+        if (button(command) == pressed)
+            guarded(this, [&] { (this->*command.run)(); });
 }
 
 void RecordWindow::keyPressEvent(QKeyEvent* event)
 {
     const bool control = event->modifiers() & Qt::ControlModifier;
-    QToolButton* button = nullptr;
-    switch (event->key()) {
-    case Qt::Key_F1: button = control ? BitSearch : nullptr; break;
-    case Qt::Key_F2: button = control ? BitResult : BitFirst; break;
-    case Qt::Key_F3: button = control ? BitSearchOut : BitPrev; break;
-    case Qt::Key_F4: button = control ? BitDoor : BitNext; break;
-    case Qt::Key_F5:
-        if (control) {
-            guarded(this, [this] { OpenSearchDialog(); });
+    for (const Command& command : commands()) {
+        if (command.key == event->key() && command.control == control) {
+            event->accept();
+            runCommand(button(command));
             return;
         }
-        button = BitLast;
-        break;
-    case Qt::Key_F6: button = BitAdd; break;
-    case Qt::Key_F7: button = BitOK; break;
-    case Qt::Key_F8: button = BitEdit; break;
-    case Qt::Key_F9: button = BitDel; break;
-    case Qt::Key_F10: button = BitPrint; break;
-    case Qt::Key_F11: button = BitCusPrn; break;
-    case Qt::Key_F12: button = BitLang; break;
-    default:
-        break;
     }
-    if (!button) {
-        QWidget::keyPressEvent(event);
-        return;
+    FormWindow::keyPressEvent(event);
+}
+
+bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a focused toolbar button presses it.
+    if (event->type() == QEvent::KeyPress) {
+        auto* pressed = qobject_cast<QToolButton*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (pressed && m_buttons.contains(pressed) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            runCommand(pressed);
+            return true;
+        }
     }
-    event->accept();
-    runCommand(button);
+    return FormWindow::eventFilter(watched, event);
 }
 
 void RecordWindow::BitDoorClick()
@@ -356,230 +342,22 @@ void RecordWindow::BitDoorClick()
         close();
 }
 
-void RecordWindow::OpenSearchDialog()
+void RecordWindow::focusCompletingButton()
 {
-    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
-    const BoundField* field = edit ? fieldOf(edit) : nullptr;
-    if (!field || field->role != FieldRole::Lime || edit->isReadOnly())
-        return;
-    // Every date field picks from the calendar; other fields from the window's own list.
-    if (field->kind == FieldKind::D)
-        openDateChooser(this, edit);
+    if (mode() == insertMode())
+        BitOK->setFocus();
+    else if (mode() == searchMode())
+        BitResult->setFocus();
     else
-        openPickDialog(edit);
+        BitEdit->setFocus();
 }
 
-// ---------------------------------------------------------------- language
-
-void RecordWindow::SwitchCaptions()
-{
-    exchangeTexts(this);
-    for (QWidget* control : findChildren<QWidget*>()) {
-        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-            if (const BoundField* field = fieldOf(edit)) {
-                edit->setLayoutDirection(field->kind == FieldKind::A   ? Qt::RightToLeft
-                                         : field->kind == FieldKind::E ? Qt::LeftToRight
-                                                                       : layoutDirection());
-            }
-            continue;
-        }
-        exchangeTexts(control);
-    }
-    TextStatus->setText(modeName(mode(), isRightToLeft()));
-}
-
-void RecordWindow::BitLangClick()
-{
-    setLayoutDirection(isRightToLeft() ? Qt::LeftToRight : Qt::RightToLeft);
-    SwitchCaptions();
-}
-
-void RecordWindow::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (m_shownOnce)
-        return;
-    m_shownOnce = true;
-    if (LanguageFlag == ArabicLanguage) {
-        setLayoutDirection(Qt::RightToLeft);
-        SwitchCaptions();
-    }
-    BitCusPrn->setEnabled(false);
-    guarded(this, [this] { FormShow(); });
-}
-
-// ---------------------------------------------------------------- field binding
-
-QLineEdit* RecordWindow::addField(const QString& objectName, const QString& column, FieldKind kind, int tag,
-                                  FieldRole role, int maxLength, const QString& englishLabel, const QString& arabicLabel)
-{
-    auto* label = new QLabel(this);
-    label->setObjectName(objectName + QStringLiteral("Label"));
-    setBilingualText(label, englishLabel, arabicLabel);
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(objectName);
-    edit->setProperty(ColumnProperty, column);
-    edit->setProperty(OtherTextProperty, kindCode(kind));
-    edit->setProperty(TagProperty, tag);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    if (kind == FieldKind::A)
-        edit->setLayoutDirection(Qt::RightToLeft);
-    else if (kind == FieldKind::E)
-        edit->setLayoutDirection(Qt::LeftToRight);
-    if (role == FieldRole::Lime)
-        paint(edit, limeColour);
-    else if (role == FieldRole::SkyBlue) {
-        paint(edit, skyBlueColour);
-        edit->setReadOnly(true);
-    }
-    label->setBuddy(edit);
-    m_fieldsLayout->addWidget(label, m_nextRow, 0);
-    m_fieldsLayout->addWidget(edit, m_nextRow, 1);
-    ++m_nextRow;
-    edit->installEventFilter(this);
-    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { guarded(this, [&] { enterPressed(edit); }); });
-    m_fields.append({edit, column, kind, tag, role, m_fieldPage});
-    return edit;
-}
-
-QLabel* RecordWindow::addLabel(const QString& objectName, const QString& englishText, const QString& arabicText, int tag)
-{
-    auto* label = new QLabel(this);
-    label->setObjectName(objectName);
-    setBilingualText(label, englishText, arabicText);
-    label->setProperty(TagProperty, tag);
-    m_fieldsLayout->addWidget(label, m_nextRow++, 1);
-    return label;
-}
-
-void RecordWindow::addRowWidget(QWidget* widget, int row, int column, int columnSpan)
-{
-    m_fieldsLayout->addWidget(widget, row, column, 1, columnSpan);
-    m_nextRow = qMax(m_nextRow, row + 1);
-}
-
-void RecordWindow::setFieldPage(QWidget* page, int index)
-{
-    m_rowsOfPage[m_fieldsLayout] = m_nextRow;
-    auto* layout = qobject_cast<QGridLayout*>(page->layout());
-    if (!layout) {
-        layout = new QGridLayout(page);
-        layout->setHorizontalSpacing(10);
-        layout->setColumnStretch(1, 1);
-    }
-    m_fieldsLayout = layout;
-    m_nextRow = m_rowsOfPage.value(layout, 0);
-    m_fieldPage = index;
-}
-
-QList<BoundField> RecordWindow::activeFields() const
-{
-    QList<BoundField> fields;
-    for (const BoundField& field : m_fields)
-        if (field.page == m_activePage)
-            fields << field;
-    return fields;
-}
-
-void RecordWindow::placeBesideField(QLineEdit* edit, const QList<QWidget*>& widgets)
-{
-    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-    m_fieldsLayout->getItemPosition(m_fieldsLayout->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
-    auto* pair = new QHBoxLayout;
-    pair->setSpacing(2);
-    m_fieldsLayout->removeWidget(edit);
-    pair->addWidget(edit);
-    for (QWidget* widget : widgets)
-        pair->addWidget(widget);
-    pair->addStretch(1);
-    m_fieldsLayout->addLayout(pair, row, column);
-}
-
-const BoundField* RecordWindow::fieldOf(const QLineEdit* edit) const
-{
-    for (const BoundField& field : m_fields)
-        if (field.edit == edit)
-            return &field;
-    return nullptr;
-}
-
-QLineEdit* RecordWindow::numberEdit() const
-{
-    for (const BoundField& field : activeFields())
-        if (field.tag == 1)
-            return field.edit;
-    return nullptr;
-}
-
-bool RecordWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter on a focused toolbar button presses it.
-    if (event->type() == QEvent::KeyPress && watched->parent() == BitFirst->parent()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QToolButton*>(watched)) {
-            runCommand(static_cast<QToolButton*>(watched));
-            return true;
-        }
-    }
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    const BoundField* field = edit ? fieldOf(edit) : nullptr;
-    if (!field)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        fieldEntered(edit);
-        break;
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        const bool printable = !text.isEmpty() && text.at(0).isPrint();
-        const bool digitsOnly = field->kind == FieldKind::N || edit->property(DigitsOnlyProperty).toBool();
-        const bool accepted = isDigitsOnly(text) || edit->property("alsoAccepted").toString().contains(text);
-        if (digitsOnly && printable && !(key->modifiers() & Qt::ControlModifier) && !accepted) {
-            messages().information(this, nonNumericMessage());
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonDblClick:
-        if (field->role == FieldRole::Lime) {
-            edit->setFocus();
-            guarded(this, [this] { OpenSearchDialog(); });
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void RecordWindow::fieldEntered(QLineEdit* edit)
-{
-    const BoundField* field = fieldOf(edit);
-    switch (field->kind) {
-    case FieldKind::A:
-        edit->setLayoutDirection(Qt::RightToLeft);
-        keyboard::activate(keyboard::Layout::Arabic);
-        break;
-    case FieldKind::E:
-        edit->setLayoutDirection(Qt::LeftToRight);
-        keyboard::activate(keyboard::Layout::English);
-        break;
-    case FieldKind::B:
-        edit->setLayoutDirection(layoutDirection());
-        keyboard::activate(isRightToLeft() ? keyboard::Layout::Arabic : keyboard::Layout::English);
-        break;
-    default:
-        edit->setLayoutDirection(layoutDirection());
-        break;
-    }
-}
+// ---------------------------------------------------------------- binding
 
 void RecordWindow::ShowCurrentRecord()
 {
     const DataSet& row = ZNPDataModule->ADODataSetGen1;
+    m_shownValues.clear();
     for (const BoundField& field : activeFields()) {
         if (field.column.isEmpty())
             continue;
@@ -590,8 +368,11 @@ void RecordWindow::ShowCurrentRecord()
             field.edit->setText(value);
         if (field.tag > 0 && field.tag < CurrentKeys.size())
             CurrentKeys[field.tag] = field.edit->text();
+        else if (field.tag == 0)
+            m_shownValues.insert(field.column, value);
     }
     CurrentKeys[0] = row.fieldByName(keyColumn()).toString().trimmed();
+    m_shownOrderValue = row.fieldByName(orderColumn()).toString().trimmed();
     recordShown();
 }
 
@@ -614,14 +395,8 @@ QString RecordWindow::valueLiteral(const BoundField& field) const
     }
 }
 
-void RecordWindow::setDigitsOnly(QLineEdit* edit, const QString& alsoAccepted)
-{
-    edit->setProperty(DigitsOnlyProperty, true);
-    edit->setProperty("alsoAccepted", alsoAccepted);
-}
-
 QString RecordWindow::insertStatement(const QString& table, const QString& keyColumn, const QString& key,
-                                      const QString& valuesOpening) const
+                                      const QString& valuesOpening, const QStringList& fixedBlankColumns) const
 {
     QString columns;
     QString values;
@@ -631,8 +406,15 @@ QString RecordWindow::insertStatement(const QString& table, const QString& keyCo
         columns += QStringLiteral(" ,") + field.column;
         values += (field.kind == FieldKind::N ? QStringLiteral(" ,") : QStringLiteral(",")) + valueLiteral(field);
     }
-    return QStringLiteral("insert into ") + table + u'(' + keyColumn + columns + valuesOpening + sql::bareText(key) + u' '
-           + values + u')';
+    QString blankColumns, blankValues;
+    for (const QString& column : fixedBlankColumns) {
+        blankColumns += column + QStringLiteral(", ");
+        blankValues += QStringLiteral("' ', ");
+    }
+    QString opening = valuesOpening;
+    opening.insert(opening.indexOf(u'(') + 1, blankValues);
+    return QStringLiteral("insert into ") + table + u'(' + blankColumns + keyColumn + columns + opening
+           + sql::bareText(key) + u' ' + values + u')';
 }
 
 QString RecordWindow::updateStatement(const QString& table, const QString& keyColumn) const
@@ -664,7 +446,7 @@ QString RecordWindow::searchCriteria()
 
 void RecordWindow::forgetCriteria()
 {
-    for (const BoundField& field : m_fields)
+    for (const BoundField& field : boundFields())
         field.edit->setProperty(CriterionProperty, QString());
 }
 
@@ -675,7 +457,7 @@ QString RecordWindow::criterionOf(const QLineEdit* edit)
 
 void RecordWindow::ClearFields()
 {
-    for (const BoundField& field : m_fields) {
+    for (const BoundField& field : boundFields()) {
         field.edit->clear();
         field.edit->setReadOnly(field.role == FieldRole::SkyBlue);
     }
@@ -686,27 +468,74 @@ void RecordWindow::ClearFields()
         numberEdit()->setFocus();
 }
 
-void RecordWindow::enterPressed(QLineEdit* edit)
+// ---------------------------------------------------------------- checked writes
+
+bool RecordWindow::shownRecordUnchanged(const Record& stored) const
 {
-    bool passed = false;
-    for (const BoundField& field : activeFields()) {
-        if (passed && field.edit->isEnabled() && !field.edit->isReadOnly()) {
-            field.edit->setFocus();
-            return;
-        }
-        passed = passed || field.edit == edit;
-    }
-    focusCompletingButton();
+    for (auto shown = m_shownValues.cbegin(); shown != m_shownValues.cend(); ++shown)
+        if (stored.value(shown.key()).toString().trimmed() != shown.value())
+            return false;
+    return true;
 }
 
-void RecordWindow::focusCompletingButton()
+void RecordWindow::recordGone()
 {
-    if (mode() == insertMode())
-        BitOK->setFocus();
-    else if (mode() == searchMode())
-        BitResult->setFocus();
-    else
-        BitEdit->setFocus();
+    messages().information(this, recordGoneMessage());
+    setTotal(int(runCount(CountAll)));
+    setPosition(qMin(position(), total()));
+    if (total() > 0)
+        SetBrowseStateAt();
+}
+
+bool RecordWindow::updateShownRecord(const QString& table, const QString& update)
+{
+    Connection& connection = generalConnection();
+    const QString shownRow = QStringLiteral("select top 1 * from ") + table + QStringLiteral(" where ") + keyColumn()
+                             + QStringLiteral(" = ") + sql::text(CurrentKeys[0]);
+    connection.beginWrite();
+    try {
+        const Records stored = connection.select(shownRow);
+        if (stored.empty()) {
+            connection.rollback();
+            recordGone();
+            return false;
+        }
+        if (!shownRecordUnchanged(stored.front())) {
+            connection.rollback();
+            if (messages().confirm(this, recordChangedMessage()))
+                runSelect(shownRow);
+            return false;
+        }
+        connection.exec(update);
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+    // What is on the screen is now what is stored.
+    for (const BoundField& field : activeFields())
+        if (m_shownValues.contains(field.column))
+            m_shownValues[field.column] = field.edit->text().trimmed();
+    return true;
+}
+
+bool RecordWindow::deleteShownRecord(const QString& table, const QString& remove)
+{
+    Q_UNUSED(table);
+    Connection& connection = generalConnection();
+    connection.beginWrite();
+    try {
+        if (connection.exec(remove) == 0) {
+            connection.rollback();
+            recordGone();
+            return false;
+        }
+        connection.commit();
+    } catch (...) {
+        connection.rollback();
+        throw;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- navigation
@@ -727,6 +556,11 @@ QString RecordWindow::keyJoin() const
     return browsingResult() ? QStringLiteral(" and ") : QStringLiteral(" where ");
 }
 
+QString RecordWindow::orderedBy(bool descending) const
+{
+    return QStringLiteral(" order by ") + orderColumn() + (descending ? QStringLiteral(" desc") : QString());
+}
+
 void RecordWindow::emptyListReached()
 {
     ClearFields();
@@ -736,12 +570,12 @@ void RecordWindow::emptyListReached()
 void RecordWindow::selectStep(const QString& orderedSelect)
 {
     runSelect(orderedSelect);
-    CountUpTo = CountAll + keyJoin() + keyColumn() + QStringLiteral(" <= ") + sql::text(CurrentKeys[0]);
+    CountUpTo = CountAll + keyJoin() + orderColumn() + QStringLiteral(" <= ") + sql::text(m_shownOrderValue);
 }
 
 void RecordWindow::firstRecord()
 {
-    const QString select = BaseSelect + QStringLiteral(" order by ") + keyColumn();
+    const QString select = BaseSelect + orderedBy();
     if (position() > 1) {
         setTotal(int(runCount(CountAll)));
         setPosition(total() > 0 ? 1 : 0);
@@ -770,8 +604,8 @@ void RecordWindow::previousRecord()
         BitFirst->setEnabled(false);
         return;
     }
-    StepSelect = BaseSelect + keyJoin() + keyColumn() + QStringLiteral(" < ") + sql::text(CurrentKeys[0]);
-    selectStep(StepSelect + QStringLiteral(" order by ") + keyColumn() + QStringLiteral(" desc"));
+    StepSelect = BaseSelect + keyJoin() + orderColumn() + QStringLiteral(" < ") + sql::text(m_shownOrderValue);
+    selectStep(StepSelect + orderedBy(true));
     setPosition(position() - 1);
     SetBrowseStateFirst();
     if (numberEdit())
@@ -785,8 +619,8 @@ void RecordWindow::nextRecord()
         BitLast->setEnabled(false);
         return;
     }
-    StepSelect = BaseSelect + keyJoin() + keyColumn() + QStringLiteral(" > ") + sql::text(CurrentKeys[0]);
-    selectStep(StepSelect + QStringLiteral(" order by ") + keyColumn());
+    StepSelect = BaseSelect + keyJoin() + orderColumn() + QStringLiteral(" > ") + sql::text(m_shownOrderValue);
+    selectStep(StepSelect + orderedBy());
     setPosition(position() + 1);
     SetBrowseStateLast();
 }
@@ -798,7 +632,7 @@ void RecordWindow::lastRecord()
         BitLast->setEnabled(false);
         return;
     }
-    selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn() + QStringLiteral(" desc"));
+    selectStep(BaseSelect + orderedBy(true));
     setPosition(total());
     SetBrowseStateLast();
 }
@@ -820,7 +654,7 @@ void RecordWindow::openList(const QString& countAll, const QString& baseSelect)
     }
     setPosition(1);
     SetBrowseStateFirst();
-    selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn());
+    selectStep(BaseSelect + orderedBy());
 }
 
 void RecordWindow::applySearch(const QString& wholeCount, const QString& wholeSelect, const QString& joiner)
@@ -830,17 +664,17 @@ void RecordWindow::applySearch(const QString& wholeCount, const QString& wholeSe
     if (criteria.isEmpty()) {
         CountAll = wholeCount;
         BaseSelect = wholeSelect;
-        StaticSearch->clear();
+        setBrowsingResult(false);
     } else {
-        StaticSearch->setText(resultMarker());
-        CountAll = wholeCount + joiner + criteria;
-        BaseSelect = wholeSelect + joiner + criteria;
+        setBrowsingResult(true);
+        CountAll = wholeCount + joiner + resultFilter(criteria);
+        BaseSelect = wholeSelect + joiner + resultFilter(criteria);
     }
     setTotal(int(runCount(CountAll)));
     setPosition(total() > 0 ? 1 : 0);
     if (total() > 0) {
         SetBrowseStateFirst();
-        selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn());
+        selectStep(BaseSelect + orderedBy());
     }
 }
 
@@ -848,7 +682,7 @@ void RecordWindow::leaveSearch(const QString& wholeCount, const QString& wholeSe
 {
     forgetCriteria();
     BitResult->setEnabled(false);
-    StaticSearch->clear();
+    setBrowsingResult(false);
     CountAll = wholeCount;
     BaseSelect = wholeSelect;
     setPosition(2);
@@ -869,7 +703,7 @@ void RecordWindow::moveOnAfterDelete()
             emptyListReached();
         } else {
             setTotal(total() - 1);
-            selectStep(BaseSelect + QStringLiteral(" order by ") + keyColumn() + QStringLiteral(" desc"));
+            selectStep(BaseSelect + orderedBy(true));
             setPosition(total());
             SetBrowseStateLast();
         }
@@ -895,12 +729,12 @@ void RecordWindow::jumpTo(const QString& key, bool backwards)
     try {
         qint64 count = 0;
         if (backwards) {
-            StepSelect = BaseSelect + keyJoin() + keyColumn() + QStringLiteral(" <= ") + sql::bareText(key)
-                         + QStringLiteral(" order by ") + keyColumn() + QStringLiteral(" Desc");
-            CountUpTo = CountAll + keyJoin() + keyColumn() + QStringLiteral(" <= ") + sql::text(key);
+            StepSelect = BaseSelect + keyJoin() + orderColumn() + QStringLiteral(" <= ") + sql::bareText(key)
+                         + QStringLiteral(" order by ") + orderColumn() + QStringLiteral(" Desc");
+            CountUpTo = CountAll + keyJoin() + orderColumn() + QStringLiteral(" <= ") + sql::text(key);
             count = runCount(CountUpTo);
         } else {
-            StepSelect = BaseSelect + keyJoin() + keyColumn() + QStringLiteral(" >= ") + sql::text(key);
+            StepSelect = BaseSelect + keyJoin() + orderColumn() + QStringLiteral(" >= ") + sql::text(key);
             count = runCount(QStringLiteral(" Select count(*) ") + StepSelect.mid(14));
         }
         if (count <= 1) {
@@ -909,9 +743,11 @@ void RecordWindow::jumpTo(const QString& key, bool backwards)
             setPosition(backwards ? 2 : 0);
             backwards ? firstRecord() : lastRecord();
         } else {
-            selectStep(backwards ? StepSelect : StepSelect + QStringLiteral(" order by ") + keyColumn());
+            selectStep(backwards ? StepSelect : StepSelect + orderedBy());
             setPosition(int(runCount(CountUpTo)));
         }
+        // The moves that the new position allows, whichever way the jump went.
+        SetBrowseStateAt();
     } catch (...) {
     }
 }

@@ -1,44 +1,25 @@
 #pragma once
-// The kit every record window is built from: bilingual captions and mirroring, bound fields,
-// the toolbar with its keys and modes, the status panel, and one-row navigation over a key.
+// A form window that shows one record at a time: the toolbar with its keys and modes, the
+// status panel, the statements of the bound fields, and one-row navigation over an order column.
+#include "FormWindow.h"
 #include "Store.h"
 
-#include <QLineEdit>
-#include <QHash>
-#include <QList>
 #include <QStringList>
-#include <QWidget>
 
-class QGridLayout;
-class QLabel;
 class QToolButton;
-class QVBoxLayout;
 
-// What an edit holds, and so how it is written into a statement.
-enum class FieldKind { N, A, E, B, C, D };
-enum class FieldRole { Plain, Lime, SkyBlue };   // lime: opens a pick dialog; sky blue: display only
-
-struct BoundField {
-    QLineEdit* edit;
-    QString column;     // empty: not bound to a column
-    FieldKind kind;
-    int tag;            // n > 0: key field, its shown text kept in CurrentKeys[n]
-    FieldRole role;
-    int page = 0;       // the page of fields it sits on (a window with one page has page 0)
-};
-
-class RecordWindow : public QWidget {
+class RecordWindow : public FormWindow {
     Q_OBJECT
 public:
     static QString browseMode() { return QStringLiteral("Browse"); }
     static QString insertMode() { return QStringLiteral("Insert"); }
     static QString searchMode() { return QStringLiteral("Search"); }
     static QString resultMarker() { return QStringLiteral("Result"); }
-    static QString nonNumericMessage();
-    static bool isDigitsOnly(const QString& text);   // one or more of 0-9 and nothing else
     static QString editQuestion();
     static QString deleteQuestion();
     static QString cannotDeleteMessage();
+    static QString recordGoneMessage();
+    static QString recordChangedMessage();
 
     RecordWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
                  QWidget* parent = nullptr);
@@ -54,53 +35,44 @@ public:
     QStringList CurrentKeys;   // 10 entries: 0 = key of the shown row, n = text of the edit with Tag n
     QString BaseSelect, StepSelect, CountAll, CountUpTo;
 
-    QString mode() const;
-    bool browsingResult() const;
-    int position() const;
-    int total() const;
+    QString mode() const { return m_mode; }
+    bool browsingResult() const { return m_browsingResult; }
+    int position() const { return m_position; }
+    int total() const { return m_total; }
     void setPosition(int position);
     void setTotal(int total);
+    void setBrowsingResult(bool result);
 
     void SetBrowseStateFirst();
     void SetBrowseStateLast();
     void SetInsertState();
     void SetSearchState();
+    // Browse mode with the moves that the position allows at either end (after a jump).
+    void SetBrowseStateAt();
 
-    // ---- language
-    bool isRightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
-    void SwitchCaptions();
-    virtual void BitLangClick();
+    virtual void BitLangClick() { switchLanguage(); }
 
-    // ---- field binding
-    QLineEdit* addField(const QString& objectName, const QString& column, FieldKind kind, int tag, FieldRole role,
-                        int maxLength, const QString& englishLabel, const QString& arabicLabel);
-    QLabel* addLabel(const QString& objectName, const QString& englishText, const QString& arabicText, int tag = 0);
-    // Fields declared after this go onto `page` (a widget of the window's own layout) as
-    // field page `index`; only the active page's fields are bound.
-    void setFieldPage(QWidget* page, int index);
-    void setActivePage(int index) { m_activePage = index; }
-    int activePage() const { return m_activePage; }
-    QList<BoundField> activeFields() const;
-    // A line of its own under the fields (a display label, a button beside a field ...).
-    void addRowWidget(QWidget* widget, int row, int column, int columnSpan = 1);
-    // Puts a small button right beside a field (the pick button of a lime field).
-    void placeBesideField(QLineEdit* edit, const QList<QWidget*>& widgets);
-    const QList<BoundField>& boundFields() const { return m_fields; }
-    const BoundField* fieldOf(const QLineEdit* edit) const;
-    virtual QLineEdit* numberEdit() const;  // the bound edit with Tag 1 (of the active page)
-    // Besides number fields, a text field that takes digits only (a telephone number).
-    static void setDigitsOnly(QLineEdit* edit, const QString& alsoAccepted = QString());
-
+    // ---- binding
     void ShowCurrentRecord();               // from the data module's current record
+    // The insert of the active page's bound fields; `fixedBlankColumns` come first, each
+    // written as one blank (the columns a voucher window leaves empty).
     QString insertStatement(const QString& table, const QString& keyColumn, const QString& key,
-                            const QString& valuesOpening = QStringLiteral(") values (")) const;
+                            const QString& valuesOpening = QStringLiteral(") values ("),
+                            const QStringList& fixedBlankColumns = {}) const;
     QString updateStatement(const QString& table, const QString& keyColumn) const;
     QString searchCriteria();               // also remembers each edit's text for printing
     void forgetCriteria();
     static QString criterionOf(const QLineEdit* edit);
     void ClearFields();
 
-    // ---- navigation by one-row selects over the key column
+    // ---- writes that check what the window showed
+    // Runs `update` only while the shown record still exists and still holds what was shown;
+    // otherwise says why, keeps what was typed, and returns false.
+    bool updateShownRecord(const QString& table, const QString& update);
+    // Runs `remove` only while the shown record still exists; otherwise says so and counts again.
+    bool deleteShownRecord(const QString& table, const QString& remove);
+
+    // ---- navigation by one-row selects over the order column
     void runSelect(const QString& statement);   // into the data module's current record, then shown
     qint64 runCount(const QString& statement);
     virtual QString keyJoin() const;            // " where ", or " and " while a search result is browsed
@@ -115,6 +87,8 @@ public:
     // Ctrl+F2: the typed criteria join the whole list's statements with `joiner`; without
     // criteria the whole list. An empty result stays in search mode.
     void applySearch(const QString& wholeCount, const QString& wholeSelect, const QString& joiner);
+    // The filter a search result browses: the criteria themselves, unless a window wraps them.
+    virtual QString resultFilter(const QString& criteria) const { return criteria; }
     // Ctrl+F3: forget the criteria and show the first record of the whole list, counted again.
     void leaveSearch(const QString& wholeCount, const QString& wholeSelect);
     // A new number: Max + 1 once the count has shown rows (Max over none is null), else "1".
@@ -126,9 +100,10 @@ public:
     void jumpTo(const QString& key, bool backwards);
     // Runs a select that moves to another row, and keeps CountUpTo at that row.
     void selectStep(const QString& orderedSelect);
+    // The order column's value of the shown record.
+    QString shownOrderValue() const { return m_shownOrderValue; }
 
     // ---- commands, run by their button or key only while the button is enabled
-    virtual void FormShow() {}
     virtual void BitFirstClick() { firstRecord(); }
     virtual void BitPrevClick() { previousRecord(); }
     virtual void BitNextClick() { nextRecord(); }
@@ -143,46 +118,47 @@ public:
     virtual void BitResultClick() {}
     virtual void BitSearchOutClick() {}
     virtual void BitDoorClick();
-    // Ctrl+F5, a double-click on a lime edit or its small button: the pick dialog for `edit`.
-    virtual void openPickDialog(QLineEdit* edit) { Q_UNUSED(edit); }
-    void OpenSearchDialog();
 
     void runCommand(QToolButton* button);
 
 protected:
-    // The key column and table that navigation steps over.
+    // The key column that identifies the shown record.
     virtual QString keyColumn() const = 0;
-    // Enter in a bound edit: by default the next field, and after the last one the button
-    // that completes the current mode.
-    virtual void enterPressed(QLineEdit* edit);
+    // The column the list is browsed in; the key column unless a window orders otherwise.
+    virtual QString orderColumn() const { return keyColumn(); }
+    void entryChainEnded() override { focusCompletingButton(); }
     void focusCompletingButton();
     // Runs after every record shown: what a window completes from it (names, checks).
     virtual void recordShown() {}
     // Whether F11 prints although its button stays disabled (the master windows).
     bool m_customPrintKeyAlwaysWorks = false;
 
-    QGridLayout* fieldsLayout() const { return m_fieldsLayout; }
     void setModeText(const QString& mode);
     // First found the list empty after counting it again: by default the window clears its
     // fields and waits for a new record.
     virtual void emptyListReached();
 
-    void showEvent(QShowEvent* event) override;
+    void captionsSwitched() override;
+    void prepareFirstShow() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildToolbar(QVBoxLayout* layout);
-    QToolButton* addButton(const char* name, const QString& caption, const QString& hint, int glyph);
-    void fieldEntered(QLineEdit* edit);
+    struct Command;
+    static const QList<Command>& commands();
+    void buildToolbar();
+    QToolButton* button(const Command& command) const;
+    void applyModeTable(int modeColumn);
     QString valueLiteral(const BoundField& field) const;
-    void setKeyButtons(bool first, bool previous, bool next, bool last);
+    QString orderedBy(bool descending = false) const;
+    bool shownRecordUnchanged(const Record& stored) const;
+    void recordGone();
 
-    QList<BoundField> m_fields;
-    QGridLayout* m_fieldsLayout = nullptr;
-    int m_nextRow = 0;
-    int m_fieldPage = 0;
-    int m_activePage = 0;
-    QHash<QGridLayout*, int> m_rowsOfPage;
-    bool m_shownOnce = false;
+    QList<QToolButton*> m_buttons;      // in the order of the command table
+    QString m_mode;
+    int m_position = 0;
+    int m_total = 0;
+    bool m_browsingResult = false;
+    QString m_shownOrderValue;
+    QHash<QString, QString> m_shownValues;   // the non-key bound columns as the record was shown
 };

@@ -35,3 +35,19 @@ QString formulaText(const QString& value)
     escaped.replace(u'\'', QStringLiteral("''"));
     return u'\'' + escaped + u'\'';
 }
+
+QString formulaLikeContains(const QString& searchText)
+{
+    QString pattern;
+    for (const QChar c : searchText) {
+        if (c == u'%')
+            pattern += u'*';
+        else if (c == u'_')
+            pattern += u'?';
+        else if (c == u'*' || c == u'?' || c == u'\\')
+            pattern += QString(u'\\') + c;
+        else
+            pattern += c;
+    }
+    return formulaText(u'*' + pattern + u'*');
+}

@@ -31,3 +31,7 @@ void installReportService(ReportService* service);
 
 // A quoted text inside a selection formula: 'O''Neil'.
 QString formulaText(const QString& value);
+// The like text of a formula that selects what a search by "column like '%text%'" found: the
+// database's wildcards % and _ become the formula's * and ?, and the user's own * and ? are
+// made plain.
+QString formulaLikeContains(const QString& searchText);

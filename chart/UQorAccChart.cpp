@@ -446,7 +446,7 @@ bool TFQorAccChart::eventFilter(QObject* watched, QEvent* event)
 void TFQorAccChart::OpenLevel(int level)
 {
     setLevel(level);
-    StaticSearch->clear();
+    setBrowsingResult(false);
     CountAll = levelStatement("select count(*) from ");
     BaseSelect = levelStatement("select top 1 * from ");
     try {
@@ -1059,7 +1059,7 @@ void TFQorAccChart::BitDelClick()
 void TFQorAccChart::BitSearchClick()
 {
     ClearFields();
-    StaticSearch->clear();
+    setBrowsingResult(false);
     SetSearchState();
 }
 

@@ -165,9 +165,9 @@ QSqlQuery Connection::query(const QString& nativeSql, const QVariantList& values
     return query;
 }
 
-void Connection::exec(const QString& jetSql)
+qint64 Connection::exec(const QString& jetSql)
 {
-    run(jetSql);
+    return run(jetSql).numRowsAffected();
 }
 
 QVariant Connection::scalar(const QString& jetSql)
@@ -209,6 +209,15 @@ void Connection::begin()
     QSqlDatabase db = database();
     if (!db.transaction())
         throw StoreError(engineText(db.lastError()));
+    m_inTransaction = true;
+}
+
+void Connection::beginWrite()
+{
+    // Takes the write lock at once, so that what is read inside stays true until the commit.
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        throw StoreError(engineText(query.lastError()));
     m_inTransaction = true;
 }
 

@@ -54,7 +54,7 @@ public:
     void close();
     bool isOpen() const;
 
-    void exec(const QString& jetSql);
+    qint64 exec(const QString& jetSql);             // the number of rows it changed
     QVariant scalar(const QString& jetSql);         // field 0 of the first row; null without rows
     Records select(const QString& jetSql, QStringList* columns = nullptr);
     // Streams a result row by row; the callback returns false to stop early.
@@ -65,6 +65,7 @@ public:
     QSqlQuery query(const QString& nativeSql, const QVariantList& values = {});
 
     void begin();
+    void beginWrite();                              // a transaction that holds the write lock from the start
     void commit();
     void rollback();                                // never throws; a no-op outside a transaction
     bool inTransaction() const { return m_inTransaction; }

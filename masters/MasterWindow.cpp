@@ -15,21 +15,17 @@ TMasterWindow::TMasterWindow(MasterDeclaration declaration, QWidget* parent)
       m_declaration(std::move(declaration))
 {
     m_customPrintKeyAlwaysWorks = true;
-    Edit1 = addField(QStringLiteral("Edit1"), m_declaration.numberColumn, FieldKind::N, 1, FieldRole::Lime, KeyWidth,
-                     QStringLiteral("Number"), QString::fromUtf8("رقم"));
-    Edit2 = addField(QStringLiteral("Edit2"), m_declaration.arabicColumn, FieldKind::A, 0, FieldRole::Plain,
-                     m_declaration.nameLength, QStringLiteral("Arabic Name"), QString::fromUtf8("الاسم العربي"));
-    Edit3 = addField(QStringLiteral("Edit3"), m_declaration.englishColumn, FieldKind::E, 0, FieldRole::Plain,
-                     m_declaration.nameLength, QStringLiteral("English Name"), QString::fromUtf8("الاسم الانجليزي"));
+    Edit1 = addField({.name = QStringLiteral("Edit1"), .column = m_declaration.numberColumn, .kind = FieldKind::N,
+                      .tag = 1, .role = FieldRole::Lime, .maxLength = KeyWidth, .english = QStringLiteral("Number"),
+                      .arabic = QString::fromUtf8("رقم"), .pickButton = QStringLiteral("BitBtn9")});
+    Edit2 = addField({.name = QStringLiteral("Edit2"), .column = m_declaration.arabicColumn, .kind = FieldKind::A,
+                      .maxLength = m_declaration.nameLength, .english = QStringLiteral("Arabic Name"),
+                      .arabic = QString::fromUtf8("الاسم العربي")});
+    Edit3 = addField({.name = QStringLiteral("Edit3"), .column = m_declaration.englishColumn, .kind = FieldKind::E,
+                      .maxLength = m_declaration.nameLength, .english = QStringLiteral("English Name"),
+                      .arabic = QString::fromUtf8("الاسم الانجليزي")});
     Edit1->setMaximumWidth(90);
-    BitBtn9 = new QToolButton(this);
-    BitBtn9->setObjectName(QStringLiteral("BitBtn9"));
-    BitBtn9->setText(QStringLiteral("..."));
-    placeBesideField(Edit1, {BitBtn9});
-    connect(BitBtn9, &QToolButton::clicked, this, [this] {
-        Edit1->setFocus();
-        guarded(this, [this] { OpenSearchDialog(); });
-    });
+    BitBtn9 = fieldOf(Edit1)->pickButton;
     resize(760, 300);
 }
 
@@ -81,7 +77,7 @@ void TMasterWindow::proposeNextNumber()
 bool TMasterWindow::checkNumber()
 {
     const QString key = sql::pad(Edit1->text(), KeyWidth);
-    const bool valid = isDigitsOnly(Edit1->text().trimmed()) && key.toLongLong() != 0
+    const bool valid = isDigitsOnly(Edit1->text().trimmed()) && key.size() == KeyWidth && key.toLongLong() != 0
                        && runCount(QStringLiteral("select count(*) from ") + m_declaration.table + QStringLiteral(" where ")
                                    + keyColumn() + QStringLiteral(" = ") + sql::text(key))
                               == 0;
@@ -124,7 +120,7 @@ void TMasterWindow::BitEditClick()
     Edit1->setText(CurrentKeys[1]);
     if (!checkNames() || !checkOwnFields())
         return;
-    generalConnection().exec(updateStatement(m_declaration.table, keyColumn()));
+    updateShownRecord(m_declaration.table, updateStatement(m_declaration.table, keyColumn()));
     Edit1->setFocus();
 }
 
@@ -138,9 +134,10 @@ void TMasterWindow::BitDelClick()
     }
     if (!messages().confirm(this, deleteQuestion()))
         return;
-    generalConnection().exec(QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ") + keyColumn()
-                   + QStringLiteral(" = ") + sql::text(CurrentKeys[0]));
-    moveOnAfterDelete();
+    const QString remove = QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ") + keyColumn()
+                           + QStringLiteral(" = ") + sql::text(CurrentKeys[0]);
+    if (deleteShownRecord(m_declaration.table, remove))
+        moveOnAfterDelete();
     Edit1->setFocus();
 }
 
@@ -188,6 +185,13 @@ void TMasterWindow::enterPressed(QLineEdit* edit)
     RecordWindow::enterPressed(edit);
 }
 
+void TMasterWindow::numberTooLong(QLineEdit* edit)
+{
+    // A longer number is another number: refused as the save would refuse it.
+    Q_UNUSED(edit);
+    messages().information(this, m_declaration.numberError);
+}
+
 void TMasterWindow::openPickDialog(QLineEdit* edit)
 {
     if (edit != Edit1)
@@ -212,7 +216,7 @@ QString TMasterWindow::printFormula() const
             continue;
         clauses << (bound.kind == FieldKind::N
                         ? field + bound.column + QStringLiteral("} = ") + criterion
-                        : field + bound.column + QStringLiteral("} like ") + formulaText(u'*' + criterion + u'*'));
+                        : field + bound.column + QStringLiteral("} like ") + formulaLikeContains(criterion));
     }
     return clauses.join(QStringLiteral(" and "));
 }

@@ -45,6 +45,7 @@ protected:
     QString keyColumn() const override { return m_declaration.keyColumn; }
     void enterPressed(QLineEdit* edit) override;
     void emptyListReached() override { addCommand(); }
+    void numberTooLong(QLineEdit* edit) override;
 
     // What a master adds to the save and edit checks (after the names passed).
     virtual bool checkOwnFields() { return true; }

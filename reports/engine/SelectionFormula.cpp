@@ -119,13 +119,18 @@ private:
     }
 
     // The formula's wildcards * and ? become SQL's % and _; SQL's own become plain characters.
+    // A backslash makes the character after it plain (\* is a star, \\ a backslash).
     static QString likePattern(const QString& pattern)
     {
         QString sql;
-        for (const QChar c : pattern) {
-            if (c == u'*')
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            QChar c = pattern.at(i);
+            const bool plain = c == u'\\' && i + 1 < pattern.size();
+            if (plain)
+                c = pattern.at(++i);
+            if (!plain && c == u'*')
                 sql += u'%';
-            else if (c == u'?')
+            else if (!plain && c == u'?')
                 sql += u'_';
             else if (c == u'%' || c == u'_' || c == u'\\')
                 sql += QString(u'\\') + c;

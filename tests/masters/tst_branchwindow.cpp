@@ -238,8 +238,10 @@ void TestBranchWindow::editAsksAndWritesTheNames()
     m_messages->answer({true});
     StatementRecorder::start();
     press(window, Qt::Key_F8);
+    // The stored row is read first, to see that it still holds what the window showed.
     QCOMPARE(StatementRecorder::statements(),
-             QStringList{QStringLiteral("update QorBranches set brn_arb = 'Arabic name ', brn_eng = 'English name ' where brn_key = '0007 '")});
+             (QStringList{QStringLiteral("select top 1 * from QorBranches where brn_key = '0007 '"),
+                          QStringLiteral("update QorBranches set brn_arb = 'Arabic name ', brn_eng = 'English name ' where brn_key = '0007 '")}));
     QCOMPARE(window->Edit1->text(), QStringLiteral("7"));
     QCOMPARE(count(QStringLiteral(" where brn_eng = 'English name'")), 1);
     QCOMPARE(window->mode(), QStringLiteral("Browse"));

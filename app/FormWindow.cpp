@@ -1,0 +1,426 @@
+#include "FormWindow.h"
+
+#include "Bilingual.h"
+#include "Globals.h"
+#include "KeyboardLayouts.h"
+#include "Messages.h"
+#include "UZNPGDate.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const ColumnProperty = "ImeName";
+const char* const TagProperty = "Tag";
+const char* const DigitsOnlyProperty = "digitsOnly";
+const char* const AlsoAcceptedProperty = "alsoAccepted";
+const char* const DigitLimitProperty = "digitLimit";
+
+const QColor limeColour(0x00, 0xff, 0x00);
+const QColor skyBlueColour(0xa6, 0xca, 0xf0);
+
+QString kindCode(FieldKind kind)
+{
+    static const char codes[] = {'N', 'A', 'E', 'B', 'C', 'D'};
+    return QString(QLatin1Char(codes[int(kind)]));
+}
+
+bool takesDigitsOnly(const QLineEdit* edit, const BoundField& field)
+{
+    return field.kind == FieldKind::N || edit->property(DigitsOnlyProperty).toBool();
+}
+
+// Every character a digit or one the field also takes (the dash of a telephone number).
+bool acceptedDigits(const QLineEdit* edit, const QString& text)
+{
+    const QString also = edit->property(AlsoAcceptedProperty).toString();
+    for (QChar c : text)
+        if ((c < u'0' || c > u'9') && !also.contains(c))
+            return false;
+    return true;
+}
+
+// Pasted tabs, line breaks, escapes and the like never belong in a one-line field; format
+// marks (right-to-left marks, joiners) and every printable character stay.
+QString withoutControlCharacters(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            kept += c;
+    return kept;
+}
+
+} // namespace
+
+QString FormWindow::nonNumericMessage()
+{
+    return QString::fromUtf8("non numeric \r غير رقمي");
+}
+
+bool FormWindow::isDigitsOnly(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+void FormWindow::paint(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+FormWindow::FormWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
+                       QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(objectName);
+    // A window keeps its own language: it must not follow the frame's direction later on.
+    setLayoutDirection(Qt::LeftToRight);
+    setBilingualText(this, englishCaption, arabicCaption);
+
+    m_windowLayout = new QVBoxLayout(this);
+    m_windowLayout->setContentsMargins(6, 6, 6, 0);
+    auto* fieldsHost = new QWidget(this);
+    m_fieldsLayout = new QGridLayout(fieldsHost);
+    m_fieldsLayout->setContentsMargins(12, 12, 12, 12);
+    m_fieldsLayout->setHorizontalSpacing(10);
+    m_fieldsLayout->setColumnStretch(1, 1);
+    m_windowLayout->addWidget(fieldsHost);
+    m_windowLayout->addStretch(1);
+}
+
+// ---------------------------------------------------------------- language
+
+void FormWindow::SwitchCaptions()
+{
+    exchangeTexts(this);
+    for (QWidget* control : findChildren<QWidget*>()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+            if (const BoundField* field = fieldOf(edit)) {
+                edit->setLayoutDirection(field->kind == FieldKind::A   ? Qt::RightToLeft
+                                         : field->kind == FieldKind::E ? Qt::LeftToRight
+                                                                       : layoutDirection());
+            }
+            continue;
+        }
+        exchangeTexts(control);
+    }
+    captionsSwitched();
+}
+
+void FormWindow::switchLanguage()
+{
+    setLayoutDirection(isRightToLeft() ? Qt::LeftToRight : Qt::RightToLeft);
+    SwitchCaptions();
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (LanguageFlag == ArabicLanguage) {
+        setLayoutDirection(Qt::RightToLeft);
+        SwitchCaptions();
+    }
+    prepareFirstShow();
+    guarded(this, [this] { FormShow(); });
+}
+
+// ---------------------------------------------------------------- fields
+
+QLineEdit* FormWindow::addField(const FieldSpec& spec)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(spec.name + QStringLiteral("Label"));
+    setBilingualText(label, spec.english, spec.arabic);
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(spec.name);
+    edit->setProperty(ColumnProperty, spec.column);
+    edit->setProperty(OtherTextProperty, kindCode(spec.kind));
+    edit->setProperty(TagProperty, spec.tag);
+    // A number field is not cut by the edit itself: a pasted number that is too long must be
+    // refused, not shortened into another number.
+    if (spec.kind == FieldKind::N)
+        edit->setProperty(DigitLimitProperty, spec.maxLength);
+    else if (spec.maxLength > 0)
+        edit->setMaxLength(spec.maxLength);
+    if (spec.kind == FieldKind::A)
+        edit->setLayoutDirection(Qt::RightToLeft);
+    else if (spec.kind == FieldKind::E)
+        edit->setLayoutDirection(Qt::LeftToRight);
+    if (spec.role == FieldRole::Lime)
+        paint(edit, limeColour);
+    else if (spec.role == FieldRole::SkyBlue) {
+        paint(edit, skyBlueColour);
+        edit->setReadOnly(true);
+    }
+    label->setBuddy(edit);
+    m_fieldsLayout->addWidget(label, m_nextRow, 0);
+    m_fieldsLayout->addWidget(edit, m_nextRow, 1);
+    ++m_nextRow;
+    if (spec.hidden) {
+        label->hide();
+        edit->hide();
+    }
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { guarded(this, [&] { enterPressed(edit); }); });
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { remember(edit); });
+    connect(edit, &QLineEdit::textEdited, this, [this, edit] { fieldEdited(edit); });
+    BoundField field{edit, spec.column, spec.kind, spec.tag, spec.role, m_fieldPage};
+    if (!spec.pickButton.isEmpty()) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(spec.pickButton);
+        button->setText(QStringLiteral("..."));
+        placeBesideField(edit, {button});
+        connect(button, &QToolButton::clicked, this, [this, edit] {
+            edit->setFocus();
+            guarded(this, [this] { OpenSearchDialog(); });
+        });
+        field.pickButton = button;
+    }
+    m_fields.append(field);
+    return edit;
+}
+
+QLineEdit* FormWindow::addField(const QString& objectName, const QString& column, FieldKind kind, int tag,
+                                FieldRole role, int maxLength, const QString& englishLabel, const QString& arabicLabel)
+{
+    return addField(FieldSpec{.name = objectName, .column = column, .kind = kind, .tag = tag, .role = role,
+                              .maxLength = maxLength, .english = englishLabel, .arabic = arabicLabel});
+}
+
+QLabel* FormWindow::addLabel(const QString& objectName, const QString& englishText, const QString& arabicText, int tag)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(objectName);
+    setBilingualText(label, englishText, arabicText);
+    label->setProperty(TagProperty, tag);
+    m_fieldsLayout->addWidget(label, m_nextRow++, 1);
+    return label;
+}
+
+void FormWindow::addRowWidget(QWidget* widget, int row, int column, int columnSpan)
+{
+    m_fieldsLayout->addWidget(widget, row, column, 1, columnSpan);
+    m_nextRow = qMax(m_nextRow, row + 1);
+}
+
+void FormWindow::setFieldPage(QWidget* page, int index)
+{
+    m_rowsOfPage[m_fieldsLayout] = m_nextRow;
+    auto* layout = qobject_cast<QGridLayout*>(page->layout());
+    if (!layout) {
+        layout = new QGridLayout(page);
+        layout->setHorizontalSpacing(10);
+        layout->setColumnStretch(1, 1);
+    }
+    m_fieldsLayout = layout;
+    m_nextRow = m_rowsOfPage.value(layout, 0);
+    m_fieldPage = index;
+}
+
+QList<BoundField> FormWindow::activeFields() const
+{
+    QList<BoundField> fields;
+    for (const BoundField& field : m_fields)
+        if (field.page == m_activePage)
+            fields << field;
+    return fields;
+}
+
+void FormWindow::placeBesideField(QLineEdit* edit, const QList<QWidget*>& widgets)
+{
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    m_fieldsLayout->getItemPosition(m_fieldsLayout->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(2);
+    m_fieldsLayout->removeWidget(edit);
+    pair->addWidget(edit);
+    for (QWidget* widget : widgets)
+        pair->addWidget(widget);
+    pair->addStretch(1);
+    m_fieldsLayout->addLayout(pair, row, column);
+}
+
+const BoundField* FormWindow::fieldOf(const QLineEdit* edit) const
+{
+    for (const BoundField& field : m_fields)
+        if (field.edit == edit)
+            return &field;
+    return nullptr;
+}
+
+QLineEdit* FormWindow::numberEdit() const
+{
+    for (const BoundField& field : activeFields())
+        if (field.tag == 1)
+            return field.edit;
+    return nullptr;
+}
+
+void FormWindow::setDigitsOnly(QLineEdit* edit, const QString& alsoAccepted)
+{
+    edit->setProperty(DigitsOnlyProperty, true);
+    edit->setProperty(AlsoAcceptedProperty, alsoAccepted);
+}
+
+// ---------------------------------------------------------------- keys, Enter, picks
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5 && (event->modifiers() & Qt::ControlModifier)) {
+        event->accept();
+        guarded(this, [this] { OpenSearchDialog(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FormWindow::OpenSearchDialog()
+{
+    auto* edit = qobject_cast<QLineEdit*>(focusWidget());
+    const BoundField* field = edit ? fieldOf(edit) : nullptr;
+    if (!field || field->role != FieldRole::Lime || edit->isReadOnly())
+        return;
+    // Every date field picks from the calendar; other fields from the window's own list.
+    if (field->kind == FieldKind::D)
+        openDateChooser(this, edit);
+    else
+        openPickDialog(edit);
+}
+
+void FormWindow::enterPressed(QLineEdit* edit)
+{
+    bool passed = false;
+    for (const BoundField& field : activeFields()) {
+        const QLineEdit* next = field.edit;
+        if (passed && next->isVisibleTo(this) && next->isEnabled() && !next->isReadOnly()) {
+            field.edit->setFocus();
+            return;
+        }
+        passed = passed || field.edit == edit;
+    }
+    entryChainEnded();
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const BoundField* field = edit ? fieldOf(edit) : nullptr;
+    if (!field)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        fieldEntered(edit);
+        break;
+    case QEvent::KeyPress:
+        if (refuseTypedKey(edit, *field, static_cast<QKeyEvent*>(event)))
+            return true;
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (field->role == FieldRole::Lime) {
+            edit->setFocus();
+            guarded(this, [this] { OpenSearchDialog(); });
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A digits field takes digits (and what it also accepts), Backspace and Enter; any other
+// printable key shows the "non numeric" box. Digits beyond the field's width are dropped,
+// as a full edit drops them.
+bool FormWindow::refuseTypedKey(QLineEdit* edit, const BoundField& field, QKeyEvent* key)
+{
+    const QString text = key->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint();
+    if (!takesDigitsOnly(edit, field) || !printable || (key->modifiers() & Qt::ControlModifier))
+        return false;
+    if (!acceptedDigits(edit, text)) {
+        messages().information(this, nonNumericMessage());
+        return true;
+    }
+    const int limit = edit->property(DigitLimitProperty).toInt();
+    return limit > 0 && edit->text().size() - edit->selectedText().size() + text.size() > limit;
+}
+
+// What reaches a field other than by typing (a paste, a drop) gets the same checks.
+void FormWindow::fieldEdited(QLineEdit* edit)
+{
+    const QString cleaned = withoutControlCharacters(edit->text());
+    if (cleaned != edit->text()) {
+        const int cursor = edit->cursorPosition() - (edit->text().size() - cleaned.size());
+        edit->setText(cleaned);
+        edit->setCursorPosition(qMax(0, cursor));
+    }
+    const BoundField* field = fieldOf(edit);
+    if (!field || !takesDigitsOnly(edit, *field))
+        return;
+    if (!acceptedDigits(edit, edit->text())) {
+        edit->setText(m_lastAccepted.value(edit));
+        messages().information(this, nonNumericMessage());
+        return;
+    }
+    const int limit = edit->property(DigitLimitProperty).toInt();
+    if (limit > 0 && edit->text().size() > limit) {
+        edit->setText(m_lastAccepted.value(edit));
+        numberTooLong(edit);
+    }
+}
+
+void FormWindow::numberTooLong(QLineEdit* edit)
+{
+    Q_UNUSED(edit);
+    messages().information(this, QString::fromUtf8("Number too long \rالرقم أطول من المسموح"));
+}
+
+void FormWindow::remember(QLineEdit* edit)
+{
+    const BoundField* field = fieldOf(edit);
+    if (!field || !takesDigitsOnly(edit, *field))
+        return;
+    const int limit = edit->property(DigitLimitProperty).toInt();
+    const QString text = edit->text();
+    if (acceptedDigits(edit, text) && (limit <= 0 || text.size() <= limit))
+        m_lastAccepted[edit] = text;
+}
+
+void FormWindow::fieldEntered(QLineEdit* edit)
+{
+    const BoundField* field = fieldOf(edit);
+    switch (field->kind) {
+    case FieldKind::A:
+        edit->setLayoutDirection(Qt::RightToLeft);
+        keyboard::activate(keyboard::Layout::Arabic);
+        break;
+    case FieldKind::E:
+        edit->setLayoutDirection(Qt::LeftToRight);
+        keyboard::activate(keyboard::Layout::English);
+        break;
+    case FieldKind::B:
+        edit->setLayoutDirection(layoutDirection());
+        keyboard::activate(isRightToLeft() ? keyboard::Layout::Arabic : keyboard::Layout::English);
+        break;
+    default:
+        edit->setLayoutDirection(layoutDirection());
+        break;
+    }
+}
