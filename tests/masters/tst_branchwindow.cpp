@@ -5,9 +5,11 @@
 #include "ReportRecorder.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
+#include "SelectionFormula.h"
 #include "UQorBranch.h"
 #include "WindowDriver.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QToolButton>
@@ -49,6 +51,16 @@ private slots:
     void printFormulas();
     void customPrintFallsBackToArabicTemplate();
     void opensInTheApplicationLanguage();
+    void writesToARecordAnotherCopyDeleted_data();
+    void writesToARecordAnotherCopyDeleted();
+    void editOfARecordAnotherCopyChangedIsRefused_data();
+    void editOfARecordAnotherCopyChangedIsRefused();
+    void printSelectsWhatTheSearchFound_data();
+    void printSelectsWhatTheSearchFound();
+    void movesAfterAJumpFollowThePosition_data();
+    void movesAfterAJumpFollowThePosition();
+    void pastedInputIsCheckedLikeTypedInput_data();
+    void pastedInputIsCheckedLikeTypedInput();
 
 private:
     TFQorBranch* openWindow();
@@ -528,3 +540,168 @@ void TestBranchWindow::opensInTheApplicationLanguage()
 
 QTEST_MAIN(TestBranchWindow)
 #include "tst_branchwindow.moc"
+
+// Another copy of the program deleted the shown branch: neither the edit nor the delete may
+// report success; the typed names stay and the list is counted again.
+void TestBranchWindow::writesToARecordAnotherCopyDeleted_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("edit") << Qt::Key_F8;
+    QTest::newRow("delete") << Qt::Key_F9;
+}
+
+void TestBranchWindow::writesToARecordAnotherCopyDeleted()
+{
+    QFETCH(Qt::Key, key);
+    addBranches({1, 2, 4});
+    TFQorBranch* window = openWindow();
+    press(window, Qt::Key_F5);
+    QCOMPARE(window->Edit1->text(), QStringLiteral("4"));
+    m_installation->db().exec(QStringLiteral("delete from QorBranches where brn_num = 4"));
+    retype(window->Edit3, QStringLiteral("Typed name"));
+    m_messages->answer({true});
+    press(window, key);
+    QCOMPARE(m_messages->lastText(), RecordWindow::recordGoneMessage());
+    QCOMPARE(window->Edit3->text(), QStringLiteral("Typed name"));
+    QCOMPARE(window->total(), 2);
+    QCOMPARE(window->StaticTot->text(), QStringLiteral("2"));
+    QCOMPARE(count(), 2);
+}
+
+// Two copies show branch 2; the other copy saves first. This copy's save would overwrite a
+// name it never saw: refused, with the stored record shown on request.
+void TestBranchWindow::editOfARecordAnotherCopyChangedIsRefused_data()
+{
+    QTest::addColumn<bool>("showStored");
+    QTest::newRow("keep the typed names") << false;
+    QTest::newRow("show the stored record") << true;
+}
+
+void TestBranchWindow::editOfARecordAnotherCopyChangedIsRefused()
+{
+    QFETCH(bool, showStored);
+    addBranches({1, 2});
+    TFQorBranch* window = openWindow();
+    press(window, Qt::Key_F4);
+    m_installation->db().exec(QStringLiteral("update QorBranches set brn_eng = 'Changed elsewhere ' where brn_num = 2"));
+    retype(window->Edit2, QString::fromUtf8("اسم جديد"));
+    m_messages->answer({true, showStored});
+    press(window, Qt::Key_F8);
+    QCOMPARE(m_messages->lastText(), RecordWindow::recordChangedMessage());
+    QCOMPARE(count(QString::fromUtf8(" where brn_arb = 'فرع 2' and brn_eng = 'Changed elsewhere'")), 1);
+    QCOMPARE(window->Edit2->text(), showStored ? QString::fromUtf8("فرع 2") : QString::fromUtf8("اسم جديد"));
+    QCOMPARE(window->Edit3->text(), showStored ? QStringLiteral("Changed elsewhere") : QStringLiteral("Branch 2"));
+
+    // Once the stored record is shown, the edit goes through.
+    if (showStored) {
+        retype(window->Edit2, QString::fromUtf8("اسم جديد"));
+        m_messages->answer({true});
+        press(window, Qt::Key_F8);
+        QCOMPARE(count(QString::fromUtf8(" where brn_arb = 'اسم جديد' and brn_eng = 'Changed elsewhere'")), 1);
+    }
+}
+
+// The print of a search result selects exactly the branches that the search showed, also for
+// the wildcard characters of either side.
+void TestBranchWindow::printSelectsWhatTheSearchFound_data()
+{
+    QTest::addColumn<QString>("searched");
+    QTest::newRow("star") << QStringLiteral("*");
+    QTest::newRow("question mark") << QStringLiteral("?");
+    QTest::newRow("percent") << QStringLiteral("%");
+    QTest::newRow("underscore") << QStringLiteral("_");
+    QTest::newRow("star inside") << QStringLiteral("a*b");
+    QTest::newRow("backslash") << QStringLiteral("\\");
+    QTest::newRow("plain") << QStringLiteral("Main");
+}
+
+void TestBranchWindow::printSelectsWhatTheSearchFound()
+{
+    QFETCH(QString, searched);
+    ReportRecorder reports;
+    addBranches({1, 2, 3, 4, 5});
+    m_installation->db().execInTransaction(
+        {QStringLiteral("update QorBranches set brn_eng = 'a*b ' where brn_num = 2"),
+         QStringLiteral("update QorBranches set brn_eng = 'Main\\x ' where brn_num = 3"),
+         QStringLiteral("update QorBranches set brn_eng = '50% off ' where brn_num = 4")});
+    TFQorBranch* window = openWindow();
+    press(window, Qt::Key_F1, Qt::ControlModifier);
+    typeText(window->Edit3, searched);
+    press(window, Qt::Key_F2, Qt::ControlModifier);
+    const int found = window->total();
+    press(window, Qt::Key_F10);
+    const QString formula = reports.requests.last().formula;
+    const QStringList columns{QStringLiteral("brn_key"), QStringLiteral("brn_num"), QStringLiteral("brn_arb"),
+                              QStringLiteral("brn_eng")};
+    const CompiledFormula compiled = compileFormula(formula, QStringLiteral("QorBranches"), columns);
+    QSqlQuery printed = m_installation->db().query(
+        QStringLiteral("select count(*) from QorBranches") + (compiled.where.isEmpty() ? QString() : QStringLiteral(" where ") + compiled.where),
+        compiled.values);
+    QVERIFY(printed.next());
+    QCOMPARE(printed.value(0).toInt(), found);
+}
+
+// After a jump the toolbar allows exactly the moves the new position allows.
+void TestBranchWindow::movesAfterAJumpFollowThePosition_data()
+{
+    QTest::addColumn<bool>("fromLast");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("position");
+    QTest::newRow("forward from the first") << false << QStringLiteral("4") << QStringLiteral("5") << 4;
+    QTest::newRow("back from the last") << true << QStringLiteral("2") << QStringLiteral("2") << 2;
+}
+
+void TestBranchWindow::movesAfterAJumpFollowThePosition()
+{
+    QFETCH(bool, fromLast);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, position);
+    addBranches({1, 2, 3, 5, 8});
+    TFQorBranch* window = openWindow();
+    if (fromLast)
+        press(window, Qt::Key_F5);
+    retype(window->Edit1, typed);
+    press(window, Qt::Key_Return);
+    QCOMPARE(window->Edit1->text(), shown);
+    QCOMPARE(window->position(), position);
+    for (QToolButton* button : {window->BitFirst, window->BitPrev, window->BitNext, window->BitLast})
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    press(window, fromLast ? Qt::Key_F4 : Qt::Key_F3);
+    QCOMPARE(window->position(), fromLast ? position + 1 : position - 1);
+}
+
+// What reaches a field by pasting gets the checks that typing gets.
+void TestBranchWindow::pastedInputIsCheckedLikeTypedInput_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("message");
+    const QString nonNumeric = QString::fromUtf8("non numeric \r غير رقمي");
+    QTest::newRow("number longer than the field") << "Edit1" << "12345" << "2" << numberError;
+    QTest::newRow("text into the number") << "Edit1" << "abc" << "2" << nonNumeric;
+    QTest::newRow("digits into the number") << "Edit1" << "7" << "7" << QString();
+    QTest::newRow("tab and line break") << "Edit3" << "North\tEast\nSide" << "NorthEastSide" << QString();
+    QTest::newRow("escape, 0x01, DEL, NUL") << "Edit3" << QStringLiteral("A\x1b\x01" "B\x7f") + QChar(0) + "C" << "ABC" << QString();
+    QTest::newRow("Arabic with a right-to-left mark") << "Edit2" << QString::fromUtf8("فرع\u200fالشمال") << QString::fromUtf8("فرع\u200fالشمال") << QString();
+}
+
+void TestBranchWindow::pastedInputIsCheckedLikeTypedInput()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    QFETCH(QString, message);
+    addBranches({1, 2});
+    TFQorBranch* window = openWindow();
+    press(window, Qt::Key_F4);
+    auto* edit = window->findChild<QLineEdit*>(field);
+    edit->setFocus();
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), expected);
+    QCOMPARE(m_messages->lastText(), message);
+}
