@@ -220,11 +220,23 @@ void TFQorAccMain::applyLanguage(int language)
 void TFQorAccMain::N1Click()
 {
     applyLanguage(ArabicLanguage);
+    returnFocusToActiveChild();
 }
 
 void TFQorAccMain::MenuItem17Click()
 {
     applyLanguage(EnglishLanguage);
+    returnFocusToActiveChild();
+}
+
+// The switch hides the bar that was chosen from: the keys go back to the window worked in.
+void TFQorAccMain::returnFocusToActiveChild()
+{
+    QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    if (!active || !active->widget())
+        return;
+    QWidget* child = active->widget();
+    (child->focusWidget() ? child->focusWidget() : child)->setFocus(Qt::OtherFocusReason);
 }
 
 void TFQorAccMain::Exit1Click()

@@ -48,6 +48,7 @@ private:
     void buildMenus();
     QMenuBar* buildMenuBar(bool arabic);
     void applyLanguage(int language);
+    void returnFocusToActiveChild();
 
     QMdiArea* m_mdiArea = nullptr;
     QStackedWidget* m_menuBars = nullptr;

@@ -7,6 +7,8 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -41,6 +43,7 @@ private slots:
     void languageSwitchesTheWholeFrame();
     void eachClickOpensANewWindowAndTheStripFollows();
     void exitClosesTheFrame();
+    void languageSwitchGivesTheKeysBackToTheWindow();
 
 private:
     std::unique_ptr<TestInstallation> m_installation;
@@ -198,3 +201,28 @@ void TestMainWindow::exitClosesTheFrame()
 
 QTEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"
+
+// Chosen from the menu bar by keys, the switch hides that bar; the keys that follow belong to
+// the window the user was working in, not to a hidden bar.
+void TestMainWindow::languageSwitchGivesTheKeysBackToTheWindow()
+{
+    TFQorAccMain::registerWindow(QStringLiteral("TFQorBanks"), [](TFQorAccMain*) {
+        auto* child = new QWidget;
+        auto* layout = new QVBoxLayout(child);
+        layout->addWidget(new QLineEdit(child));
+        auto* second = new QLineEdit(child);
+        second->setObjectName(QStringLiteral("second"));
+        layout->addWidget(second);
+        return child;
+    });
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QWidget* child = m_window->openWindow(QStringLiteral("TFQorBanks"));
+    auto* second = child->findChild<QLineEdit*>(QStringLiteral("second"));
+    second->setFocus();
+    for (const auto& [bar, entry] : {std::pair{m_window->MainMenu1, "N1"}, std::pair{m_window->MainMenu2, "MenuItem17"}}) {
+        bar->setFocus();
+        QVERIFY(!second->hasFocus());
+        topLevel(bar, QLatin1String(entry))->trigger();
+        QVERIFY2(second->hasFocus(), entry);
+    }
+}
