@@ -1,0 +1,74 @@
+// The boxes a user really sees, on a real display: the two languages on two lines, the
+// direction of the window that asked, and the answer of the button pressed.
+#include "Messages.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Waits for the next modal box, notes its text and direction, and presses `button`.
+struct BoxReader {
+    QString text;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+
+    void pressWhenShown(QMessageBox::StandardButton button)
+    {
+        QTimer::singleShot(20, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                pressWhenShown(button);
+                return;
+            }
+            text = box->text();
+            direction = box->layoutDirection();
+            box->button(button)->click();
+        });
+    }
+};
+
+} // namespace
+
+class TestRealBoxes : public QObject {
+    Q_OBJECT
+private slots:
+    void informationShowsBothLanguagesOnTwoLines();
+    void confirmationReturnsTheButtonPressed_data();
+    void confirmationReturnsTheButtonPressed();
+};
+
+void TestRealBoxes::informationShowsBothLanguagesOnTwoLines()
+{
+    QVERIFY2(QGuiApplication::platformName() != QLatin1String("offscreen"), "needs a real display");
+    QWidget arabicWindow;
+    arabicWindow.setLayoutDirection(Qt::RightToLeft);
+    BoxReader reader;
+    reader.pressWhenShown(QMessageBox::Ok);
+    messages().information(&arabicWindow, QString::fromUtf8("Branch Name Error \rاسم الفرع خطأ"));
+    QCOMPARE(reader.text, QString::fromUtf8("Branch Name Error \nاسم الفرع خطأ"));
+    QCOMPARE(reader.direction, Qt::RightToLeft);
+}
+
+void TestRealBoxes::confirmationReturnsTheButtonPressed_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("yes") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no") << int(QMessageBox::No) << false;
+}
+
+void TestRealBoxes::confirmationReturnsTheButtonPressed()
+{
+    QFETCH(int, button);
+    QFETCH(bool, answer);
+    QWidget window;
+    BoxReader reader;
+    reader.pressWhenShown(QMessageBox::StandardButton(button));
+    QCOMPARE(messages().confirm(&window, QString::fromUtf8("Delete ? \rحذف ؟")), answer);
+    QCOMPARE(reader.text, QString::fromUtf8("Delete ? \nحذف ؟"));
+}
+
+QTEST_MAIN(TestRealBoxes)
+#include "tst_realboxes.moc"
