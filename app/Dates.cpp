@@ -1,9 +1,10 @@
 #include "Dates.h"
 
-#include "Globals.h"
 
 #include <QLocale>
 #include <QRegularExpression>
+
+QString SavedDateFormat;
 
 namespace dates {
 

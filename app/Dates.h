@@ -4,6 +4,9 @@
 #include <QDate>
 #include <QString>
 
+// The user's short date format (always with a four-digit year); the start-up sets it.
+extern QString SavedDateFormat;
+
 namespace dates {
 
 // The regional short date format; a two-digit year is widened to four digits so that a

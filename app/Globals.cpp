@@ -11,7 +11,6 @@ QString RepsA2Dir;
 QString RepsE1Dir;
 QString RepsE2Dir;
 int LanguageFlag = EnglishLanguage;
-QString SavedDateFormat;
 QString ConnectionText;
 
 void composeFolders(const QString& installDir)

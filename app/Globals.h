@@ -1,5 +1,7 @@
 #pragma once
 // Process-wide settings, written once at start-up (LanguageFlag also by the main menus).
+#include "Dates.h"   // SavedDateFormat
+
 #include <QString>
 
 extern QString InstallDir;
@@ -9,7 +11,6 @@ extern QString RepsA2Dir;
 extern QString RepsE1Dir;
 extern QString RepsE2Dir;
 extern int LanguageFlag;          // 1 = English, 2 = Arabic
-extern QString SavedDateFormat;   // the user's short date format (always with a four-digit year)
 extern QString ConnectionText;    // every connection of the program uses it unchanged
 
 inline constexpr int EnglishLanguage = 1;
