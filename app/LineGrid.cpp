@@ -24,11 +24,11 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(LineGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    // A line edit for every kind: the default editor of a stored number would be a spin box.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
-        auto* editor = qobject_cast<QLineEdit*>(QStyledItemDelegate::createEditor(parent, option, index));
-        if (!editor)
-            editor = new QLineEdit(parent);
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
         static const QRegularExpression number(QStringLiteral("-?[0-9]{0,9}"));
         static const QRegularExpression amount(QStringLiteral("-?[0-9]{0,14}(\\.[0-9]{0,4})?"));
         switch (columnOf(index).kind) {
@@ -98,6 +98,8 @@ void LineGrid::setColumns(const QList<GridColumn>& columns)
 
 void LineGrid::setRowSet(RowSet* rows)
 {
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
     m_rows = rows;
     setModel(rows);
     connect(rows, &QAbstractItemModel::dataChanged, this, &LineGrid::watchAmounts);

@@ -27,6 +27,20 @@ bool isNumber(const QVariant& value)
     }
 }
 
+// A number read from the store and the same number typed into a cell ("10.00") are one value.
+bool sameValue(ValueKind kind, const QVariant& held, const QVariant& value)
+{
+    if (kind == ValueKind::Text)
+        return held.toString() == value.toString();
+    if (isEmpty(held) || isEmpty(value))
+        return isEmpty(held) && isEmpty(value);
+    bool heldIsNumber = false;
+    bool valueIsNumber = false;
+    const double heldNumber = held.toString().trimmed().toDouble(&heldIsNumber);
+    const double number = value.toString().trimmed().toDouble(&valueIsNumber);
+    return heldIsNumber && valueIsNumber ? heldNumber == number : held.toString() == value.toString();
+}
+
 } // namespace
 
 RowSet::RowSet(const QString& table, const QList<RowSetColumn>& columns, QObject* parent)
@@ -230,10 +244,8 @@ bool RowSet::setData(const QModelIndex& index, const QVariant& value, int role)
         return false;
     Row& row = m_rows[index.row()];
     QVariant& held = row.values[index.column()];
-    // Same type and value: nothing to write (a renumbering that keeps a line's number).
-    if (held.typeId() == value.typeId() && held == value)
-        return true;
-    if (isNumber(held) && isNumber(value) && held.toDouble() == value.toDouble())
+    // Nothing to write for a renumbering that keeps a line's number or a cell left as it was.
+    if (sameValue(m_columns.at(index.column()).kind, held, value))
         return true;
     held = value;
     if (m_columns.at(index.column()).stored)

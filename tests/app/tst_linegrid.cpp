@@ -114,6 +114,8 @@ class TestLineGrid : public QObject {
 private slots:
     void enterChainFillsALineAndStartsTheNext_data();
     void enterChainFillsALineAndStartsTheNext();
+    void retypingAStoredLine_data();
+    void retypingAStoredLine();
     void failingCheckKeepsTheUserOnItsColumn_data();
     void failingCheckKeepsTheUserOnItsColumn();
     void pickWritesIntoTheCell_data();
@@ -166,6 +168,35 @@ void TestLineGrid::enterChainFillsALineAndStartsTheNext()
 
     press(&window, Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(complete.size(), 1);
+}
+
+void TestLineGrid::retypingAStoredLine_data()
+{
+    addDirections();
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+// Stored numbers arrive as numbers, not texts: typing replaces them, and a line that passes its
+// checks is left downwards in the same column.
+void TestLineGrid::retypingAStoredLine()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    MessageRecorder recorder;
+    LinesWindow window(direction);
+    window.addLine(1, 10);
+    window.addLine(2, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.grid->focusCell(0, Account);
+    drive(window, {QStringLiteral("5"), QStringLiteral("<Enter>"), QStringLiteral("12.5"), QStringLiteral("<Down>")});
+
+    QCOMPARE(recorder.texts(), QStringList());
+    QCOMPARE(window.lines->value(0, QStringLiteral("acd_L1")).toInt(), 5);
+    QCOMPARE(window.lines->value(0, QStringLiteral("acd_dr")).toDouble(), 12.5);
+    QCOMPARE(window.grid->currentLine(), 1);
+    QCOMPARE(window.grid->currentGridColumn(), int(Debit));
+    QCOMPARE(window.lines->rowCount(), 2);
 }
 
 void TestLineGrid::failingCheckKeepsTheUserOnItsColumn_data()

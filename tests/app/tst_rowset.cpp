@@ -82,6 +82,8 @@ class TestRowSet : public QObject {
     Q_OBJECT
 private slots:
     void loadsTheSelectedRowsTrimmed();
+    void retypedValueIsNoChange_data();
+    void retypedValueIsNoChange();
     void changesAreWrittenTogetherAtCommit();
     void storedRowsAreEditedNotInsertedAgain();
     void failureLeavesDatabaseAndPendingChanges_data();
@@ -103,6 +105,35 @@ void TestRowSet::loadsTheSelectedRowsTrimmed()
     QVERIFY(lines->value(2, QStringLiteral("acd_acceng")).isNull());
     QVERIFY(lines->rowId(0) > 0 && lines->rowId(0) != lines->rowId(1));
     QVERIFY(!lines->hasPendingChanges());
+}
+
+void TestRowSet::retypedValueIsNoChange_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("typed");
+    QTest::addColumn<bool>("changed");
+
+    QTest::newRow("same number as text") << QStringLiteral("acd_lne") << QVariant(QStringLiteral("1")) << false;
+    QTest::newRow("same amount with decimals") << QStringLiteral("acd_dr") << QVariant(QStringLiteral("10.00")) << false;
+    QTest::newRow("same note") << QStringLiteral("acd_note") << QVariant(QStringLiteral("a")) << false;
+    QTest::newRow("another number") << QStringLiteral("acd_lne") << QVariant(QStringLiteral("4")) << true;
+    QTest::newRow("amount emptied") << QStringLiteral("acd_dr") << QVariant(QString()) << true;
+    QTest::newRow("note of one blank") << QStringLiteral("acd_note") << QVariant(QStringLiteral(" ")) << true;
+}
+
+// A cell opened and left as it was, or a line number kept by a renumbering, writes nothing.
+void TestRowSet::retypedValueIsNoChange()
+{
+    QFETCH(QString, column);
+    QFETCH(QVariant, typed);
+    QFETCH(bool, changed);
+
+    TestInstallation installation;
+    storeVoucher(installation.db());
+    RowSet* lines = linesOf(this);
+    lines->load(installation.db(), voucherOne);
+    lines->setValue(0, column, typed);
+    QCOMPARE(lines->hasPendingChanges(), changed);
 }
 
 void TestRowSet::changesAreWrittenTogetherAtCommit()
