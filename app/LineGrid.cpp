@@ -260,8 +260,8 @@ bool LineGrid::checkCell(int row, int gridColumn)
         return true;
     if (!result.message.isEmpty())
         messages().information(window(), result.message);
-    const int focus = result.focusColumn.isEmpty() ? gridColumn : gridColumnOf(result.focusColumn);
-    focusCell(row, focus);
+    const int named = gridColumnOf(result.focusColumn);
+    focusCell(row, named >= 0 ? named : gridColumn);
     return false;
 }
 
@@ -350,7 +350,7 @@ void LineGrid::run(Move move)
         column < last ? focusCell(row, column + 1) : leaveLine(row + 1, 0);
         break;
     case Move::Backward:
-        column > 0 ? focusCell(row, column - 1) : leaveLine(row - 1, last);
+        column > 0 ? focusCell(row, column - 1) : leaveLine(row - 1, column);
         break;
     case Move::Up:
         leaveLine(row - 1, column);
