@@ -3,6 +3,8 @@
 #include "SqlLiteral.h"
 #include "Store.h"
 
+#include <algorithm>
+
 namespace {
 
 // SQLite's own row identity; a store without one would need an identity column of that name.
