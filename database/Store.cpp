@@ -249,3 +249,28 @@ void Connection::execInTransaction(const QStringList& jetStatements)
         throw;
     }
 }
+
+Transaction::Transaction(Connection& connection) : m_connection(connection)
+{
+    m_connection.begin();
+}
+
+Transaction::~Transaction()
+{
+    if (!m_committed)
+        m_connection.rollback();
+}
+
+void Transaction::commit()
+{
+    m_connection.commit();
+    m_committed = true;
+    for (const auto& action : m_afterCommit)
+        action();
+    m_afterCommit.clear();
+}
+
+void Transaction::afterCommit(std::function<void()> action)
+{
+    m_afterCommit.push_back(std::move(action));
+}

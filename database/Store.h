@@ -85,3 +85,29 @@ private:
     QString m_connectionText;
     bool m_inTransaction = false;
 };
+
+// A transaction that lives as long as its scope: whatever was written on the connection is undone
+// when the scope is left without commit(), so no way out of a save (an error, an early return)
+// can leave half of it stored. Reads on the same connection see the writes before the commit;
+// other connections see them only after it.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);   // begins; StoreError when it cannot
+    ~Transaction();                                  // rolls back unless committed
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    Connection& connection() const { return m_connection; }
+    // Commits, then runs the actions registered with afterCommit. A failed commit throws and
+    // leaves the rollback to the destructor.
+    void commit();
+    bool committed() const { return m_committed; }
+    // For whoever keeps a copy of what was written (a row set and its pending changes): the copy
+    // may only take the stored state once the commit succeeded.
+    void afterCommit(std::function<void()> action);
+
+private:
+    Connection& m_connection;
+    bool m_committed = false;
+    std::vector<std::function<void()>> m_afterCommit;
+};

@@ -1,0 +1,307 @@
+#include "RowSet.h"
+
+#include "SqlLiteral.h"
+#include "Store.h"
+
+#include <algorithm>
+
+namespace {
+
+// SQLite's own row identity; a store without one would need an identity column of that name.
+const QString rowIdColumn = QStringLiteral("rowid");
+
+bool isEmpty(const QVariant& value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
+bool isNumber(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A number read from the store and the same number typed into a cell ("10.00") are one value.
+bool sameValue(ValueKind kind, const QVariant& held, const QVariant& value)
+{
+    if (kind == ValueKind::Text)
+        return held.toString() == value.toString();
+    if (isEmpty(held) || isEmpty(value))
+        return isEmpty(held) && isEmpty(value);
+    bool heldIsNumber = false;
+    bool valueIsNumber = false;
+    const double heldNumber = held.toString().trimmed().toDouble(&heldIsNumber);
+    const double number = value.toString().trimmed().toDouble(&valueIsNumber);
+    return heldIsNumber && valueIsNumber ? heldNumber == number : held.toString() == value.toString();
+}
+
+} // namespace
+
+RowSet::RowSet(const QString& table, const QList<RowSetColumn>& columns, QObject* parent)
+    : QAbstractTableModel(parent), m_table(table), m_columns(columns)
+{
+    for (const RowSetColumn& column : m_columns)
+        m_titles.append(column.name);
+}
+
+void RowSet::load(Connection& db, const QString& filter)
+{
+    QStringList selected{rowIdColumn};
+    for (const RowSetColumn& column : m_columns) {
+        if (column.stored)
+            selected << column.name;
+    }
+    const Records records = db.select(QStringLiteral("select ") + selected.join(QStringLiteral(", "))
+                                      + QStringLiteral(" from ") + m_table + filter);
+    beginResetModel();
+    m_rows.clear();
+    m_deleted.clear();
+    for (const Record& record : records) {
+        Row row = newRow();
+        row.id = record.value(0).toLongLong();
+        int field = 1;
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (!m_columns.at(c).stored)
+                continue;
+            QVariant value = record.value(field++);
+            if (m_columns.at(c).kind == ValueKind::Text && !value.isNull())
+                value = value.toString().trimmed();
+            row.values[c] = value;
+        }
+        m_rows.append(row);
+    }
+    endResetModel();
+}
+
+RowSet::Row RowSet::newRow()
+{
+    Row row;
+    row.serial = m_nextSerial++;
+    for (int c = 0; c < m_columns.size(); ++c)
+        row.values.append(QVariant());
+    return row;
+}
+
+int RowSet::columnOf(const QString& name) const
+{
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns.at(c).name.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+QVariant RowSet::value(int row, const QString& column) const
+{
+    return data(index(row, columnOf(column)), Qt::EditRole);
+}
+
+void RowSet::setValue(int row, const QString& column, const QVariant& value)
+{
+    setData(index(row, columnOf(column)), value, Qt::EditRole);
+}
+
+qint64 RowSet::rowId(int row) const
+{
+    return m_rows.at(row).id;
+}
+
+int RowSet::appendRow()
+{
+    insertRows(rowCount(), 1);
+    return rowCount() - 1;
+}
+
+bool RowSet::hasPendingChanges() const
+{
+    if (!m_deleted.isEmpty())
+        return true;
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.id == 0 || !row.changed.isEmpty(); });
+}
+
+void RowSet::renumber(const QString& column, int first)
+{
+    for (int row = 0; row < rowCount(); ++row)
+        setValue(row, column, first + row);
+}
+
+// ---- writing
+
+QString RowSet::literal(int column, const QVariant& value) const
+{
+    const ValueKind kind = m_columns.at(column).kind;
+    if (value.isNull() || (kind != ValueKind::Text && isEmpty(value)))
+        return QStringLiteral("null");
+    switch (kind) {
+    case ValueKind::Integer:
+        return value.typeId() == QMetaType::Double ? sql::integer(value.toString()) // 2.5 is refused
+               : isNumber(value)                   ? sql::integer(value.toLongLong())
+                                                   : sql::integer(value.toString());
+    case ValueKind::Amount:
+        return isNumber(value) ? sql::amount(value.toDouble()) : sql::amount(value.toString());
+    case ValueKind::Text:
+        return sql::text(value.toString());
+    }
+    return {};
+}
+
+QString RowSet::insertStatement(const Row& row) const
+{
+    QStringList names;
+    QStringList values;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (!m_columns.at(c).stored)
+            continue;
+        names << m_columns.at(c).name;
+        values << literal(c, row.values.at(c));
+    }
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(m_table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+}
+
+QString RowSet::updateStatement(const Row& row) const
+{
+    QList<int> columns(row.changed.cbegin(), row.changed.cend());
+    std::sort(columns.begin(), columns.end());
+    QStringList items;
+    for (int c : columns)
+        items << m_columns.at(c).name + QStringLiteral(" = ") + literal(c, row.values.at(c));
+    return QStringLiteral("update %1 set %2 where %3 = %4")
+        .arg(m_table, items.join(QStringLiteral(", ")), rowIdColumn, sql::integer(row.id));
+}
+
+QString RowSet::deleteStatement(qint64 id) const
+{
+    return QStringLiteral("delete from %1 where %2 = %3").arg(m_table, rowIdColumn, sql::integer(id));
+}
+
+void RowSet::write(Transaction& transaction)
+{
+    Connection& db = transaction.connection();
+    for (qint64 id : m_deleted)
+        db.exec(deleteStatement(id));
+    for (const Row& row : m_rows) {
+        if (row.id != 0 && !row.changed.isEmpty())
+            db.exec(updateStatement(row));
+    }
+    QList<QPair<quint64, qint64>> insertedIds;
+    for (const Row& row : m_rows) {
+        if (row.id != 0)
+            continue;
+        db.exec(insertStatement(row));
+        insertedIds.append({row.serial, db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong()});
+    }
+    transaction.afterCommit([this, insertedIds] { markStored(insertedIds); });
+}
+
+void RowSet::apply(Connection& db)
+{
+    Transaction transaction(db);
+    write(transaction);
+    transaction.commit();
+}
+
+void RowSet::markStored(const QList<QPair<quint64, qint64>>& insertedIds)
+{
+    for (Row& row : m_rows) {
+        for (const auto& [serial, id] : insertedIds) {
+            if (row.serial == serial)
+                row.id = id;
+        }
+        row.changed.clear();
+    }
+    m_deleted.clear();
+}
+
+// ---- the model
+
+int RowSet::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int RowSet::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant RowSet::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_rows.at(index.row()).values.at(index.column());
+}
+
+bool RowSet::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    Row& row = m_rows[index.row()];
+    QVariant& held = row.values[index.column()];
+    // Nothing to write for a renumbering that keeps a line's number or a cell left as it was.
+    if (sameValue(m_columns.at(index.column()).kind, held, value))
+        return true;
+    held = value;
+    if (m_columns.at(index.column()).stored)
+        row.changed.insert(index.column());
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags RowSet::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+QVariant RowSet::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return section + 1;
+    return m_titles.value(section);
+}
+
+bool RowSet::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || role != Qt::EditRole || section < 0 || section >= m_titles.size())
+        return false;
+    m_titles[section] = value;
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+bool RowSet::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || row > rowCount() || count < 1)
+        return false;
+    beginInsertRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i)
+        m_rows.insert(row, newRow());
+    endInsertRows();
+    return true;
+}
+
+bool RowSet::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count < 1 || row + count > rowCount())
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i) {
+        const Row removed = m_rows.takeAt(row);
+        if (removed.id != 0)
+            m_deleted.append(removed.id);
+    }
+    endRemoveRows();
+    return true;
+}
