@@ -487,30 +487,33 @@ void RecordWindow::recordGone()
         SetBrowseStateAt();
 }
 
+// The check and the write share one transaction that holds the write lock, so no other copy
+// can change the row in between; boxes are shown only after it ended.
 bool RecordWindow::updateShownRecord(const QString& table, const QString& update)
 {
-    Connection& connection = generalConnection();
     const QString shownRow = QStringLiteral("select top 1 * from ") + table + QStringLiteral(" where ") + keyColumn()
                              + QStringLiteral(" = ") + sql::text(CurrentKeys[0]);
-    connection.beginWrite();
-    try {
-        const Records stored = connection.select(shownRow);
-        if (stored.empty()) {
-            connection.rollback();
-            recordGone();
-            return false;
+    enum { Written, Gone, Changed } outcome = Written;
+    {
+        Transaction transaction(generalConnection());
+        const Records stored = transaction.connection().select(shownRow);
+        if (stored.empty())
+            outcome = Gone;
+        else if (!shownRecordUnchanged(stored.front()))
+            outcome = Changed;
+        else {
+            transaction.connection().exec(update);
+            transaction.commit();
         }
-        if (!shownRecordUnchanged(stored.front())) {
-            connection.rollback();
-            if (messages().confirm(this, recordChangedMessage()))
-                runSelect(shownRow);
-            return false;
-        }
-        connection.exec(update);
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
+    }
+    if (outcome == Gone) {
+        recordGone();
+        return false;
+    }
+    if (outcome == Changed) {
+        if (messages().confirm(this, recordChangedMessage()))
+            runSelect(shownRow);
+        return false;
     }
     // What is on the screen is now what is stored.
     for (const BoundField& field : activeFields())
@@ -519,23 +522,18 @@ bool RecordWindow::updateShownRecord(const QString& table, const QString& update
     return true;
 }
 
-bool RecordWindow::deleteShownRecord(const QString& table, const QString& remove)
+bool RecordWindow::deleteShownRecord(const QString& remove)
 {
-    Q_UNUSED(table);
-    Connection& connection = generalConnection();
-    connection.beginWrite();
-    try {
-        if (connection.exec(remove) == 0) {
-            connection.rollback();
-            recordGone();
-            return false;
-        }
-        connection.commit();
-    } catch (...) {
-        connection.rollback();
-        throw;
+    bool deleted = false;
+    {
+        Transaction transaction(generalConnection());
+        deleted = transaction.connection().exec(remove) > 0;
+        if (deleted)
+            transaction.commit();
     }
-    return true;
+    if (!deleted)
+        recordGone();
+    return deleted;
 }
 
 // ---------------------------------------------------------------- navigation

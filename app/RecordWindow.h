@@ -70,7 +70,7 @@ public:
     // otherwise says why, keeps what was typed, and returns false.
     bool updateShownRecord(const QString& table, const QString& update);
     // Runs `remove` only while the shown record still exists; otherwise says so and counts again.
-    bool deleteShownRecord(const QString& table, const QString& remove);
+    bool deleteShownRecord(const QString& remove);
 
     // ---- navigation by one-row selects over the order column
     void runSelect(const QString& statement);   // into the data module's current record, then shown

@@ -252,7 +252,7 @@ void Connection::execInTransaction(const QStringList& jetStatements)
 
 Transaction::Transaction(Connection& connection) : m_connection(connection)
 {
-    m_connection.begin();
+    m_connection.beginWrite();
 }
 
 Transaction::~Transaction()

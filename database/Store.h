@@ -92,7 +92,9 @@ private:
 // other connections see them only after it.
 class Transaction {
 public:
-    explicit Transaction(Connection& connection);   // begins; StoreError when it cannot
+    // Begins, holding the write lock from the start: what is read inside (a count, the
+    // highest number) stays true until the commit. StoreError when it cannot.
+    explicit Transaction(Connection& connection);
     ~Transaction();                                  // rolls back unless committed
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -136,7 +136,7 @@ void TMasterWindow::BitDelClick()
         return;
     const QString remove = QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ") + keyColumn()
                            + QStringLiteral(" = ") + sql::text(CurrentKeys[0]);
-    if (deleteShownRecord(m_declaration.table, remove))
+    if (deleteShownRecord(remove))
         moveOnAfterDelete();
     Edit1->setFocus();
 }
