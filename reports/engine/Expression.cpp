@@ -15,19 +15,6 @@ namespace {
 
 using Node = std::shared_ptr<const ExpressionNode>;
 
-bool isNumber(const QVariant& value)
-{
-    const int type = value.typeId();
-    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Float
-           || type == QMetaType::ULongLong || type == QMetaType::UInt;
-}
-
-double toNumber(const QVariant& value)
-{
-    if (isNumber(value))
-        return value.toDouble();
-    return value.toString().trimmed().toDouble();
-}
 
 class ExpressionParser {
 public:
@@ -192,15 +179,19 @@ QVariant evaluateNode(const ExpressionNode& node, const ExpressionScope& scope)
         return scope.parameter(node.name);
     case ExpressionNode::Special:
         return scope.special(node.name);
-    case ExpressionNode::Negate:
-        return -toNumber(evaluateNode(*node.children.front(), scope));
+    case ExpressionNode::Negate: {
+        const QVariant value = evaluateNode(*node.children.front(), scope);
+        return isAmount(value) ? QVariant::fromValue(-amountOf(value)) : QVariant(-numberOf(value));
+    }
     case ExpressionNode::Binary: {
         const QVariant left = evaluateNode(*node.children.at(0), scope);
         const QVariant right = evaluateNode(*node.children.at(1), scope);
         if (node.name == u"&")
             return plainText(left) + plainText(right);
-        const double result = node.name == u"+" ? toNumber(left) + toNumber(right) : toNumber(left) - toNumber(right);
-        return result;
+        const bool plus = node.name == u"+";
+        if (isAmount(left) || isAmount(right))
+            return QVariant::fromValue(plus ? amountOf(left) + amountOf(right) : amountOf(left) - amountOf(right));
+        return plus ? numberOf(left) + numberOf(right) : numberOf(left) - numberOf(right);
     }
     case ExpressionNode::Call:
         if (node.name == u"count")
@@ -239,10 +230,39 @@ bool nodeUsesPage(const ExpressionNode& node)
 
 } // namespace
 
+bool isAmount(const QVariant& value)
+{
+    return value.typeId() == qMetaTypeId<Amount>();
+}
+
+Amount amountOf(const QVariant& value)
+{
+    if (isAmount(value))
+        return value.value<Amount>();
+    return value.isNull() ? Amount() : Amount::fromDouble(numberOf(value));
+}
+
+double numberOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return value.toDouble();
+    default:
+        return isAmount(value) ? value.value<Amount>().toDouble() : value.toString().trimmed().toDouble();
+    }
+}
+
 QString plainText(const QVariant& value)
 {
     if (value.isNull())
         return {};
+    if (isAmount(value))
+        return value.value<Amount>().plainText();
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         const double number = value.toDouble();
         if (std::floor(number) == number && std::fabs(number) < 1e15)

@@ -96,6 +96,8 @@ private slots:
     void cleanup();
     void ledgerRunMatchesGolden();
     void hiddenDetailIsSummedByTheDatabase();
+    void totalsAreExact_data();
+    void totalsAreExact();
     void parametersMatchWithoutCase();
     void unknownParameterIsRefused();
     void templateFaultsNameFileAndLine();
@@ -187,6 +189,49 @@ void TestReportEngine::hiddenDetailIsSummedByTheDatabase()
     QCOMPARE(totals(dump(*engine->document())), detailed);
     QCOMPARE(engine->document()->rowCount(), 7);
     QVERIFY(!dump(*engine->document()).contains(QStringLiteral("detail:")));
+}
+
+void TestReportEngine::totalsAreExact_data()
+{
+    QTest::addColumn<QStringList>("debits");
+    QTest::addColumn<QStringList>("credits");
+    QTest::addColumn<QString>("difference");
+    QTest::addColumn<QString>("debitTotal");
+    QTest::newRow("0.1 + 0.2 - 0.3") << QStringList{"0.1", "0.2"} << QStringList{"0.3"} << "0" << "0.30";
+    QTest::newRow("a ten-thousandth beside large amounts") << QStringList{"100000000000.0001"} << QStringList{"100000000000"}
+                                                           << "0.0001" << "100,000,000,000.00";
+    QTest::newRow("many tenths") << QStringList(30, QStringLiteral("0.1")) << QStringList{"1", "2"} << "0" << "3.00";
+}
+
+// A total printed as plain text shows every digit, so a sum that drifted cannot hide in the
+// rounding of the amount format.
+void TestReportEngine::totalsAreExact()
+{
+    QFETCH(QStringList, debits);
+    QFETCH(QStringList, credits);
+    QFETCH(QString, difference);
+    QFETCH(QString, debitTotal);
+    QStringList lines;
+    int line = 0;
+    for (const QString& debit : debits)
+        lines << QStringLiteral("insert into QorAccTransDet values (9, 1, 1, %1, 1101, 0, 0, 0, %2, 0, ' ', 0)").arg(++line).arg(debit);
+    for (const QString& credit : credits)
+        lines << QStringLiteral("insert into QorAccTransDet values (9, 1, 1, %1, 3101, 0, 0, 0, 0, %2, ' ', 0)").arg(++line).arg(credit);
+    m_installation->db().execInTransaction(lines);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("totals.rpt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<report title='Totals'><source name='QorAccTransDet' order='acd_lne'/>\n"
+               "<columns><column name='difference' format='text'/><column name='debit' format='amount'/></columns>\n"
+               "<detail><cell column='debit' value='acd_dr'/></detail>\n"
+               "<summary><cell column='difference' value='sum(acd_dr) - sum(acd_cr)'/><cell column='debit' value='sum(acd_dr)'/></summary>\n"
+               "</report>\n");
+    file.close();
+    ReportEngine* engine = run(path, QStringLiteral("{QorAccTransDet.acd_brn} = 9"));
+    engine->execute();
+    const QStringList summary = dump(*engine->document()).split(u'\n').filter(QRegularExpression(QStringLiteral("^summary:")));
+    QCOMPARE(summary, QStringList{QStringLiteral("summary: | %1 | %2").arg(difference, debitTotal)});
 }
 
 void TestReportEngine::parametersMatchWithoutCase()
