@@ -9,16 +9,35 @@ struct ExpressionNode {
     QVariant literal;
     QString name;            // field, parameter, special, function, or the operator
     std::vector<std::shared_ptr<const ExpressionNode>> children;
+    int depth = 1;           // of the tree below and including this node
 };
 
 namespace {
 
 using Node = std::shared_ptr<const ExpressionNode>;
 
+// Parsing, evaluating and freeing an expression all recurse along its depth, so a template
+// nested deeper than any report needs is refused while it is read, not when the stack runs out.
+constexpr int MaxDepth = 200;
+
 
 class ExpressionParser {
 public:
     ExpressionParser(const QString& text, const QString& where) : m_text(text), m_where(where) {}
+
+    // Counts the parser's own recursion (parentheses, signs, function arguments).
+    class Nesting {
+    public:
+        explicit Nesting(ExpressionParser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_nesting > MaxDepth)
+                m_parser.fail(QStringLiteral("nested more than %1 deep").arg(MaxDepth));
+        }
+        ~Nesting() { --m_parser.m_nesting; }
+
+    private:
+        ExpressionParser& m_parser;
+    };
 
     Node parse()
     {
@@ -32,7 +51,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw EngineError(QStringLiteral("%1: expression \"%2\": %3").arg(m_where, m_text, what));
+        throw EngineError(QStringLiteral("%1: expression \"%2\": %3").arg(m_where, quotedInMessage(m_text), what));
     }
 
     void skipSpaces()
@@ -51,8 +70,20 @@ private:
         return false;
     }
 
+    // A node over its children; a long chain of operators deepens the tree as nesting does.
+    Node withChildren(std::shared_ptr<ExpressionNode> node, std::vector<Node> children)
+    {
+        for (const Node& child : children)
+            node->depth = qMax(node->depth, child->depth + 1);
+        if (node->depth > MaxDepth)
+            fail(QStringLiteral("nested more than %1 deep").arg(MaxDepth));
+        node->children = std::move(children);
+        return node;
+    }
+
     Node additive()
     {
+        const Nesting nesting(*this);
         Node left = unary();
         for (;;) {
             skipSpaces();
@@ -65,18 +96,17 @@ private:
             auto node = std::make_shared<ExpressionNode>();
             node->kind = ExpressionNode::Binary;
             node->name = QString(op);
-            node->children = {left, unary()};
-            left = node;
+            left = withChildren(node, {left, unary()});
         }
     }
 
     Node unary()
     {
         if (take(u'-')) {
+            const Nesting nesting(*this);
             auto node = std::make_shared<ExpressionNode>();
             node->kind = ExpressionNode::Negate;
-            node->children = {unary()};
-            return node;
+            return withChildren(node, {unary()});
         }
         return primary();
     }
@@ -150,7 +180,7 @@ private:
             node->name = name.toLower();
             skipSpaces();
             if (!take(u')')) {
-                node->children.push_back(additive());
+                withChildren(node, {additive()});
                 if (!take(u')'))
                     fail(QStringLiteral("missing \")\""));
             }
@@ -166,6 +196,7 @@ private:
     QString m_text;
     QString m_where;
     int m_at = 0;
+    int m_nesting = 0;
 };
 
 QVariant evaluateNode(const ExpressionNode& node, const ExpressionScope& scope)

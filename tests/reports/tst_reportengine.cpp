@@ -101,6 +101,8 @@ private slots:
     void parametersMatchWithoutCase();
     void unknownParameterIsRefused();
     void templateFaultsNameFileAndLine();
+    void deepExpressionsAreRefused_data();
+    void deepExpressionsAreRefused();
     void missingTemplateIsAnError();
     void drillEventsCarryTheClickedData();
     void noEventsWithoutWindowEvents();
@@ -278,6 +280,50 @@ void TestReportEngine::templateFaultsNameFileAndLine()
         QFAIL("accepted");
     } catch (const EngineError& error) {
         QVERIFY2(error.text().startsWith(notXml + QStringLiteral(":3:")), qPrintable(error.text()));
+    }
+}
+
+void TestReportEngine::deepExpressionsAreRefused_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("refusal");   // empty: the report runs and prints `printed`
+    QTest::addColumn<QString>("printed");
+    const auto nested = [](int depth) { return QString(depth, u'(') + u'7' + QString(depth, u')'); };
+    QTest::newRow("parentheses 150 deep") << QStringLiteral("value='%1'").arg(nested(150)) << QString() << "7";
+    QTest::newRow("200 terms") << QStringLiteral("value='1%1'").arg(QStringLiteral(" + 1").repeated(199)) << QString() << "200";
+    QTest::newRow("20,000 nested parentheses") << QStringLiteral("value='%1'").arg(nested(20000)) << "nested more than 200 deep" << QString();
+    QTest::newRow("20,000 signs") << QStringLiteral("value='%17'").arg(QStringLiteral("-").repeated(20000)) << "nested more than 200 deep"
+                                  << QString();
+    QTest::newRow("100,000 terms") << QStringLiteral("value='1%1'").arg(QStringLiteral("+1").repeated(99999)) << "nested more than 200 deep"
+                                   << QString();
+    QTest::newRow("nested in a text") << QStringLiteral("text='Total {%1}'").arg(nested(20000)) << "nested more than 200 deep" << QString();
+    QTest::newRow("nested in a sum") << QStringLiteral("value='sum%1'").arg(QString(20000, u'(') + "acd_dr" + QString(20000, u')'))
+                                     << "nested more than 200 deep" << QString();
+}
+
+// A user's own template may hold anything; none of it may take the program down.
+void TestReportEngine::deepExpressionsAreRefused()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, refusal);
+    QFETCH(QString, printed);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("deep.rpt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<report title='Deep'><source name='QorBranches'/><columns><column name='a' format='text'/></columns>\n"
+                              "<summary><cell column='a' %1/></summary></report>\n").arg(cell).toUtf8());
+    file.close();
+    try {
+        ReportEngine* engine = run(path, QString());
+        engine->execute();
+        QVERIFY2(refusal.isEmpty(), "accepted");
+        QCOMPARE(dump(*engine->document()).split(u'\n').filter(QStringLiteral("summary:")), QStringList{"summary: | " + printed});
+    } catch (const EngineError& error) {
+        QVERIFY2(!refusal.isEmpty(), qPrintable(error.text()));
+        QVERIFY2(error.text().startsWith(path + QStringLiteral(":2: expression")), qPrintable(error.text().left(300)));
+        QVERIFY2(error.text().endsWith(refusal), qPrintable(error.text().right(300)));
+        QVERIFY2(error.text().size() < path.size() + 250, "the message quotes the whole expression");
     }
 }
 
