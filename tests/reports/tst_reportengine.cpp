@@ -101,6 +101,8 @@ private slots:
     void parametersMatchWithoutCase();
     void unknownParameterIsRefused();
     void templateFaultsNameFileAndLine();
+    void templateRefusalsSayWhatIsWrong_data();
+    void templateRefusalsSayWhatIsWrong();
     void deepExpressionsAreRefused_data();
     void deepExpressionsAreRefused();
     void missingTemplateIsAnError();
@@ -281,6 +283,51 @@ void TestReportEngine::templateFaultsNameFileAndLine()
     } catch (const EngineError& error) {
         QVERIFY2(error.text().startsWith(notXml + QStringLiteral(":3:")), qPrintable(error.text()));
     }
+}
+
+void TestReportEngine::templateRefusalsSayWhatIsWrong_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("refusal");
+    const QByteArray body = "<report title='&big;'><source name='QorBranches'/><columns><column name='a'/></columns></report>\n";
+    QByteArray bomb = "<?xml version='1.0'?>\n<!DOCTYPE report [\n<!ENTITY e0 'lol'>\n";
+    for (int level = 1; level <= 12; ++level)
+        bomb += QStringLiteral("<!ENTITY e%1 '%2'>\n").arg(level).arg(QStringLiteral("&e%1;").arg(level - 1).repeated(10)).toUtf8();
+    bomb += "<!ENTITY big '&e12;'>\n]>\n" + body;
+    QTest::newRow("entity bomb") << bomb << ":17: a template may not declare a document type or entities (<!DOCTYPE>)";
+    QTest::newRow("external entity") << "<?xml version='1.0'?>\n<!DOCTYPE report [<!ENTITY big SYSTEM 'file:///etc/passwd'>]>\n" + body
+                                     << ":2: a template may not declare a document type or entities (<!DOCTYPE>)";
+    QTest::newRow("undeclared entity") << body << ":1: Entity 'big' not declared.";
+    QTest::newRow("other first element") << QByteArray("<page/>\n") << ":1: the template must start with <report>";
+    QTest::newRow("empty file") << QByteArray() << ":1: the template must start with <report>";
+    QTest::newRow("two statements in a computed column")
+        << QByteArray("<report><source name='QorBranches'><computed name='x' sql=\"1); delete from QorBranches; select (1\"/></source>"
+                      "<columns><column name='a'/></columns></report>")
+        << ":1: the sql of <computed name=\"x\"> holds more than one statement";
+    QTest::newRow("a quote in the source") << QByteArray("<report><source name='QorBranches\"; delete from QorBranches; --'/>"
+                                                         "<columns><column name='a'/></columns></report>")
+                                           << ":1: <source> names a table or view: letters, digits and _ only";
+}
+
+// A refused template is the user's to mend, so the message names what to mend.
+void TestReportEngine::templateRefusalsSayWhatIsWrong()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("refused.rpt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const qint64 branches = m_installation->db().scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong();
+    try {
+        run(path, QString())->execute();
+        QFAIL("accepted");
+    } catch (const EngineError& error) {
+        QCOMPARE(error.text(), path + refusal);
+    }
+    QCOMPARE(m_installation->db().scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), branches);
 }
 
 void TestReportEngine::deepExpressionsAreRefused_data()
