@@ -123,6 +123,8 @@ private:
         static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         if (!plainName.match(report.source).hasMatch())
             fail(QStringLiteral("<source> names a table or view: letters, digits and _ only"));
+        if (holdsSeveralStatements(report.order))
+            fail(QStringLiteral("the order of <source> holds more than one statement"));
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("computed"))
                 fail(QStringLiteral("<source> holds <computed> elements"));

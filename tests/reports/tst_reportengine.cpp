@@ -304,6 +304,9 @@ void TestReportEngine::templateRefusalsSayWhatIsWrong_data()
         << QByteArray("<report><source name='QorBranches'><computed name='x' sql=\"1); delete from QorBranches; select (1\"/></source>"
                       "<columns><column name='a'/></columns></report>")
         << ":1: the sql of <computed name=\"x\"> holds more than one statement";
+    QTest::newRow("two statements in the order") << QByteArray("<report><source name='QorBranches' order='brn_num; delete from QorBranches'/>"
+                                                               "<columns><column name='a'/></columns></report>")
+                                                 << ":1: the order of <source> holds more than one statement";
     QTest::newRow("a quote in the source") << QByteArray("<report><source name='QorBranches\"; delete from QorBranches; --'/>"
                                                          "<columns><column name='a'/></columns></report>")
                                            << ":1: <source> names a table or view: letters, digits and _ only";
