@@ -8,6 +8,7 @@
 #include "ReportPreview.h"
 #include "ReportRunner.h"
 #include "Schema.h"
+#include "SettingsStore.h"
 #include "StatementRecorder.h"
 #include "Store.h"
 #include "TestInstallation.h"
@@ -16,6 +17,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -111,6 +113,7 @@ private slots:
     void eachRunReplacesItsInstancesPreview();
     void previewPagesOnDemandAndFindsText();
     void branchWindowPrintsThroughTheEngine();
+    void programHandsInCompanyAndBoxes();
     void shippedTemplatesRunInEveryFolder();
     void headlessRunWritesAPdf();
 
@@ -514,6 +517,26 @@ void TestReportEngine::branchWindowPrintsThroughTheEngine()
     QCOMPARE(engine->document()->pageCount(), 1);
     QCOMPARE(engine->document()->rowCount(), 3);   // Riyadh - Head Office, Jeddah, Dammam
     QVERIFY(m_messages->boxes().isEmpty());
+}
+
+// The engine reads no window code: the run steps hand it the installation's company, and its
+// preview's boxes reach the program's message service.
+void TestReportEngine::programHandsInCompanyAndBoxes()
+{
+    settings::writeInstallation(m_installation->folder(), QStringLiteral("test-password"), QStringLiteral("Qor Test Traders"));
+    ReportRequest request;
+    request.templatePath = RepsE1Dir + QStringLiteral("QorBranches.rpt");
+    ReportEngine* engine = runReport(m_owner.get(), request);
+    QVERIFY(dump(*engine->document()).startsWith(QStringLiteral("== page 1\ncompany: | Qor Test Traders\n")));
+    ReportPreview* preview = engine->preview();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    auto* find = preview->findChild<QLineEdit*>(QStringLiteral("SearchText"));
+    QVERIFY(find);
+    find->setText(QStringLiteral("Nowhere at all"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(m_messages->boxes().size(), 1);
+    QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Information);
+    QCOMPARE(m_messages->lastText(), QStringLiteral("Text not found"));
 }
 
 void TestReportEngine::shippedTemplatesRunInEveryFolder()
