@@ -690,7 +690,7 @@ void RecordWindow::enterPressed(QLineEdit* edit)
 {
     bool passed = false;
     for (const BoundField& field : activeFields()) {
-        if (passed && field.edit->isEnabled() && !field.edit->isReadOnly()) {
+        if (passed && field.edit->isVisible() && field.edit->isEnabled() && !field.edit->isReadOnly()) {
             field.edit->setFocus();
             return;
         }

@@ -425,6 +425,7 @@ void TFQorAccChart::treeClick()
         for (QToolButton* button : {BitFirst, BitPrev, BitNext, BitLast})
             button->setEnabled(true);
     }
+    endMoveOnTree();
 }
 
 bool TFQorAccChart::eventFilter(QObject* watched, QEvent* event)
@@ -473,6 +474,37 @@ void TFQorAccChart::selectNodeOfRecord()
     }
 }
 
+void TFQorAccChart::endMoveOnTree()
+{
+    // The kit's moves may leave the focus in the number field; the tree node comes last.
+    if (mode() == browseMode())
+        selectNodeOfRecord();
+}
+
+void TFQorAccChart::BitFirstClick()
+{
+    RecordWindow::BitFirstClick();
+    endMoveOnTree();
+}
+
+void TFQorAccChart::BitPrevClick()
+{
+    RecordWindow::BitPrevClick();
+    endMoveOnTree();
+}
+
+void TFQorAccChart::BitNextClick()
+{
+    RecordWindow::BitNextClick();
+    endMoveOnTree();
+}
+
+void TFQorAccChart::BitLastClick()
+{
+    RecordWindow::BitLastClick();
+    endMoveOnTree();
+}
+
 void TFQorAccChart::recordShown()
 {
     const bool rtl = isRightToLeft();
@@ -519,6 +551,7 @@ void TFQorAccChart::enterPressed(QLineEdit* edit)
             const QString own = edit == Edit34 ? CurrentKeys[1].left(2) : CurrentKeys.value(field->tag);
             if (edit->text() != own) {
                 jumpTo(typedKey(), numberEdit()->text() < CurrentKeys[1]);
+                endMoveOnTree();
                 return;
             }
         } else if (mode() == insertMode() && !numberChecks()) {
@@ -1052,6 +1085,7 @@ void TFQorAccChart::BitDelClick()
             generalConnection().exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));
     }
     moveOnAfterDelete();
+    endMoveOnTree();
 }
 
 // ---------------------------------------------------------------- search, print, language

@@ -1,6 +1,7 @@
 // The chart window driven by keys and tree clicks: opening, proposals, saving each level with
 // its index row and its parent's flag, refusals, a failing save, deletion, search and print.
 #include "ChartFixture.h"
+#include "ChartTree.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "ReportRecorder.h"
@@ -19,18 +20,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
-
-namespace {
-
-QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& beginning)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->text(0).startsWith(beginning))
-            return *it;
-    return nullptr;
-}
-
-} // namespace
 
 class TestChartWindow : public QObject {
     Q_OBJECT
@@ -94,10 +83,7 @@ TFQorAccChart* TestChartWindow::openWindow()
 
 void TestChartWindow::clickNode(const QString& beginning)
 {
-    QTreeWidgetItem* node = findNode(m_window->TreeView1, beginning);
-    QVERIFY2(node, qPrintable(beginning));
-    m_window->TreeView1->scrollToItem(node);
-    QTest::mouseClick(m_window->TreeView1->viewport(), Qt::LeftButton, {}, m_window->TreeView1->visualItemRect(node).center());
+    QVERIFY2(::clickNode(m_window->TreeView1, beginning), qPrintable(beginning));
 }
 
 void TestChartWindow::opensOnTheLevelOneAccounts()
