@@ -6,6 +6,7 @@
 #include "ReportService.h"
 #include "SqlLiteral.h"
 #include "Store.h"
+#include "Transaction.h"
 #include "UZNPDataModule.h"
 #include "UZNPSearch1.h"
 
@@ -1069,23 +1070,36 @@ void TFQorAccChart::BitDelClick()
     }
     if (!messages().confirm(this, deleteQuestion()))
         return;
-    generalConnection().exec(QStringLiteral("delete from ") + m_table + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = ")
-                   + sql::text(CurrentKeys[0]));
-    generalConnection().exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + p1 + where);
-    // The parent becomes a detail account again when it lost its last child.
-    const QString update = QStringLiteral("Update QorAccounts set acc_typ = 0 where acc_L1 = ") + p1;
-    if (parts.L4() >= 1) {
-        if (runCount(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 > 0")) == 0)
-            generalConnection().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0"));
-    } else if (parts.L3() > 0) {
-        if (runCount(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 > 0 or acc_L4 > 0)")) == 0)
-            generalConnection().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
-    } else if (parts.L2() > 0) {
-        if (runCount(accountsOf + QStringLiteral(" and ( acc_L2 > 0 or acc_L3 > 0 or acc_L4 > 0)")) == 0)
-            generalConnection().exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));
-    }
+    // The account, its index row and its parent's flag go together or not at all; the flag is
+    // decided from the children as they stand inside the transaction, which holds off another
+    // copy's add under the same parent until it is committed.
+    Transaction transaction(*m_connection);
+    m_connection->exec(QStringLiteral("delete from ") + m_table + QStringLiteral(" where ") + m_keyColumn + QStringLiteral(" = ")
+                       + sql::text(CurrentKeys[0]));
+    m_connection->exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + p1 + where);
+    resetParentFlag(parts);
+    transaction.commit();
     moveOnAfterDelete();
     endMoveOnTree();
+}
+
+// The parent becomes a detail account again when it lost its last child.
+void TFQorAccChart::resetParentFlag(const AccountParts& parts)
+{
+    const QString p1 = sql::integer(parts.L1()), p2 = sql::integer(parts.L2()), p3 = sql::integer(parts.L3());
+    const QString accountsOf = QStringLiteral("select count(*) from QorAccounts where acc_L1 = ") + p1;
+    const QString update = QStringLiteral("Update QorAccounts set acc_typ = 0 where acc_L1 = ") + p1;
+    const auto none = [this](const QString& countSql) { return m_connection->scalar(countSql).toLongLong() == 0; };
+    if (parts.L4() >= 1) {
+        if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 > 0")))
+            m_connection->exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0"));
+    } else if (parts.L3() > 0) {
+        if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 > 0 or acc_L4 > 0)")))
+            m_connection->exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
+    } else if (parts.L2() > 0) {
+        if (none(accountsOf + QStringLiteral(" and ( acc_L2 > 0 or acc_L3 > 0 or acc_L4 > 0)")))
+            m_connection->exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));
+    }
 }
 
 // ---------------------------------------------------------------- search, print, language

@@ -94,6 +94,7 @@ private:
     bool nameCheck();
     bool emailCheck();
     void save();
+    void resetParentFlag(const AccountParts& parts);
     QString typedKey() const;
     QString nodeKey(QTreeWidgetItem* node) const;
     void switchLanguage();
