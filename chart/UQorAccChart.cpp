@@ -632,7 +632,9 @@ bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* 
 {
     const QString codeText = number(code);
     const bool rtl = isRightToLeft();
-    if (value(code) != 0 && runCount(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + codeText) >= 1) {
+    // Only a level-3 code (dddd with a non-zero last pair) can be the parent of levels 4 to 6.
+    const bool levelThreeCode = value(code) % 100 != 0;
+    if (levelThreeCode && runCount(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + codeText) >= 1) {
         name3->setText(accounts::levelCodeName(value(code), rtl));
         digit1->setText(codeText.left(1));
         digits2->setText(codeText.left(2));
@@ -734,6 +736,10 @@ bool TFQorAccChart::numberChecks()
         Edit34->setText(entry);
         if (entry == QLatin1String("0") || entry.size() != 2 || !sql::isInteger(entry) || entry.toInt() % 10 == 0)
             return refuse("Level Number 2 Error\rرقم المستوى 2 خطأ");
+        // The entry's first digit names the level-1 account it hangs under, which must exist.
+        const qint64 levelOne = entry.left(1).toLongLong() * 1000;
+        if (levelOne == 0 || runCount(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + sql::integer(levelOne)) == 0)
+            return refuse("Level Number 2 Error\rرقم المستوى 2 خطأ");
         Edit46->setText(entry + QStringLiteral("00"));
         if (runCount(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(text(Edit46))) != 0)
             return refuse("Level Number 2 exists\rرقم المستوى 2 موجود");
@@ -743,7 +749,10 @@ bool TFQorAccChart::numberChecks()
         const QString code = number(Edit1);
         if (!(value(Edit1) > 999 && value(Edit1) < 10000))
             return refuse("Level Number 1 Error \rمستوى رقم 1 خطأ");
-        if (runCount(QStringLiteral("select count(*) from QorAccounts where Acc_L1 = ") + code.left(2)
+        // dd00 is a level-2 code only with a second digit; d000 is a level-1 account.
+        const bool parentIsLevelTwo = value(Edit1) / 100 % 10 != 0;
+        if (!parentIsLevelTwo
+            || runCount(QStringLiteral("select count(*) from QorAccounts where Acc_L1 = ") + code.left(2)
                   + QStringLiteral("00 and acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0")) < 1)
             return refuse("Summarry Account not found ");
         const bool rtl = isRightToLeft();
