@@ -516,13 +516,13 @@ void TFQorAccChart::recordShown()
     case 2:
         Edit33->setText(text(Edit46).left(1));
         Edit34->setText(text(Edit46).left(2));
-        LabLvl1_2->setText(accounts::levelCodeName((text(Edit33) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl1_2->setText(accounts::levelCodeName(generalConnection(), (text(Edit33) + QStringLiteral("000")).toLongLong(), rtl));
         break;
     case 3:
         Edit37->setText(text(Edit1).left(1));
         Edit38->setText(text(Edit1).left(2));
-        LabLvl1_3->setText(accounts::levelCodeName((text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
-        LabLvl2_3->setText(accounts::levelCodeName((text(Edit38) + QStringLiteral("00")).toLongLong(), rtl));
+        LabLvl1_3->setText(accounts::levelCodeName(generalConnection(), (text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl2_3->setText(accounts::levelCodeName(generalConnection(), (text(Edit38) + QStringLiteral("00")).toLongLong(), rtl));
         break;
     default:
         parentChecks();
@@ -635,11 +635,11 @@ bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* 
     // Only a level-3 code (dddd with a non-zero last pair) can be the parent of levels 4 to 6.
     const bool levelThreeCode = value(code) % 100 != 0;
     if (levelThreeCode && runCount(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + codeText) >= 1) {
-        name3->setText(accounts::levelCodeName(value(code), rtl));
+        name3->setText(accounts::levelCodeName(generalConnection(), value(code), rtl));
         digit1->setText(codeText.left(1));
         digits2->setText(codeText.left(2));
-        name1->setText(accounts::levelCodeName((codeText.left(1) + QStringLiteral("000")).toLongLong(), rtl));
-        name2->setText(accounts::levelCodeName((codeText.left(2) + QStringLiteral("00")).toLongLong(), rtl));
+        name1->setText(accounts::levelCodeName(generalConnection(), (codeText.left(1) + QStringLiteral("000")).toLongLong(), rtl));
+        name2->setText(accounts::levelCodeName(generalConnection(), (codeText.left(2) + QStringLiteral("00")).toLongLong(), rtl));
         return true;
     }
     name3->clear();
@@ -758,8 +758,8 @@ bool TFQorAccChart::numberChecks()
         const bool rtl = isRightToLeft();
         Edit37->setText(code.left(1));
         Edit38->setText(code.left(2));
-        LabLvl1_3->setText(accounts::levelCodeName((code.left(1) + QStringLiteral("000")).toLongLong(), rtl));
-        LabLvl2_3->setText(accounts::levelCodeName((code.left(2) + QStringLiteral("00")).toLongLong(), rtl));
+        LabLvl1_3->setText(accounts::levelCodeName(generalConnection(), (code.left(1) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl2_3->setText(accounts::levelCodeName(generalConnection(), (code.left(2) + QStringLiteral("00")).toLongLong(), rtl));
         if (runCount(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(code)) != 0)
             return refuse("Level Number 3 exists\rرقم المستوى 3 موجود");
         return true;
@@ -866,7 +866,7 @@ void TFQorAccChart::prepareChild()
         setLevel(2);
         const QString d = codeOf(node).left(1);
         Edit33->setText(d);
-        LabLvl1_2->setText(accounts::levelCodeName((d + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl1_2->setText(accounts::levelCodeName(generalConnection(), (d + QStringLiteral("000")).toLongLong(), rtl));
         const QString range = QStringLiteral(" from QorAccL1 where L1_num mod 100 = 0 and L1_num >= ") + d
                               + QStringLiteral("000 and L1_num <= ") + d + QStringLiteral("999");
         proposeNumber(Edit34, QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 100") + range, 2);
@@ -878,8 +878,8 @@ void TFQorAccChart::prepareChild()
         const QString dd = codeOf(node).left(2);
         Edit37->setText(codeOf(node->parent()).left(1));
         Edit38->setText(dd);
-        LabLvl1_3->setText(accounts::levelCodeName((text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
-        LabLvl2_3->setText(accounts::levelCodeName((dd + QStringLiteral("00")).toLongLong(), rtl));
+        LabLvl1_3->setText(accounts::levelCodeName(generalConnection(), (text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl2_3->setText(accounts::levelCodeName(generalConnection(), (dd + QStringLiteral("00")).toLongLong(), rtl));
         const QString range = QStringLiteral(" from QorAccL1 where L1_num >= ") + dd + QStringLiteral("00 and L1_num <= ") + dd
                               + QStringLiteral("99");
         proposeNumber(Edit1, QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 1") + range);
