@@ -1,6 +1,6 @@
 #pragma once
 // The windows' side of the account routines: what a routine refused is shown to the user here,
-// in the box its Part gives; each returns whether the routine succeeded.
+// in the box the program uses for it; each returns whether the routine succeeded.
 #include "AccountRoutines.h"
 
 class QLabel;
