@@ -134,6 +134,8 @@ protected:
     bool m_customPrintKeyAlwaysWorks = false;
 
     void setModeText(const QString& mode);
+    // The shown record was deleted by another copy: says so and counts the list again.
+    void recordGone();
     // First found the list empty after counting it again: by default the window clears its
     // fields and waits for a new record.
     virtual void emptyListReached();
@@ -152,7 +154,6 @@ private:
     QString valueLiteral(const BoundField& field) const;
     QString orderedBy(bool descending = false) const;
     bool shownRecordUnchanged(const Record& stored) const;
-    void recordGone();
 
     QList<QToolButton*> m_buttons;      // in the order of the command table
     QString m_mode;

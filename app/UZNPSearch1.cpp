@@ -119,8 +119,17 @@ void TFZNPSearch1::fillGrid()
         m_model->appendRow(row);
     }
     if (m_model->rowCount() > 0)
-        DBGrid1->selectRow(0);
+        makeCurrent(0);
     paintColumns();
+}
+
+// QTableView::selectRow does nothing in a right-to-left view; the selection model works in
+// both directions, so the row shown, the row located and the row picked stay one.
+void TFZNPSearch1::makeCurrent(int row)
+{
+    const QModelIndex index = m_model->index(row, checkedColumn());
+    DBGrid1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    DBGrid1->scrollTo(index);
 }
 
 void TFZNPSearch1::paintColumns()
@@ -160,8 +169,7 @@ bool TFZNPSearch1::locate(const QString& beginning)
     const int column = checkedColumn();
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (m_model->item(row, column)->text().startsWith(beginning, Qt::CaseSensitive)) {
-            DBGrid1->selectRow(row);
-            DBGrid1->scrollTo(m_model->index(row, column));
+            makeCurrent(row);
             return true;
         }
     }

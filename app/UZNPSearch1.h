@@ -50,6 +50,7 @@ private:
     void openList(const QString& statement);
     void fillGrid();
     void paintColumns();
+    void makeCurrent(int row);
     int checkedColumn() const;
 
     QStandardItemModel* m_model;

@@ -45,6 +45,10 @@ public:
     QString table() const { return m_table; }
 
     void FormShow() override;
+    void BitFirstClick() override;
+    void BitPrevClick() override;
+    void BitNextClick() override;
+    void BitLastClick() override;
     void BitAddClick() override;
     void BitOkClick() override;
     void BitEditClick() override;
@@ -60,6 +64,8 @@ public:
     void treeClick();
     void OpenLevel(int level);
     void selectNodeOfRecord();
+    // Every move ends on the tree, so that its keys keep walking it.
+    void endMoveOnTree();
     QTreeWidgetItem* nodeOfKey(const QString& accountKey) const { return m_nodes.value(accountKey); }
 
 protected:
@@ -88,6 +94,7 @@ private:
     bool nameCheck();
     bool emailCheck();
     void save();
+    void resetParentFlag(const AccountParts& parts);
     QString typedKey() const;
     QString nodeKey(QTreeWidgetItem* node) const;
     void switchLanguage();

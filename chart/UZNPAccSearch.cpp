@@ -1,5 +1,6 @@
 #include "UZNPAccSearch.h"
 
+#include "AccountMessages.h"
 #include "SearchHandOver.h"
 
 #include <QAbstractItemView>
@@ -23,7 +24,9 @@ void TFZNPAccSearch::handOver(const QString& value)
         TFZNPSearch1::handOver(value);
         return;
     }
-    accounts::parse(value, PickedAccountParts, this);
+    const accounts::ParseResult parsed = accounts::parse(value);
+    PickedAccountParts = parsed.parts;
+    showAccountResult(this, parsed);
     QAbstractItemView* grid = targetGrid();
     if (!grid || !grid->model())
         return;

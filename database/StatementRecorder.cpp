@@ -3,6 +3,7 @@
 namespace {
 bool recording = false;
 QStringList recorded;
+std::function<void(const QString&)> observer;
 }
 
 void StatementRecorder::start()
@@ -31,8 +32,18 @@ QStringList StatementRecorder::statements()
     return recorded;
 }
 
+void StatementRecorder::setObserver(std::function<void(const QString&)> newObserver)
+{
+    observer = std::move(newObserver);
+}
+
 void StatementRecorder::record(const QString& statement)
 {
+    if (observer) {
+        // A copy, so that the observer may remove itself.
+        const auto current = observer;
+        current(statement);
+    }
     if (recording)
         recorded.append(statement);
 }

@@ -1,8 +1,9 @@
 #include "AccountMasterWindow.h"
 
-#include "AccountRoutines.h"
+#include "AccountMessages.h"
 #include "Messages.h"
 #include "UZNPAccSearch.h"
+#include "UZNPDataModule.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -44,11 +45,13 @@ bool TAccountMasterWindow::accountCheck()
         LabAcc->clear();
         return false;
     }
-    AccountParts parts;
-    if (accounts::parse(Edit4->text(), parts, this, LabAcc) != accounts::Parse::Ok)
+    const accounts::ParseResult parsed = accounts::parse(Edit4->text());
+    if (!showAccountResult(this, parsed, LabAcc))
         return false;
-    if (!accounts::showPathName(parts, isRightToLeft(), LabAcc, this, accounts::Wording::EnglishOnly)
-        || !accounts::checkPosting(parts, this, accounts::Wording::EnglishOnly))
+    const AccountParts& parts = parsed.parts;
+    const auto wording = accounts::Wording::EnglishOnly;
+    if (!showAccountResult(this, accounts::pathName(generalConnection(), parts, isRightToLeft(), wording), LabAcc)
+        || !showAccountResult(this, accounts::checkPosting(generalConnection(), parts, wording)))
         return false;
     QLineEdit* const edits[] = {EdL1, EdL2, EdL3, EdL4};
     for (int i = 0; i < 4; ++i)

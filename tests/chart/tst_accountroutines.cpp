@@ -1,6 +1,6 @@
 // The account routines over a small chart: parsing, names along the path, and which
 // accounts may be posted to.
-#include "AccountRoutines.h"
+#include "AccountMessages.h"
 #include "ChartFixture.h"
 #include "MessageRecorder.h"
 #include "TestInstallation.h"
@@ -25,6 +25,8 @@ private slots:
     void partByPartNamesTheFailingLevel_data();
     void partByPartNamesTheFailingLevel();
     void mastersUseTheEnglishOnlyWording();
+    void checkStopsAtTheGivenPart_data();
+    void checkStopsAtTheGivenPart();
 
 private:
     std::unique_ptr<TestInstallation> m_installation;
@@ -74,9 +76,10 @@ void TestAccountRoutines::parsesFullNumbers()
     QFETCH(int, result);
     QFETCH(AccountParts, expected);
     QLabel label(QStringLiteral("old name"));
-    AccountParts parsed;
-    QCOMPARE(int(accounts::parse(typed, parsed, nullptr, &label)), result);
-    QCOMPARE(parsed, expected);
+    const accounts::ParseResult parsed = accounts::parse(typed);
+    showAccountResult(nullptr, parsed, &label);
+    QCOMPARE(int(parsed.status), result);
+    QCOMPARE(parsed.parts, expected);
     if (result == int(accounts::Parse::NotNumeric)) {
         QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("non numeric - غير رقمي")});
         QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Plain);
@@ -88,13 +91,15 @@ void TestAccountRoutines::parsesFullNumbers()
 
 void TestAccountRoutines::namesThePath()
 {
-    QString label;
-    QVERIFY(accounts::pathName(parts(1101, 3, 0, 7), false, label));
-    QCOMPARE(label, QStringLiteral("Cash-Vault-Box 7"));
-    QVERIFY(accounts::pathName(parts(1103, 0, 0, 2), true, label));
-    QCOMPARE(label, QString::fromUtf8("ح Customers-ح O'Neil"));
-    QVERIFY(!accounts::pathName(parts(1101, 4), false, label));
-    QCOMPARE(accounts::levelCodeName(1100, false), QStringLiteral("Current"));
+    Connection& db = m_installation->db();
+    accounts::PathResult label = accounts::pathName(db, parts(1101, 3, 0, 7), false);
+    QVERIFY(label.found);
+    QCOMPARE(label.names, QStringLiteral("Cash-Vault-Box 7"));
+    label = accounts::pathName(db, parts(1103, 0, 0, 2), true);
+    QVERIFY(label.found);
+    QCOMPARE(label.names, QString::fromUtf8("ح Customers-ح O'Neil"));
+    QVERIFY(!accounts::pathName(db, parts(1101, 4), false).found);
+    QCOMPARE(accounts::levelCodeName(db, 1100, false), QStringLiteral("Current"));
     QCOMPARE(parts(1101, 3, 0, 7).fullNumber(), QStringLiteral("1101-3-0-7"));
 }
 
@@ -117,15 +122,15 @@ void TestAccountRoutines::postingNeedsADetailAccount()
 {
     QFETCH(AccountParts, account);
     QFETCH(QString, message);
-    QCOMPARE(accounts::checkPosting(account, nullptr), message.isEmpty());
+    QCOMPARE(showAccountResult(nullptr, accounts::checkPosting(m_installation->db(), account)), message.isEmpty());
     QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestAccountRoutines::levelThreeStopsBeingPostableWithAChild()
 {
-    QVERIFY(accounts::checkPosting(parts(1102), nullptr));
+    QVERIFY(accounts::checkPosting(m_installation->db(), parts(1102)).ok);
     addAccount(m_installation->db(), parts(1102, 1), QStringLiteral("National"));
-    QVERIFY(!accounts::checkPosting(parts(1102), nullptr));
+    QVERIFY(!accounts::checkPosting(m_installation->db(), parts(1102)).ok);
 }
 
 void TestAccountRoutines::partByPartNamesTheFailingLevel_data()
@@ -144,18 +149,53 @@ void TestAccountRoutines::partByPartNamesTheFailingLevel()
 {
     QFETCH(AccountParts, line);
     QFETCH(QString, message);
-    QCOMPARE(accounts::checkPartByPart(line, nullptr), message.isEmpty());
+    QCOMPARE(showAccountResult(nullptr, accounts::checkPartByPart(m_installation->db(), line)), message.isEmpty());
     QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestAccountRoutines::mastersUseTheEnglishOnlyWording()
 {
     QLabel label(QStringLiteral("old"));
-    QVERIFY(!accounts::showPathName(parts(1199), false, &label, nullptr, accounts::Wording::EnglishOnly));
+    Connection& db = m_installation->db();
+    QVERIFY(!showAccountResult(nullptr, accounts::pathName(db, parts(1199), false, accounts::Wording::EnglishOnly), &label));
     QCOMPARE(m_messages->lastText(), QStringLiteral("Account Number is not Correct"));
     QVERIFY(label.text().isEmpty());
-    QVERIFY(!accounts::checkPosting(parts(1199), nullptr, accounts::Wording::EnglishOnly));
+    QVERIFY(!showAccountResult(nullptr, accounts::checkPosting(db, parts(1199), accounts::Wording::EnglishOnly)));
     QCOMPARE(m_messages->lastText(), QStringLiteral("Account Number is not Correct"));
+}
+
+void TestAccountRoutines::checkStopsAtTheGivenPart_data()
+{
+    QTest::addColumn<AccountParts>("line");
+    QTest::addColumn<int>("upToPart");       // 0: every part, then the posting check
+    QTest::addColumn<int>("stoppedAt");      // 0: accepted
+    QTest::addColumn<QString>("message");
+    const QString level = QStringLiteral("Account Level %1 Error \r");
+    QTest::newRow("part 1 missing") << parts(1199) << 1 << 1 << level.arg(1) + QString::fromUtf8("مستوى 1 خطا");
+    QTest::newRow("part 2 not looked at") << parts(1101, 9) << 1 << 0 << QString();
+    QTest::newRow("part 2 missing") << parts(1101, 9) << 2 << 2 << level.arg(2) + QString::fromUtf8("مستوى 2 خطا");
+    QTest::newRow("part 3 not looked at") << parts(1101, 0, 5) << 2 << 0 << QString();
+    QTest::newRow("part 3 missing") << parts(1101, 0, 5) << 3 << 3 << level.arg(3) + QString::fromUtf8("مستوى 3 خطا");
+    QTest::newRow("part 4 not looked at") << parts(1101, 3, 0, 8) << 3 << 0 << QString();
+    QTest::newRow("part 4 missing") << parts(1101, 3, 0, 8) << 4 << 4 << level.arg(4) + QString::fromUtf8("مستوى 4 خطا");
+    QTest::newRow("a summary account exists") << parts(1101, 3) << 4 << 0 << QString();
+    QTest::newRow("a summary account is not posted to") << parts(1101, 3) << 0 << 4
+                                                         << QString::fromUtf8("Enter Detail Account\rبجب إدخال حساب تحليلي");
+    QTest::newRow("a missing part before the posting check") << parts(1101, 9) << 0 << 2 << level.arg(2) + QString::fromUtf8("مستوى 2 خطا");
+    QTest::newRow("a detail account") << parts(1101, 3, 0, 7) << 0 << 0 << QString();
+}
+
+void TestAccountRoutines::checkStopsAtTheGivenPart()
+{
+    QFETCH(AccountParts, line);
+    QFETCH(int, upToPart);
+    QFETCH(int, stoppedAt);
+    Connection& db = m_installation->db();
+    const accounts::CheckResult result = upToPart == 0 ? accounts::checkPartByPart(db, line) : accounts::checkParts(db, line, upToPart);
+    QCOMPARE(result.ok, stoppedAt == 0);
+    QCOMPARE(result.stoppedAt, stoppedAt);
+    QTEST(result.message, "message");
+    QVERIFY(m_messages->boxes().isEmpty());   // the window shows it, not the routine
 }
 
 QTEST_MAIN(TestAccountRoutines)

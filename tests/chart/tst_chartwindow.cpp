@@ -1,6 +1,7 @@
 // The chart window driven by keys and tree clicks: opening, proposals, saving each level with
 // its index row and its parent's flag, refusals, a failing save, deletion, search and print.
 #include "ChartFixture.h"
+#include "ChartTree.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "ReportRecorder.h"
@@ -20,18 +21,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-namespace {
-
-QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& beginning)
-{
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->text(0).startsWith(beginning))
-            return *it;
-    return nullptr;
-}
-
-} // namespace
-
 class TestChartWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -46,6 +35,7 @@ private slots:
     void failingSaveLeavesNothingBehind();
     void refusals_data();
     void refusals();
+    void levelTwoEntryMayNameAnotherLevelOne();
     void emailCheck_data();
     void emailCheck();
     void apostropheInANameIsSavedAndShownBack();
@@ -94,10 +84,7 @@ TFQorAccChart* TestChartWindow::openWindow()
 
 void TestChartWindow::clickNode(const QString& beginning)
 {
-    QTreeWidgetItem* node = findNode(m_window->TreeView1, beginning);
-    QVERIFY2(node, qPrintable(beginning));
-    m_window->TreeView1->scrollToItem(node);
-    QTest::mouseClick(m_window->TreeView1->viewport(), Qt::LeftButton, {}, m_window->TreeView1->visualItemRect(node).center());
+    QVERIFY2(::clickNode(m_window->TreeView1, beginning), qPrintable(beginning));
 }
 
 void TestChartWindow::opensOnTheLevelOneAccounts()
@@ -296,6 +283,16 @@ void TestChartWindow::refusals_data()
     QTest::newRow("level 4 number 0") << "1102" << "Edit5" << "0" << QStringLiteral("Number should 1..9999 ");
     QTest::newRow("level 6 under a level 3 with level 4 children") << "0001  Drawer" << "Edit14" << "0"
                                                                    << QString::fromUtf8("Level Number 4 error \rرقم مستوى 4 خطأ");
+    // Each part names an existing account of exactly the level above.
+    const QString level3Error = QString::fromUtf8("Level Number 3 error \rرقم مستوى 3 خطأ");
+    QTest::newRow("level 2 entry with no level 1") << "1000" << "Edit34" << "05" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
+    QTest::newRow("level 2 entry under a missing level 1") << "1000" << "Edit34" << "63"
+                                                           << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
+    QTest::newRow("level 3 under a level-1 code") << "1100" << "Edit1" << "1050" << QStringLiteral("Summarry Account not found ");
+    QTest::newRow("level 4 under a level-2 code") << "1102" << "Edit4" << "1100" << level3Error;
+    QTest::newRow("level 5 under a level-2 code") << "0001  National" << "Edit8" << "1100" << level3Error;
+    QTest::newRow("level 6 under a level-2 code") << "0001  Customer one" << "Edit13" << "1900" << level3Error;
+    QTest::newRow("level 6 under a level-1 code") << "0001  Customer one" << "Edit13" << "1000" << level3Error;
 }
 
 void TestChartWindow::refusals()
@@ -328,6 +325,22 @@ void TestChartWindow::refusals()
     press(window, Qt::Key_F7);
     QCOMPARE(m_messages->texts(), QStringList{message});
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccounts")), before);
+}
+
+void TestChartWindow::levelTwoEntryMayNameAnotherLevelOne()
+{
+    TFQorAccChart* window = openWindow();
+    press(window, Qt::Key_F6);
+    QCOMPARE(window->Edit33->text(), QStringLiteral("1"));
+    retype(window->Edit34, QStringLiteral("23"));
+    typeText(window->Edit36, QStringLiteral("Loans"));
+    press(window, Qt::Key_F7);
+    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(count(QStringLiteral("select acc_typ from QorAccounts where acc_key = '2300000000000000'")), 1);
+    press(window, Qt::Key_F6);
+    QTreeWidgetItem* loans = findNode(window->TreeView1, QStringLiteral("2300  Loans"));
+    QVERIFY(loans);
+    QCOMPARE(loans->parent()->text(0), QStringLiteral("2000  Liabilities"));
 }
 
 void TestChartWindow::emailCheck_data()

@@ -1,4 +1,5 @@
 // The pick dialogs: the general search list and the date chooser, opened from a field.
+#include "AccountParts.h"
 #include "Dates.h"
 #include "Globals.h"
 #include "KeyboardLayouts.h"
@@ -7,6 +8,7 @@
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
 #include "UQorBranch.h"
+#include "UQorCashTypes.h"
 #include "UZNPGDate.h"
 #include "UZNPSearch1.h"
 #include "UZNPDataModule.h"
@@ -61,6 +63,8 @@ private slots:
     void pickWritesTheNumberIntoTheField_data();
     void pickWritesTheNumberIntoTheField();
     void closingWithoutPickLeavesTheField();
+    void pickHandsBackTheCurrentRowInBothDirections_data();
+    void pickHandsBackTheCurrentRowInBothDirections();
     void dateChooserStartsOnTheFieldsDate_data();
     void dateChooserStartsOnTheFieldsDate();
     void dateChooserWritesThePickedDate();
@@ -256,6 +260,67 @@ void TestPickDialogs::closingWithoutPickLeavesTheField()
     m_window->Edit2->setFocus();
     press(m_window.get(), Qt::Key_F5, Qt::ControlModifier);
     QVERIFY(!m_window->findChild<TFZNPSearch1*>());
+}
+
+void TestPickDialogs::pickHandsBackTheCurrentRowInBothDirections_data()
+{
+    QTest::addColumn<bool>("accounts");      // the account search of a cash-type window, else branches
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("handedBack");
+    // Branches by English name: Dammam, Jeddah, O'Neil Street, Riyadh; by Arabic: أبها, الدمام, الرياض, جدة.
+    QTest::newRow("branches, left to right, first row") << false << false << "" << "3";
+    QTest::newRow("branches, left to right, typed") << false << false << "J" << "2";
+    QTest::newRow("branches, right to left, first row") << false << true << "" << "12";
+    QTest::newRow("branches, right to left, typed") << false << true << QString::fromUtf8("ج") << "2";
+    // Accounts by English name: Advances, Housing allowance, Wages; by Arabic: اجور, بدل السكن, سلف.
+    QTest::newRow("accounts, left to right, first row") << true << false << "" << "1202-0-0-0";
+    QTest::newRow("accounts, left to right, typed") << true << false << "H" << "1201-0-0-0";
+    QTest::newRow("accounts, right to left, first row") << true << true << "" << "1204-0-0-0";
+    QTest::newRow("accounts, right to left, typed") << true << true << QString::fromUtf8("ب") << "1201-0-0-0";
+}
+
+void TestPickDialogs::pickHandsBackTheCurrentRowInBothDirections()
+{
+    QFETCH(bool, accounts);
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, typed);
+    QFETCH(QString, handedBack);
+    std::unique_ptr<TFQorCashTypes> cashTypes;
+    RecordWindow* window = m_window.get();
+    QLineEdit* target = m_window->Edit1;
+    if (accounts) {
+        QStringList chart = accountRowStatements(AccountParts{{1200, 0, 0, 0}}, QString::fromUtf8("مصاريف"), QStringLiteral("Expenses"), true);
+        chart << accountRowStatements(AccountParts{{1201, 0, 0, 0}}, QString::fromUtf8("بدل السكن"), QStringLiteral("Housing allowance"), false)
+              << accountRowStatements(AccountParts{{1202, 0, 0, 0}}, QString::fromUtf8("سلف"), QStringLiteral("Advances"), false)
+              << accountRowStatements(AccountParts{{1204, 0, 0, 0}}, QString::fromUtf8("اجور"), QStringLiteral("Wages"), false);
+        m_installation->db().execInTransaction(chart);
+        cashTypes = std::make_unique<TFQorCashTypes>();
+        cashTypes->show();
+        QVERIFY(QTest::qWaitForWindowActive(cashTypes.get()));
+        window = cashTypes.get();
+        target = cashTypes->Edit4;
+    }
+    if (rightToLeft)
+        press(window, Qt::Key_F12);
+    target->setFocus();
+    press(window, Qt::Key_F5, Qt::ControlModifier);
+    TFZNPSearch1* dialog = openDialog(window);
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(dialog->layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QPointer<TFZNPSearch1> alive(dialog);
+    typeText(dialog->Edit1, typed);
+    // The row the user sees marked is the one handed back.
+    const QModelIndex current = dialog->DBGrid1->currentIndex();
+    QVERIFY(current.isValid());
+    QCOMPARE(dialog->DBGrid1->model()->index(current.row(), 0).data().toString(), handedBack);
+    QVERIFY(dialog->DBGrid1->selectionModel()->isRowSelected(current.row(), {}));
+    press(dialog, Qt::Key_Tab);
+    QVERIFY(dialog->DBGrid1->hasFocus());
+    press(dialog, Qt::Key_Return);
+    QTRY_VERIFY(alive.isNull());
+    QCOMPARE(target->text(), handedBack);
 }
 
 void TestPickDialogs::dateChooserStartsOnTheFieldsDate_data()
