@@ -181,18 +181,25 @@ QLineEdit* FormWindow::addField(const FieldSpec& spec)
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { guarded(this, [&] { enterPressed(edit); }); });
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { remember(edit); });
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { fieldEdited(edit); });
+    if (spec.maximumWidth > 0)
+        edit->setMaximumWidth(spec.maximumWidth);
     BoundField field{edit, spec.column, spec.kind, spec.tag, spec.role, m_fieldPage};
+    QList<QWidget*> beside;
     if (!spec.pickButton.isEmpty()) {
         auto* button = new QToolButton(this);
         button->setObjectName(spec.pickButton);
         button->setText(QStringLiteral("..."));
-        placeBesideField(edit, {button});
         connect(button, &QToolButton::clicked, this, [this, edit] {
             edit->setFocus();
             guarded(this, [this] { OpenSearchDialog(); });
         });
         field.pickButton = button;
+        beside << button;
     }
+    if (spec.beside)
+        beside << spec.beside;
+    if (!beside.isEmpty())
+        placeBesideField(edit, beside);
     m_fields.append(field);
     return edit;
 }

@@ -27,6 +27,8 @@ struct FieldSpec {
     QString english, arabic;      // the label's two texts
     QString pickButton;           // object name of a small button beside it that opens its pick dialog
     bool hidden = false;          // bound, but never shown (a key kept for the statements)
+    QWidget* beside = nullptr;    // shown right after the field (and its pick button): a name label
+    int maximumWidth = 0;         // 0: as wide as the layout makes it
 };
 
 struct BoundField {

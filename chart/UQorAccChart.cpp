@@ -58,6 +58,113 @@ const TabCaption tabCaptions[] = {{"Level 1", "المستوى 1"}, {"Level 2", "
 
 using namespace chartfields;
 
+namespace {
+
+using C = TFQorAccChart;
+
+// One field of a level page: the member it lands in, its declaration, and the name label that
+// shows the names along the path beside it.
+struct ChartField {
+    QLineEdit* C::*edit;
+    FieldSpec spec;
+    QLabel* C::*nameLabel = nullptr;
+    const char* nameLabelName = nullptr;
+};
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The codes of the levels above, shown on a page but never typed.
+FieldSpec levelShown(const char* name, const char* english, const char* arabic)
+{
+    return {.name = u(name), .kind = FieldKind::N, .role = FieldRole::SkyBlue, .maxLength = 4, .english = u(english),
+            .arabic = u(arabic), .maximumWidth = 70};
+}
+
+// A typed level number with its pick button.
+FieldSpec levelTyped(const char* name, const char* column, int tag, int length, const char* english, const char* arabic,
+                     const char* pickButton)
+{
+    return {.name = u(name), .column = u(column), .kind = FieldKind::N, .tag = tag, .role = FieldRole::Lime,
+            .maxLength = length, .english = u(english), .arabic = u(arabic), .pickButton = u(pickButton), .maximumWidth = 70};
+}
+
+FieldSpec text(const char* name, const char* column, FieldKind kind, int length, const char* english, const char* arabic,
+               FieldRole role = FieldRole::Plain)
+{
+    return {.name = u(name), .column = u(column), .kind = kind, .role = role, .maxLength = length, .english = u(english),
+            .arabic = u(arabic)};
+}
+
+// The six level pages, from level 1 to level 6.
+QList<QList<ChartField>> chartPages()
+{
+    return {
+        {
+            {&C::Edit30, levelShown("Edit30", "Level 1", "المستوى 1")},
+            {&C::Edit31, text("Edit31", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي", FieldRole::SkyBlue)},
+            {&C::Edit32, text("Edit32", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي", FieldRole::SkyBlue)},
+            {&C::Edit45, {.name = u("Edit45"), .column = u("L1_num"), .kind = FieldKind::N, .maxLength = 4, .hidden = true}},
+        },
+        {
+            {&C::Edit33, levelShown("Edit33", "Level 1", "المستوى 1"), &C::LabLvl1_2, "LabLvl1_2"},
+            {&C::Edit34, levelTyped("Edit34", "", 0, 2, "Level 2", "المستوى 2", "BitBtn3")},
+            {&C::Edit46, {.name = u("Edit46"), .column = u("L1_num"), .kind = FieldKind::N, .tag = 1, .maxLength = 4, .hidden = true}},
+            {&C::Edit35, text("Edit35", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي")},
+            {&C::Edit36, text("Edit36", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي")},
+        },
+        {
+            {&C::Edit37, levelShown("Edit37", "Level 1", "المستوى 1"), &C::LabLvl1_3, "LabLvl1_3"},
+            {&C::Edit38, levelShown("Edit38", "Level 2", "المستوى 2"), &C::LabLvl2_3, "LabLvl2_3"},
+            {&C::Edit1, levelTyped("Edit1", "L1_num", 1, 4, "Level 3", "المستوى 3", "BitBtn1")},
+            {&C::Edit2, text("Edit2", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي")},
+            {&C::Edit3, text("Edit3", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي")},
+        },
+        {
+            {&C::Edit39, levelShown("Edit39", "Level 1", "المستوى 1"), &C::LabLvl1_4, "LabLvl1_4"},
+            {&C::Edit40, levelShown("Edit40", "Level 2", "المستوى 2"), &C::LabLvl2_4, "LabLvl2_4"},
+            {&C::Edit4, levelTyped("Edit4", "L2_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn2"), &C::LabLvl3_4, "LabLvl3_4"},
+            {&C::Edit5, levelTyped("Edit5", "L2_num", 2, 4, "Level 4", "المستوى 4", "BitBtn4")},
+            {&C::Edit6, text("Edit6", "L2_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي")},
+            {&C::Edit7, text("Edit7", "L2_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي")},
+        },
+        {
+            {&C::Edit41, levelShown("Edit41", "Level 1", "المستوى 1"), &C::LabLvl1_5, "LabLvl1_5"},
+            {&C::Edit42, levelShown("Edit42", "Level 2", "المستوى 2"), &C::LabLvl2_5, "LabLvl2_5"},
+            {&C::Edit8, levelTyped("Edit8", "L3_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn5"), &C::LabLvl3_5, "LabLvl3_5"},
+            {&C::Edit9, levelTyped("Edit9", "L3_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn6"), &C::LabLvl4_5, "LabLvl4_5"},
+            {&C::Edit10, levelTyped("Edit10", "L3_num", 3, 4, "Level 5", "المستوى 5", "BitBtn7")},
+            {&C::Edit11, text("Edit11", "L3_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي")},
+            {&C::Edit12, text("Edit12", "L3_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي")},
+        },
+        {
+            {&C::Edit43, levelShown("Edit43", "Level 1", "المستوى 1"), &C::LabLvl1_6, "LabLvl1_6"},
+            {&C::Edit44, levelShown("Edit44", "Level 2", "المستوى 2"), &C::LabLvl2_6, "LabLvl2_6"},
+            {&C::Edit13, levelTyped("Edit13", "L4_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn8"), &C::LabLvl3_6, "LabLvl3_6"},
+            {&C::Edit14, levelTyped("Edit14", "L4_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn9"), &C::LabLvl4_6, "LabLvl4_6"},
+            {&C::Edit15, levelTyped("Edit15", "L4_L3", 3, 4, "Level 5", "المستوى 5", "BitBtn10"), &C::LabLvl5_6, "LabLvl5_6"},
+            {&C::Edit16, levelTyped("Edit16", "L4_num", 4, 4, "Level 6", "المستوى 6", "BitBtn11")},
+            {&C::Edit17, text("Edit17", "L4_arb", FieldKind::A, 80, "Arabic Name", "الاسم العربي")},
+            {&C::Edit18, text("Edit18", "L4_eng", FieldKind::E, 80, "English Name", "الاسم الانجليزي")},
+            {&C::Edit19, text("Edit19", "L4_tel", FieldKind::B, 20, "Telephone", "الهاتف")},
+            {&C::Edit20, text("Edit20", "L4_fax", FieldKind::B, 20, "Fax", "الفاكس")},
+            {&C::Edit21, text("Edit21", "L4_pobox", FieldKind::B, 20, "PO Box", "صندوق البريد")},
+            {&C::Edit22, text("Edit22", "L4_zip", FieldKind::B, 20, "Zip", "الرمز البريدي")},
+            {&C::Edit23, text("Edit23", "L4_city", FieldKind::B, 50, "City", "المدينة")},
+            {&C::Edit24, text("Edit24", "L4_addr", FieldKind::B, 200, "Address", "العنوان")},
+            {&C::Edit25, text("Edit25", "L4_email", FieldKind::E, 50, "e-mail", "البريد الالكتروني")},
+            {&C::Edit26, text("Edit26", "L4_prdlmt", FieldKind::N, 9, "Period Limit", "حد الفترة")},
+            {&C::Edit27, text("Edit27", "L4_crlmt", FieldKind::N, 9, "Credit Limit", "حد الائتمان")},
+            {&C::Edit29, text("Edit29", "L4_mob", FieldKind::B, 22, "Mobile", "الجوال")},
+            {&C::Edit28, text("Edit28", "L4_prsn", FieldKind::E, 300, "Person", "الشخص المسؤول")},
+        },
+    };
+}
+
+} // namespace
+
 TFQorAccChart::TFQorAccChart(QWidget* parent)
     : RecordWindow(QStringLiteral("FQorAccChart"), QStringLiteral("Chart"), QString::fromUtf8("الدليل المحاسبي"), parent)
 {
@@ -112,122 +219,21 @@ void TFQorAccChart::buildPages()
         });
     });
 
-    const auto u = [](const char* text) { return QString::fromUtf8(text); };
-    const auto nameLabel = [this](const char* name) {
-        auto* label = new QLabel(this);
-        label->setObjectName(QLatin1String(name));
-        label->setProperty("Tag", 1);
-        label->setMinimumWidth(160);
-        return label;
-    };
-    const auto display = [&](const char* name, const char* english, const char* arabic, QLabel* label) {
-        QLineEdit* edit = addField(QLatin1String(name), QString(), FieldKind::N, 0, FieldRole::SkyBlue, 4, QLatin1String(english), u(arabic));
-        edit->setMaximumWidth(70);
-        if (label)
-            placeBesideField(edit, {label});
-        return edit;
-    };
-    const auto lime = [&](const char* name, const char* column, int tag, int length, const char* english, const char* arabic,
-                          const char* buttonName, QLabel* label) {
-        QLineEdit* edit = addField(QLatin1String(name), QLatin1String(column), FieldKind::N, tag, FieldRole::Lime, length,
-                                   QLatin1String(english), u(arabic));
-        edit->setMaximumWidth(70);
-        auto* button = new QToolButton(this);
-        button->setObjectName(QLatin1String(buttonName));
-        button->setText(QStringLiteral("..."));
-        connect(button, &QToolButton::clicked, this, [this, edit] {
-            edit->setFocus();
-            guarded(this, [this] { OpenSearchDialog(); });
-        });
-        QList<QWidget*> beside{button};
-        if (label)
-            beside << label;
-        placeBesideField(edit, beside);
-        return edit;
-    };
-    const auto field = [&](const char* name, const char* column, FieldKind kind, int length, const char* english, const char* arabic,
-                           FieldRole role = FieldRole::Plain) {
-        return addField(QLatin1String(name), QLatin1String(column), kind, 0, role, length, QLatin1String(english), u(arabic));
-    };
-    const auto hidden = [&](const char* name, const char* column, int tag) {
-        QLineEdit* edit = addField(QLatin1String(name), QLatin1String(column), FieldKind::N, tag, FieldRole::Plain, 4, QString(), QString());
-        edit->hide();
-        findChild<QLabel*>(QLatin1String(name) + QStringLiteral("Label"))->hide();
-        return edit;
-    };
-
-    setFieldPage(pages[0], 0);
-    Edit30 = display("Edit30", "Level 1", "المستوى 1", nullptr);
-    Edit31 = field("Edit31", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي", FieldRole::SkyBlue);
-    Edit32 = field("Edit32", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي", FieldRole::SkyBlue);
-    Edit45 = hidden("Edit45", "L1_num", 0);
-
-    setFieldPage(pages[1], 1);
-    LabLvl1_2 = nameLabel("LabLvl1_2");
-    Edit33 = display("Edit33", "Level 1", "المستوى 1", LabLvl1_2);
-    Edit34 = lime("Edit34", "", 0, 2, "Level 2", "المستوى 2", "BitBtn3", nullptr);
-    Edit46 = hidden("Edit46", "L1_num", 1);
-    Edit35 = field("Edit35", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي");
-    Edit36 = field("Edit36", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي");
-
-    setFieldPage(pages[2], 2);
-    LabLvl1_3 = nameLabel("LabLvl1_3");
-    LabLvl2_3 = nameLabel("LabLvl2_3");
-    Edit37 = display("Edit37", "Level 1", "المستوى 1", LabLvl1_3);
-    Edit38 = display("Edit38", "Level 2", "المستوى 2", LabLvl2_3);
-    Edit1 = lime("Edit1", "L1_num", 1, 4, "Level 3", "المستوى 3", "BitBtn1", nullptr);
-    Edit2 = field("Edit2", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي");
-    Edit3 = field("Edit3", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي");
-
-    setFieldPage(pages[3], 3);
-    LabLvl1_4 = nameLabel("LabLvl1_4");
-    LabLvl2_4 = nameLabel("LabLvl2_4");
-    LabLvl3_4 = nameLabel("LabLvl3_4");
-    Edit39 = display("Edit39", "Level 1", "المستوى 1", LabLvl1_4);
-    Edit40 = display("Edit40", "Level 2", "المستوى 2", LabLvl2_4);
-    Edit4 = lime("Edit4", "L2_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn2", LabLvl3_4);
-    Edit5 = lime("Edit5", "L2_num", 2, 4, "Level 4", "المستوى 4", "BitBtn4", nullptr);
-    Edit6 = field("Edit6", "L2_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي");
-    Edit7 = field("Edit7", "L2_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي");
-
-    setFieldPage(pages[4], 4);
-    LabLvl1_5 = nameLabel("LabLvl1_5");
-    LabLvl2_5 = nameLabel("LabLvl2_5");
-    LabLvl3_5 = nameLabel("LabLvl3_5");
-    LabLvl4_5 = nameLabel("LabLvl4_5");
-    Edit41 = display("Edit41", "Level 1", "المستوى 1", LabLvl1_5);
-    Edit42 = display("Edit42", "Level 2", "المستوى 2", LabLvl2_5);
-    Edit8 = lime("Edit8", "L3_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn5", LabLvl3_5);
-    Edit9 = lime("Edit9", "L3_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn6", LabLvl4_5);
-    Edit10 = lime("Edit10", "L3_num", 3, 4, "Level 5", "المستوى 5", "BitBtn7", nullptr);
-    Edit11 = field("Edit11", "L3_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي");
-    Edit12 = field("Edit12", "L3_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي");
-
-    setFieldPage(pages[5], 5);
-    LabLvl1_6 = nameLabel("LabLvl1_6");
-    LabLvl2_6 = nameLabel("LabLvl2_6");
-    LabLvl3_6 = nameLabel("LabLvl3_6");
-    LabLvl4_6 = nameLabel("LabLvl4_6");
-    LabLvl5_6 = nameLabel("LabLvl5_6");
-    Edit43 = display("Edit43", "Level 1", "المستوى 1", LabLvl1_6);
-    Edit44 = display("Edit44", "Level 2", "المستوى 2", LabLvl2_6);
-    Edit13 = lime("Edit13", "L4_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn8", LabLvl3_6);
-    Edit14 = lime("Edit14", "L4_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn9", LabLvl4_6);
-    Edit15 = lime("Edit15", "L4_L3", 3, 4, "Level 5", "المستوى 5", "BitBtn10", LabLvl5_6);
-    Edit16 = lime("Edit16", "L4_num", 4, 4, "Level 6", "المستوى 6", "BitBtn11", nullptr);
-    Edit17 = field("Edit17", "L4_arb", FieldKind::A, 80, "Arabic Name", "الاسم العربي");
-    Edit18 = field("Edit18", "L4_eng", FieldKind::E, 80, "English Name", "الاسم الانجليزي");
-    Edit19 = field("Edit19", "L4_tel", FieldKind::B, 20, "Telephone", "الهاتف");
-    Edit20 = field("Edit20", "L4_fax", FieldKind::B, 20, "Fax", "الفاكس");
-    Edit21 = field("Edit21", "L4_pobox", FieldKind::B, 20, "PO Box", "صندوق البريد");
-    Edit22 = field("Edit22", "L4_zip", FieldKind::B, 20, "Zip", "الرمز البريدي");
-    Edit23 = field("Edit23", "L4_city", FieldKind::B, 50, "City", "المدينة");
-    Edit24 = field("Edit24", "L4_addr", FieldKind::B, 200, "Address", "العنوان");
-    Edit25 = field("Edit25", "L4_email", FieldKind::E, 50, "e-mail", "البريد الالكتروني");
-    Edit26 = field("Edit26", "L4_prdlmt", FieldKind::N, 9, "Period Limit", "حد الفترة");
-    Edit27 = field("Edit27", "L4_crlmt", FieldKind::N, 9, "Credit Limit", "حد الائتمان");
-    Edit29 = field("Edit29", "L4_mob", FieldKind::B, 22, "Mobile", "الجوال");
-    Edit28 = field("Edit28", "L4_prsn", FieldKind::E, 300, "Person", "الشخص المسؤول");
+    const QList<QList<ChartField>> levelPages = chartPages();
+    for (int page = 0; page < levelPages.size(); ++page) {
+        setFieldPage(pages[page], page);
+        for (ChartField field : levelPages[page]) {
+            if (field.nameLabel) {
+                auto* label = new QLabel(this);
+                label->setObjectName(QLatin1String(field.nameLabelName));
+                label->setProperty("Tag", 1);
+                label->setMinimumWidth(160);
+                this->*field.nameLabel = label;
+                field.spec.beside = label;
+            }
+            this->*field.edit = addField(field.spec);
+        }
+    }
     for (QLineEdit* digits : {Edit19, Edit20, Edit21, Edit22, Edit29})
         setDigitsOnly(digits);
     addLabel(QStringLiteral("LabNoCredit"), QStringLiteral("No Credit Sale Allowed"), u("موقوف لبيع أجل"));
@@ -413,22 +419,7 @@ void TFQorAccChart::OpenLevel(int level)
 {
     setLevel(level);
     setBrowsingResult(false);
-    CountAll = levelStatement("select count(*) from ");
-    BaseSelect = levelStatement("select top 1 * from ");
-    try {
-        setTotal(int(runCount(CountAll)));
-    } catch (const StoreError& error) {
-        setTotal(0);
-        messages().information(this, error.text());
-    }
-    if (total() == 0) {
-        setPosition(0);
-        enterInsertMode();
-        return;
-    }
-    setPosition(1);
-    SetBrowseStateFirst();
-    selectStep(BaseSelect + QStringLiteral(" order by ") + m_keyColumn);
+    openList(levelStatement("select count(*) from "), levelStatement("select top 1 * from "));
 }
 
 void TFQorAccChart::selectNodeOfRecord()
