@@ -4,6 +4,7 @@
 #include "ChartFixture.h"
 #include "MessageRecorder.h"
 #include "TestInstallation.h"
+#include "WindowFixture.h"
 #include "UZNPDataModule.h"
 
 #include <QLabel>
@@ -29,15 +30,13 @@ private slots:
     void checkStopsAtTheGivenPart();
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<WindowFixture> m_fixture;
 };
 
 void TestAccountRoutines::init()
 {
-    m_installation = std::make_unique<TestInstallation>();
-    m_installation->startUp();
-    Connection& db = m_installation->db();
+    m_fixture = std::make_unique<WindowFixture>();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1101), QStringLiteral("Cash"), 1);
     addAccount(db, parts(1101, 3), QStringLiteral("Vault"), 1);
@@ -45,13 +44,11 @@ void TestAccountRoutines::init()
     addAccount(db, parts(1102), QStringLiteral("Banks"));
     addAccount(db, parts(1103), QStringLiteral("Customers"), 1);
     addAccount(db, parts(1103, 0, 0, 2), QStringLiteral("O'Neil"));
-    m_messages = std::make_unique<MessageRecorder>();
 }
 
 void TestAccountRoutines::cleanup()
 {
-    m_messages.reset();
-    m_installation.reset();
+    m_fixture.reset();
 }
 
 void TestAccountRoutines::parsesFullNumbers_data()
@@ -81,17 +78,17 @@ void TestAccountRoutines::parsesFullNumbers()
     QCOMPARE(int(parsed.status), result);
     QCOMPARE(parsed.parts, expected);
     if (result == int(accounts::Parse::NotNumeric)) {
-        QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("non numeric - غير رقمي")});
-        QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Plain);
+        QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("non numeric - غير رقمي")});
+        QCOMPARE(m_fixture->messages().boxes().first().kind, MessageRecorder::Kind::Plain);
         QVERIFY(label.text().isEmpty());
     } else {
-        QVERIFY(m_messages->boxes().isEmpty());
+        QVERIFY(m_fixture->messages().boxes().isEmpty());
     }
 }
 
 void TestAccountRoutines::namesThePath()
 {
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     accounts::PathResult label = accounts::pathName(db, parts(1101, 3, 0, 7), false);
     QVERIFY(label.found);
     QCOMPARE(label.names, QStringLiteral("Cash-Vault-Box 7"));
@@ -122,15 +119,15 @@ void TestAccountRoutines::postingNeedsADetailAccount()
 {
     QFETCH(AccountParts, account);
     QFETCH(QString, message);
-    QCOMPARE(showAccountResult(nullptr, accounts::checkPosting(m_installation->db(), account)), message.isEmpty());
-    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(showAccountResult(nullptr, accounts::checkPosting(m_fixture->installation().db(), account)), message.isEmpty());
+    QCOMPARE(m_fixture->messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestAccountRoutines::levelThreeStopsBeingPostableWithAChild()
 {
-    QVERIFY(accounts::checkPosting(m_installation->db(), parts(1102)).ok);
-    addAccount(m_installation->db(), parts(1102, 1), QStringLiteral("National"));
-    QVERIFY(!accounts::checkPosting(m_installation->db(), parts(1102)).ok);
+    QVERIFY(accounts::checkPosting(m_fixture->installation().db(), parts(1102)).ok);
+    addAccount(m_fixture->installation().db(), parts(1102, 1), QStringLiteral("National"));
+    QVERIFY(!accounts::checkPosting(m_fixture->installation().db(), parts(1102)).ok);
 }
 
 void TestAccountRoutines::partByPartNamesTheFailingLevel_data()
@@ -149,19 +146,19 @@ void TestAccountRoutines::partByPartNamesTheFailingLevel()
 {
     QFETCH(AccountParts, line);
     QFETCH(QString, message);
-    QCOMPARE(showAccountResult(nullptr, accounts::checkPartByPart(m_installation->db(), line)), message.isEmpty());
-    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(showAccountResult(nullptr, accounts::checkPartByPart(m_fixture->installation().db(), line)), message.isEmpty());
+    QCOMPARE(m_fixture->messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TestAccountRoutines::mastersUseTheEnglishOnlyWording()
 {
     QLabel label(QStringLiteral("old"));
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     QVERIFY(!showAccountResult(nullptr, accounts::pathName(db, parts(1199), false, accounts::Wording::EnglishOnly), &label));
-    QCOMPARE(m_messages->lastText(), QStringLiteral("Account Number is not Correct"));
+    QCOMPARE(m_fixture->messages().lastText(), QStringLiteral("Account Number is not Correct"));
     QVERIFY(label.text().isEmpty());
     QVERIFY(!showAccountResult(nullptr, accounts::checkPosting(db, parts(1199), accounts::Wording::EnglishOnly)));
-    QCOMPARE(m_messages->lastText(), QStringLiteral("Account Number is not Correct"));
+    QCOMPARE(m_fixture->messages().lastText(), QStringLiteral("Account Number is not Correct"));
 }
 
 void TestAccountRoutines::checkStopsAtTheGivenPart_data()
@@ -190,12 +187,12 @@ void TestAccountRoutines::checkStopsAtTheGivenPart()
     QFETCH(AccountParts, line);
     QFETCH(int, upToPart);
     QFETCH(int, stoppedAt);
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     const accounts::CheckResult result = upToPart == 0 ? accounts::checkPartByPart(db, line) : accounts::checkParts(db, line, upToPart);
     QCOMPARE(result.ok, stoppedAt == 0);
     QCOMPARE(result.stoppedAt, stoppedAt);
     QTEST(result.message, "message");
-    QVERIFY(m_messages->boxes().isEmpty());   // the window shows it, not the routine
+    QVERIFY(m_fixture->messages().boxes().isEmpty());   // the window shows it, not the routine
 }
 
 QTEST_MAIN(TestAccountRoutines)

@@ -6,6 +6,7 @@
 #include "MessageRecorder.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
+#include "WindowFixture.h"
 #include "UQorAccChart.h"
 #include "WindowDriver.h"
 
@@ -52,47 +53,40 @@ private:
     void addAccounts(const QStringList& numbers, const QString& summary);
     TFQorAccChart* openWindow();
     void clickAccount(const QString& number) { QVERIFY2(clickNode(m_window->TreeView1, nodeText(number)), qPrintable(number)); }
-    qint64 count(const QString& statement) { return m_installation->db().scalar(statement).toLongLong(); }
+    qint64 count(const QString& statement) { return m_fixture->installation().db().scalar(statement).toLongLong(); }
     qint64 flagOf(const QString& number)
     {
         return count(QStringLiteral("select acc_typ from QorAccounts where acc_key = '%1'").arg(fromFullNumber(number).key()));
     }
 
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<TFQorAccChart> m_window;
+    std::unique_ptr<WindowFixture> m_fixture;
+    TFQorAccChart* m_window = nullptr;
 };
 
 void TestChartDelete::init()
 {
-    m_installation = std::make_unique<TestInstallation>();
-    m_installation->startUp();
-    addAccount(m_installation->db(), parts(1100), QStringLiteral("Current"), 1);
-    m_messages = std::make_unique<MessageRecorder>();
+    m_fixture = std::make_unique<WindowFixture>();
+    addAccount(m_fixture->installation().db(), parts(1100), QStringLiteral("Current"), 1);
     LanguageFlag = EnglishLanguage;
 }
 
 void TestChartDelete::cleanup()
 {
     StatementRecorder::setObserver(nullptr);
-    m_window.reset();
-    m_messages.reset();
-    m_installation.reset();
+    m_window = nullptr;
+    m_fixture.reset();
 }
 
 void TestChartDelete::addAccounts(const QStringList& numbers, const QString& summary)
 {
     for (const QString& number : numbers)
-        addAccount(m_installation->db(), fromFullNumber(number), QStringLiteral("A") + number, number == summary ? 1 : 0);
+        addAccount(m_fixture->installation().db(), fromFullNumber(number), QStringLiteral("A") + number, number == summary ? 1 : 0);
 }
 
 TFQorAccChart* TestChartDelete::openWindow()
 {
-    m_window = std::make_unique<TFQorAccChart>();
-    m_window->show();
-    if (!QTest::qWaitForWindowActive(m_window.get()))
-        qWarning("chart not active");
-    return m_window.get();
+    m_window = m_fixture->open<TFQorAccChart>();
+    return m_window;
 }
 
 void TestChartDelete::lastChildResetsTheParentFlag_data()
@@ -120,7 +114,7 @@ void TestChartDelete::lastChildResetsTheParentFlag()
     clickAccount(deleted);
     QCOMPARE(window->level(), fromFullNumber(deleted).level());
     press(window, Qt::Key_F9);
-    QCOMPARE(m_messages->texts().value(0), QString::fromUtf8("Delete ? \rحذف ؟"));
+    QCOMPARE(m_fixture->messages().texts().value(0), QString::fromUtf8("Delete ? \rحذف ؟"));
     const AccountParts gone = fromFullNumber(deleted);
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccounts where acc_key = '%1'").arg(gone.key())), 0);
     const char* const levelRows[] = {"", "", "", "", "QorAccL2 where L2_key", "QorAccL3 where L3_key", "QorAccL4 where L4_key"};
@@ -141,13 +135,13 @@ void TestChartDelete::failingDeleteLeavesTheAccountWhole()
 {
     QFETCH(QString, refusal);
     addAccounts({"1101", "1101-1", "1101-1-0-1"}, QStringLiteral("1101-1"));
-    m_installation->db().query(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused here'); END").arg(refusal));
+    m_fixture->installation().db().query(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused here'); END").arg(refusal));
     TFQorAccChart* window = openWindow();
     clickAccount(QStringLiteral("1101-1-0-1"));
     press(window, Qt::Key_F9);
-    QCOMPARE(m_messages->boxes().size(), 2);
-    QCOMPARE(m_messages->boxes().last().kind, MessageRecorder::Kind::Error);
-    QVERIFY(m_messages->lastText().contains(QStringLiteral("refused here")));
+    QCOMPARE(m_fixture->messages().boxes().size(), 2);
+    QCOMPARE(m_fixture->messages().boxes().last().kind, MessageRecorder::Kind::Error);
+    QVERIFY(m_fixture->messages().lastText().contains(QStringLiteral("refused here")));
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccL4 where L4_key = '1101000100000001'")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccounts where acc_key = '1101000100000001'")), 1);
     QCOMPARE(flagOf(QStringLiteral("1101-1")), 1);

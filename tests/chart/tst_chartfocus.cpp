@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "TestInstallation.h"
+#include "WindowFixture.h"
 #include "UQorAccChart.h"
 #include "WindowDriver.h"
 
@@ -26,16 +27,14 @@ private:
     TFQorAccChart* openWindow();
     void clickNode(const QString& beginning) { QVERIFY2(::clickNode(m_window->TreeView1, beginning), qPrintable(beginning)); }
 
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<TFQorAccChart> m_window;
+    std::unique_ptr<WindowFixture> m_fixture;
+    TFQorAccChart* m_window = nullptr;
 };
 
 void TestChartFocus::init()
 {
-    m_installation = std::make_unique<TestInstallation>();
-    m_installation->startUp();
-    Connection& db = m_installation->db();
+    m_fixture = std::make_unique<WindowFixture>();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1101), QStringLiteral("Cash"), 1);
     addAccount(db, parts(1101, 1), QStringLiteral("Box"), 1);
@@ -46,24 +45,19 @@ void TestChartFocus::init()
     addAccount(db, parts(4100), QStringLiteral("Sales"), 1);
     addAccount(db, parts(4101), QStringLiteral("Local sales"));
     addAccount(db, parts(4102), QStringLiteral("Exports"));
-    m_messages = std::make_unique<MessageRecorder>();
     LanguageFlag = EnglishLanguage;
 }
 
 void TestChartFocus::cleanup()
 {
-    m_window.reset();
-    m_messages.reset();
-    m_installation.reset();
+    m_window = nullptr;
+    m_fixture.reset();
 }
 
 TFQorAccChart* TestChartFocus::openWindow()
 {
-    m_window = std::make_unique<TFQorAccChart>();
-    m_window->show();
-    if (!QTest::qWaitForWindowActive(m_window.get()))
-        qWarning("chart not active");
-    return m_window.get();
+    m_window = m_fixture->open<TFQorAccChart>();
+    return m_window;
 }
 
 void TestChartFocus::enterSkipsHiddenFields_data()
@@ -88,7 +82,7 @@ void TestChartFocus::enterSkipsHiddenFields()
     auto* edit = window->findChild<QLineEdit*>(numberEdit);
     edit->setFocus();
     press(window, Qt::Key_Return);
-    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(m_fixture->messages().texts(), QStringList());
     QVERIFY(window->focusWidget());
     QTEST(window->focusWidget()->objectName(), "next");
 }

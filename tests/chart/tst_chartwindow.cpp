@@ -7,6 +7,7 @@
 #include "ReportRecorder.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
+#include "WindowFixture.h"
 #include "UQorAccChart.h"
 #include "UZNPAccSearch.h"
 #include "UZNPDataModule.h"
@@ -50,36 +51,29 @@ private slots:
 private:
     TFQorAccChart* openWindow();
     void clickNode(const QString& beginning);
-    qint64 count(const QString& statement) { return m_installation->db().scalar(statement).toLongLong(); }
+    qint64 count(const QString& statement) { return m_fixture->installation().db().scalar(statement).toLongLong(); }
 
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<TFQorAccChart> m_window;
+    std::unique_ptr<WindowFixture> m_fixture;
+    TFQorAccChart* m_window = nullptr;
 };
 
 void TestChartWindow::init()
 {
-    m_installation = std::make_unique<TestInstallation>();
-    m_installation->startUp();
-    m_messages = std::make_unique<MessageRecorder>();
+    m_fixture = std::make_unique<WindowFixture>();
     LanguageFlag = EnglishLanguage;
 }
 
 void TestChartWindow::cleanup()
 {
-    m_window.reset();
-    m_messages.reset();
-    m_installation.reset();
+    m_window = nullptr;
+    m_fixture.reset();
     StatementRecorder::stop();
 }
 
 TFQorAccChart* TestChartWindow::openWindow()
 {
-    m_window = std::make_unique<TFQorAccChart>();
-    m_window->show();
-    if (!QTest::qWaitForWindowActive(m_window.get()))
-        qWarning("chart not active");
-    return m_window.get();
+    m_window = m_fixture->open<TFQorAccChart>();
+    return m_window;
 }
 
 void TestChartWindow::clickNode(const QString& beginning)
@@ -122,7 +116,7 @@ void TestChartWindow::opensOnTheLevelOneAccounts()
 
 void TestChartWindow::levelSixUnderLevelThreeOpensOnPageSix()
 {
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1103), QStringLiteral("Customers"), 1);
     addAccount(db, parts(1103, 0, 0, 1), QStringLiteral("Al Noor"));
@@ -145,7 +139,7 @@ void TestChartWindow::levelSixUnderLevelThreeOpensOnPageSix()
     QCOMPARE(m_window->StaticTot->text(), QStringLiteral("2"));
     QVERIFY(!m_window->BitNext->isEnabled());
     QVERIFY(m_window->BitPrev->isEnabled());
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
 }
 
 void TestChartWindow::treeKeysMoveAndStopAtTheEnds()
@@ -183,7 +177,7 @@ void TestChartWindow::proposalsForANewChild()
 {
     QFETCH(QString, node);
     QFETCH(QString, edit);
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1101), QStringLiteral("Cash"));
     addAccount(db, parts(1103), QStringLiteral("Customers"), 1);
@@ -191,7 +185,7 @@ void TestChartWindow::proposalsForANewChild()
     addAccount(db, parts(2100), QStringLiteral("Short"), 1);
     openWindow();
     clickNode(node);
-    press(m_window.get(), Qt::Key_F6);
+    press(m_window, Qt::Key_F6);
     QCOMPARE(m_window->mode(), QStringLiteral("Insert"));
     QTEST(m_window->findChild<QLineEdit*>(edit)->text(), "proposal");
 }
@@ -205,7 +199,7 @@ void TestChartWindow::savesEveryLevelWithItsIndexRowAndParentFlag()
     typeText(window->Edit36, QStringLiteral("Fixed"));
     StatementRecorder::start();
     press(window, Qt::Key_F7);
-    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(m_fixture->messages().texts(), QStringList());
     QCOMPARE(StatementRecorder::statements().filter(QStringLiteral("insert into")),
              (QStringList{"insert into QorAccL1(L1_key ,L1_num ,L1_arb ,L1_eng) Values ( '1200'  ,1200,' ','Fixed ')",
                           "insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ) Values ('1200000000000000', 1200, 0, 0, 0, 1 )"}));
@@ -237,9 +231,9 @@ void TestChartWindow::savesEveryLevelWithItsIndexRowAndParentFlag()
                      window->level() == 4 ? QStringLiteral("Edit7") : window->level() == 5 ? QStringLiteral("Edit12") : QStringLiteral("Edit18")),
                  QLatin1String(step.name));
         press(window, Qt::Key_F7);
-        QVERIFY2(m_messages->boxes().isEmpty(), qPrintable(m_messages->lastText()));
+        QVERIFY2(m_fixture->messages().boxes().isEmpty(), qPrintable(m_fixture->messages().lastText()));
         QCOMPARE(count(QLatin1String(step.accountsRow)), 0);   // a new account is a detail account
-        QCOMPARE(m_installation->db().scalar(QLatin1String(step.accountsRow)).isNull(), false);
+        QCOMPARE(m_fixture->installation().db().scalar(QLatin1String(step.accountsRow)).isNull(), false);
         if (step.parentFlag)
             QCOMPARE(count(QLatin1String(step.parentFlag)), 1);
         press(window, Qt::Key_F6);   // back to browsing, the tree rebuilt
@@ -251,15 +245,15 @@ void TestChartWindow::savesEveryLevelWithItsIndexRowAndParentFlag()
 void TestChartWindow::failingSaveLeavesNothingBehind()
 {
     // An index row that is already there makes the second statement of the save fail.
-    m_installation->db().exec(QStringLiteral("insert into QorAccounts values ('1100000000000000', 1100, 0, 0, 0, 1)"));
+    m_fixture->installation().db().exec(QStringLiteral("insert into QorAccounts values ('1100000000000000', 1100, 0, 0, 0, 1)"));
     TFQorAccChart* window = openWindow();
     press(window, Qt::Key_F6);
     retype(window->Edit34, QStringLiteral("11"));
     typeText(window->Edit36, QStringLiteral("Current"));
     press(window, Qt::Key_F7);
-    QCOMPARE(m_messages->boxes().size(), 1);
-    QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Information);
-    QVERIFY(m_messages->lastText().contains(QStringLiteral("UNIQUE")));
+    QCOMPARE(m_fixture->messages().boxes().size(), 1);
+    QCOMPARE(m_fixture->messages().boxes().first().kind, MessageRecorder::Kind::Information);
+    QVERIFY(m_fixture->messages().lastText().contains(QStringLiteral("UNIQUE")));
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccL1 where L1_num = 1100")), 0);
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
     QCOMPARE(window->Edit34->text(), QStringLiteral("11"));
@@ -301,7 +295,7 @@ void TestChartWindow::refusals()
     QFETCH(QString, edit);
     QFETCH(QString, typed);
     QFETCH(QString, message);
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1900), QStringLiteral("Other"), 1);
     addAccount(db, parts(1101), QStringLiteral("Cash"));
@@ -323,7 +317,7 @@ void TestChartWindow::refusals()
         window->findChild<QLineEdit*>(QLatin1String(english))->setText(QStringLiteral("Name"));
     const qint64 before = count(QStringLiteral("select count(*) from QorAccounts"));
     press(window, Qt::Key_F7);
-    QCOMPARE(m_messages->texts(), QStringList{message});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{message});
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccounts")), before);
 }
 
@@ -335,7 +329,7 @@ void TestChartWindow::levelTwoEntryMayNameAnotherLevelOne()
     retype(window->Edit34, QStringLiteral("23"));
     typeText(window->Edit36, QStringLiteral("Loans"));
     press(window, Qt::Key_F7);
-    QCOMPARE(m_messages->texts(), QStringList());
+    QCOMPARE(m_fixture->messages().texts(), QStringList());
     QCOMPARE(count(QStringLiteral("select acc_typ from QorAccounts where acc_key = '2300000000000000'")), 1);
     press(window, Qt::Key_F6);
     QTreeWidgetItem* loans = findNode(window->TreeView1, QStringLiteral("2300  Loans"));
@@ -359,7 +353,7 @@ void TestChartWindow::emailCheck()
 {
     QFETCH(QString, address);
     QFETCH(bool, accepted);
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1103), QStringLiteral("Customers"), 1);
     addAccount(db, parts(1103, 0, 0, 1), QStringLiteral("Customer one"));
@@ -373,10 +367,10 @@ void TestChartWindow::emailCheck()
     window->Edit25->setFocus();
     press(window, Qt::Key_Return);
     QCOMPARE(window->Edit26->hasFocus(), accepted);
-    m_messages->clear();
+    m_fixture->messages().clear();
     press(window, Qt::Key_F7);
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccL4 where L4_key = '1103000000000002'")), accepted ? 1 : 0);
-    QCOMPARE(m_messages->texts(), accepted ? QStringList() : QStringList{QStringLiteral("not a Valid e-mail ")});
+    QCOMPARE(m_fixture->messages().texts(), accepted ? QStringList() : QStringList{QStringLiteral("not a Valid e-mail ")});
     if (accepted)
         QCOMPARE(count(QStringLiteral("select L4_crlmt from QorAccL4 where L4_key = '1103000000000002'")), 0);
 }
@@ -387,7 +381,7 @@ void TestChartWindow::apostropheInANameIsSavedAndShownBack()
     press(window, Qt::Key_F6);
     typeText(window->Edit36, QStringLiteral("O'Neil's Assets"));
     press(window, Qt::Key_F7);
-    QCOMPARE(m_installation->db().scalar(QStringLiteral("select L1_eng from QorAccL1 where L1_num = 1100")).toString(),
+    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select L1_eng from QorAccL1 where L1_num = 1100")).toString(),
              QStringLiteral("O'Neil's Assets "));
     press(window, Qt::Key_F6);
     clickNode(QStringLiteral("1100"));
@@ -397,7 +391,7 @@ void TestChartWindow::apostropheInANameIsSavedAndShownBack()
 
 void TestChartWindow::deleteResetsTheParentFlag()
 {
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1101), QStringLiteral("Cash"), 1);
     addAccount(db, parts(1101, 1), QStringLiteral("Box"), 1);
@@ -409,7 +403,7 @@ void TestChartWindow::deleteResetsTheParentFlag()
     clickNode(QStringLiteral("0002  Envelope 2"));
     QCOMPARE(window->StaticCur->text(), QStringLiteral("2"));
     press(window, Qt::Key_F9);
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("Delete ? \rحذف ؟")});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Delete ? \rحذف ؟")});
     QCOMPARE(count(drawerFlag), 1);   // one child left
     QCOMPARE(window->Edit18->text(), QStringLiteral("Envelope 1"));
     QCOMPARE(window->StaticTot->text(), QStringLiteral("1"));
@@ -423,7 +417,7 @@ void TestChartWindow::deleteResetsTheParentFlag()
 
 void TestChartWindow::deleteRefusesAccountsWithChildrenOrLines()
 {
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1101), QStringLiteral("Cash"), 1);
     addAccount(db, parts(1101, 1), QStringLiteral("Box"));
@@ -431,21 +425,21 @@ void TestChartWindow::deleteRefusesAccountsWithChildrenOrLines()
     TFQorAccChart* window = openWindow();
     clickNode(QStringLiteral("1101"));
     press(window, Qt::Key_F9);
-    QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Record has Sub Record ")});
-    m_messages->clear();
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QStringLiteral("Record has Sub Record ")});
+    m_fixture->messages().clear();
     clickNode(QStringLiteral("0001  Box"));
     press(window, Qt::Key_F9);
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
-    m_messages->clear();
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
+    m_fixture->messages().clear();
     clickNode(QStringLiteral("1000"));
     press(window, Qt::Key_F9);
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccounts")), 8);
 }
 
 void TestChartWindow::typedNumberJumpsOnPageThree()
 {
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     for (int code : {1101, 1105, 1120})
         addAccount(db, parts(code), QStringLiteral("Account %1").arg(code));
@@ -464,7 +458,7 @@ void TestChartWindow::typedNumberJumpsOnPageThree()
 
 void TestChartWindow::searchOnTheCurrentPage()
 {
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     for (int code : {1101, 1105, 1120})
         addAccount(db, parts(code), code == 1105 ? QStringLiteral("Bank O'Neil") : QStringLiteral("Account %1").arg(code));
@@ -499,7 +493,7 @@ void TestChartWindow::printsTheWholeChart()
 
 void TestChartWindow::accountSearchFillsFourGridColumns()
 {
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1101), QStringLiteral("Cash"), 1);
     addAccount(db, parts(1101, 3), QStringLiteral("Vault"), 1);
@@ -527,12 +521,12 @@ void TestChartWindow::accountSearchFillsFourGridColumns()
     QCOMPARE(lines.index(0, 3).data().toLongLong(), 0);
     QCOMPARE(lines.index(0, 4).data().toLongLong(), 7);
     QCOMPARE(grid.currentIndex().column(), 5);
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
 }
 
 void TestChartWindow::accountSearchTakesAQuoteLiterally()
 {
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     addAccount(db, parts(1101), QStringLiteral("O'Neil Cash"));
     addAccount(db, parts(1102), QStringLiteral("Banks"));
@@ -545,7 +539,7 @@ void TestChartWindow::accountSearchTakesAQuoteLiterally()
     typeText(dialog->Edit1, QStringLiteral("O'Neil"));
     QTest::keyClick(dialog->Edit1, Qt::Key_Return);
     QCOMPARE(dialog->DBGrid1->model()->rowCount(), 1);
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
     dialog->DBGrid1->setCurrentIndex(dialog->DBGrid1->model()->index(0, 0));
     dialog->pick();
     QCOMPARE(target.text(), QStringLiteral("1101-0-0-0"));

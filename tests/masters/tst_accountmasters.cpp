@@ -7,6 +7,7 @@
 #include "MessageRecorder.h"
 #include "ReportRunner.h"
 #include "TestInstallation.h"
+#include "WindowFixture.h"
 #include "UQorAccMain.h"
 #include "UQorBanks.h"
 #include "UQorCashTypes.h"
@@ -47,42 +48,31 @@ private:
     template <class Window>
     Window* open();
 
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<QWidget> m_window;
-};
+    std::unique_ptr<WindowFixture> m_fixture;
+    };
 
 void TestAccountMasters::init()
 {
-    m_installation = std::make_unique<TestInstallation>();
-    m_installation->startUp();
-    Connection& db = m_installation->db();
+    m_fixture = std::make_unique<WindowFixture>();
+    Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1200), QStringLiteral("Fixed"), 1);
     addAccount(db, parts(1201), QStringLiteral("Banks"), 1);
     addAccount(db, parts(1201, 3), QStringLiteral("National"));
     addAccount(db, parts(1201, 4), QStringLiteral("Gulf"), 1);
     addAccount(db, parts(1201, 4, 0, 1), QStringLiteral("Gulf current"));
-    m_messages = std::make_unique<MessageRecorder>();
     LanguageFlag = EnglishLanguage;
 }
 
 void TestAccountMasters::cleanup()
 {
-    m_window.reset();
-    m_messages.reset();
-    m_installation.reset();
+    m_fixture.reset();
     installReportService(nullptr);
 }
 
 template <class Window>
 Window* TestAccountMasters::open()
 {
-    auto* window = new Window;
-    m_window.reset(window);
-    window->show();
-    if (!QTest::qWaitForWindowActive(window))
-        qWarning("window not active");
-    return window;
+    return m_fixture->open<Window>();
 }
 
 void TestAccountMasters::savesTheAccountTextAndItsParts()
@@ -98,8 +88,8 @@ void TestAccountMasters::savesTheAccountTextAndItsParts()
     QCOMPARE(window->LabAcc->text(), QStringLiteral("Banks-National"));
     QVERIFY(window->BitOK->hasFocus());
     press(window, Qt::Key_Return);
-    QVERIFY2(m_messages->boxes().isEmpty(), qPrintable(m_messages->lastText()));
-    const Records rows = m_installation->db().select(QStringLiteral("select * from QorAccBanks"));
+    QVERIFY2(m_fixture->messages().boxes().isEmpty(), qPrintable(m_fixture->messages().lastText()));
+    const Records rows = m_fixture->installation().db().select(QStringLiteral("select * from QorAccBanks"));
     QCOMPARE(int(rows.size()), 1);
     QCOMPARE(rows.front().text(QStringLiteral("bnk_acc")), QStringLiteral("1201-3 "));
     QCOMPARE(rows.front().value(QStringLiteral("bnk_L1")).toLongLong(), 1201);
@@ -132,9 +122,9 @@ void TestAccountMasters::accountIsChecked()
     typeText(window->Edit3, QStringLiteral("Main cash"));
     typeText(window->Edit4, account);
     press(window, Qt::Key_F7);
-    QCOMPARE(m_messages->texts(), QStringList{message});
-    QCOMPARE(int(m_messages->boxes().first().kind), boxKind);
-    QCOMPARE(m_installation->db().scalar(QStringLiteral("select count(*) from QorAccCashTypes")).toLongLong(), 0);
+    QCOMPARE(m_fixture->messages().texts(), QStringList{message});
+    QCOMPARE(int(m_fixture->messages().boxes().first().kind), boxKind);
+    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select count(*) from QorAccCashTypes")).toLongLong(), 0);
     // A summary account has names; only an account that is not there leaves the label empty.
     QCOMPARE(window->LabAcc->text().isEmpty(), message != detailError);
     QCOMPARE(window->Edit4->text(), account);
@@ -142,21 +132,21 @@ void TestAccountMasters::accountIsChecked()
 
 void TestAccountMasters::showingARecordChecksItsAccount()
 {
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     db.execInTransaction({"insert into QorAccBanks values ('0001', 1, 'أ ', 'First ', '1201-3 ', 1201, 3, 0, 0)",
                           "insert into QorAccBanks values ('0002', 2, 'ب ', 'Second ', '1201-3 ', 1201, 3, 0, 0)"});
     TFQorBanks* window = open<TFQorBanks>();
     QCOMPARE(window->LabAcc->text(), QStringLiteral("Banks-National"));
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
     // Meanwhile the account gains a sub-account: showing the next record says so.
     addAccount(db, parts(1201, 3, 0, 1), QStringLiteral("National current"));
     press(window, Qt::Key_F4);
     QCOMPARE(window->Edit3->text(), QStringLiteral("Second"));
-    QCOMPARE(m_messages->texts(), QStringList{detailError});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{detailError});
     // And an edit is refused for the same reason.
-    m_messages->clear();
+    m_fixture->messages().clear();
     press(window, Qt::Key_F8);
-    QCOMPARE(m_messages->texts(), (QStringList{QString::fromUtf8("Edit ? \rتعديل ؟"), detailError}));
+    QCOMPARE(m_fixture->messages().texts(), (QStringList{QString::fromUtf8("Edit ? \rتعديل ؟"), detailError}));
 }
 
 void TestAccountMasters::accountFieldTakesDigitsDashAndHash()
@@ -164,7 +154,7 @@ void TestAccountMasters::accountFieldTakesDigitsDashAndHash()
     TFQorBanks* window = open<TFQorBanks>();
     typeText(window->Edit4, QStringLiteral("12-3#a"));
     QCOMPARE(window->Edit4->text(), QStringLiteral("12-3#"));
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("non numeric \r غير رقمي")});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("non numeric \r غير رقمي")});
 }
 
 void TestAccountMasters::accountSearchFillsTheField()
@@ -200,7 +190,7 @@ void TestAccountMasters::deleteRefusedWhileVouchersUseTheRecord()
     QFETCH(QString, window);
     QFETCH(QString, insert);
     QFETCH(QString, voucherColumn);
-    Connection& db = m_installation->db();
+    Connection& db = m_fixture->installation().db();
     db.exec(insert);
     db.exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, %1) values ('00010001000001', 1, 1, 1, 1)")
                 .arg(voucherColumn));
@@ -208,11 +198,11 @@ void TestAccountMasters::deleteRefusedWhileVouchersUseTheRecord()
                           : window == QLatin1String("cash") ? static_cast<RecordWindow*>(open<TFQorCashTypes>())
                                                             : static_cast<RecordWindow*>(open<TFQorDescr>());
     press(shown, Qt::Key_F9);
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
     db.exec(QStringLiteral("delete from QorAccTransHed"));
-    m_messages->clear();
+    m_fixture->messages().clear();
     press(shown, Qt::Key_F9);
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("Delete ? \rحذف ؟")});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Delete ? \rحذف ؟")});
     QCOMPARE(shown->mode(), QStringLiteral("Insert"));
     // The key is stored without the blank the delete's literal carries: the row is gone all the same.
     const QString table = insert.section(u' ', 2, 2);
@@ -229,10 +219,10 @@ void TestAccountMasters::longDescriptionIsKeptWhole()
     window->Edit3->setText(text);
     typeText(window->Edit2, QString::fromUtf8("إيجار"));
     press(window, Qt::Key_F7);
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
     press(window, Qt::Key_F6);
     QCOMPARE(window->Edit3->text(), text.trimmed());
-    QCOMPARE(m_installation->db().scalar(QStringLiteral("select length(rtrim(des_eng)) from QorAccDescr")).toLongLong(),
+    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select length(rtrim(des_eng)) from QorAccDescr")).toLongLong(),
              text.trimmed().size());
     window->Edit3->setText(text + QStringLiteral("xyz"));
     QCOMPARE(window->Edit3->text().size(), 255);
@@ -241,18 +231,18 @@ void TestAccountMasters::longDescriptionIsKeptWhole()
 void TestAccountMasters::descriptionCustomPrintHasNoFallBack()
 {
     installReportEngine();
-    m_installation->db().exec(QStringLiteral("insert into QorAccDescr values ('0001', 1, 'أ ', 'Rent ')"));
+    m_fixture->installation().db().exec(QStringLiteral("insert into QorAccDescr values ('0001', 1, 'أ ', 'Rent ')"));
     QFile::remove(RepsE2Dir + QStringLiteral("QorAccDescr.rpt"));
     TFQorDescr* window = open<TFQorDescr>();
     press(window, Qt::Key_F11);
-    QCOMPARE(m_messages->boxes().size(), 1);
-    QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Error);
-    QVERIFY2(m_messages->lastText().contains(RepsE2Dir + QStringLiteral("QorAccDescr.rpt")), qPrintable(m_messages->lastText()));
+    QCOMPARE(m_fixture->messages().boxes().size(), 1);
+    QCOMPARE(m_fixture->messages().boxes().first().kind, MessageRecorder::Kind::Error);
+    QVERIFY2(m_fixture->messages().lastText().contains(RepsE2Dir + QStringLiteral("QorAccDescr.rpt")), qPrintable(m_fixture->messages().lastText()));
     // In Arabic the Arabic custom template prints.
-    m_messages->clear();
+    m_fixture->messages().clear();
     press(window, Qt::Key_F12);
     press(window, Qt::Key_F11);
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
 }
 
 void TestAccountMasters::menusOpenTheMasters()

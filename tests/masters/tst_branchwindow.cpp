@@ -5,6 +5,7 @@
 #include "ReportRecorder.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
+#include "WindowFixture.h"
 #include "SelectionFormula.h"
 #include "UQorBranch.h"
 #include "WindowDriver.h"
@@ -67,34 +68,27 @@ private:
     void addBranches(std::initializer_list<int> numbers);
     qint64 count(const QString& where = QString());
 
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<TFQorBranch> m_window;
+    std::unique_ptr<WindowFixture> m_fixture;
+    TFQorBranch* m_window = nullptr;
 };
 
 void TestBranchWindow::init()
 {
-    m_installation = std::make_unique<TestInstallation>();
-    m_installation->startUp();
-    m_messages = std::make_unique<MessageRecorder>();
+    m_fixture = std::make_unique<WindowFixture>();
     LanguageFlag = EnglishLanguage;
 }
 
 void TestBranchWindow::cleanup()
 {
-    m_window.reset();
-    m_messages.reset();
-    m_installation.reset();
+    m_window = nullptr;
+    m_fixture.reset();
     StatementRecorder::stop();
 }
 
 TFQorBranch* TestBranchWindow::openWindow()
 {
-    m_window = std::make_unique<TFQorBranch>();
-    m_window->show();
-    if (!QTest::qWaitForWindowActive(m_window.get()))
-        qWarning("window not active");
-    return m_window.get();
+    m_window = m_fixture->open<TFQorBranch>();
+    return m_window;
 }
 
 void TestBranchWindow::addBranches(std::initializer_list<int> numbers)
@@ -103,12 +97,12 @@ void TestBranchWindow::addBranches(std::initializer_list<int> numbers)
     for (int number : numbers)
         statements << QStringLiteral("insert into QorBranches values ('%1', %2, 'فرع %2 ', 'Branch %2 ')")
                           .arg(number, 4, 10, QLatin1Char('0')).arg(number);
-    m_installation->db().execInTransaction(statements);
+    m_fixture->installation().db().execInTransaction(statements);
 }
 
 qint64 TestBranchWindow::count(const QString& where)
 {
-    return m_installation->db().scalar(QStringLiteral("select count(*) from QorBranches") + where).toLongLong();
+    return m_fixture->installation().db().scalar(QStringLiteral("select count(*) from QorBranches") + where).toLongLong();
 }
 
 void TestBranchWindow::emptyTableOpensInInsertModeWithOne()
@@ -122,7 +116,7 @@ void TestBranchWindow::emptyTableOpensInInsertModeWithOne()
     QVERIFY(window->Edit1->hasFocus());
     press(window, Qt::Key_F6);
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
 }
 
 void TestBranchWindow::saveProposesNextNumberAndCounts()
@@ -140,13 +134,13 @@ void TestBranchWindow::saveProposesNextNumberAndCounts()
     press(window, Qt::Key_Return);
     QVERIFY(StatementRecorder::statements().contains(QString::fromUtf8(
         "insert into QorBranches(brn_key ,brn_num ,brn_arb ,brn_eng) values ('0007'  ,7,'الفرع السابع ','Seventh Branch ')")));
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
     QCOMPARE(window->StaticTot->text(), QStringLiteral("1"));
     QCOMPARE(window->Edit1->text(), QStringLiteral("8"));
     QVERIFY(window->Edit2->text().isEmpty());
     QVERIFY(window->Edit1->hasFocus());
-    QCOMPARE(m_installation->db().scalar(QStringLiteral("select brn_eng from QorBranches where brn_key = '0007 '")).toString(),
+    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select brn_eng from QorBranches where brn_key = '0007 '")).toString(),
              QStringLiteral("Seventh Branch "));
 
     // The second one through F7 directly, with the proposed number.
@@ -187,7 +181,7 @@ void TestBranchWindow::duplicateNumberIsRefused()
     typeText(window->Edit3, QStringLiteral("Copy"));
     window->Edit1->setFocus();
     press(window, byEnter ? Qt::Key_Return : Qt::Key_F7);
-    QCOMPARE(m_messages->texts(), QStringList{numberError});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{numberError});
     QVERIFY(window->Edit1->hasFocus());
     QCOMPARE(count(), 1);
     QCOMPARE(window->Edit3->text(), QStringLiteral("Copy"));
@@ -198,7 +192,7 @@ void TestBranchWindow::bothNamesEmptyIsRefused()
     TFQorBranch* window = openWindow();
     typeText(window->Edit2, QStringLiteral("   "));
     press(window, Qt::Key_F7);
-    QCOMPARE(m_messages->texts(), QStringList{nameError});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{nameError});
     QCOMPARE(count(), 0);
     // One name is enough.
     typeText(window->Edit2, QString::fromUtf8("جدة"));
@@ -213,7 +207,7 @@ void TestBranchWindow::apostropheIsSavedAndShownBack()
     StatementRecorder::start();
     press(window, Qt::Key_F7);
     QVERIFY(StatementRecorder::statements().filter(QStringLiteral("insert into")).first().endsWith(QStringLiteral(",'O''Neil ')")));
-    QCOMPARE(m_installation->db().scalar(QStringLiteral("select brn_eng from QorBranches")).toString(), QStringLiteral("O'Neil "));
+    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select brn_eng from QorBranches")).toString(), QStringLiteral("O'Neil "));
     press(window, Qt::Key_F6);
     QCOMPARE(window->Edit3->text(), QStringLiteral("O'Neil"));
 }
@@ -223,10 +217,10 @@ void TestBranchWindow::failedSaveKeepsWhatWasTyped()
     TFQorBranch* window = openWindow();
     typeText(window->Edit2, QString::fromUtf8("فرع"));
     typeText(window->Edit3, QStringLiteral("Branch"));
-    m_installation->db().exec(QStringLiteral("drop table QorBranches"));
+    m_fixture->installation().db().exec(QStringLiteral("drop table QorBranches"));
     press(window, Qt::Key_F7);
-    QCOMPARE(m_messages->boxes().size(), 1);
-    QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Error);
+    QCOMPARE(m_fixture->messages().boxes().size(), 1);
+    QCOMPARE(m_fixture->messages().boxes().first().kind, MessageRecorder::Kind::Error);
     QCOMPARE(window->Edit1->text(), QStringLiteral("1"));
     QCOMPARE(window->Edit2->text(), QString::fromUtf8("فرع"));
     QCOMPARE(window->Edit3->text(), QStringLiteral("Branch"));
@@ -240,14 +234,14 @@ void TestBranchWindow::editAsksAndWritesTheNames()
     QCOMPARE(window->mode(), QStringLiteral("Browse"));
     retype(window->Edit2, QStringLiteral("Arabic name"));
     retype(window->Edit3, QStringLiteral("English name"));
-    m_messages->answer({false});
+    m_fixture->messages().answer({false});
     press(window, Qt::Key_F8);
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("Edit ? \rتعديل ؟")});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Edit ? \rتعديل ؟")});
     QCOMPARE(count(QStringLiteral(" where brn_eng = 'Branch 7'")), 1);
 
     // A changed number is put back: the number cannot be changed this way.
     retype(window->Edit1, QStringLiteral("9"));
-    m_messages->answer({true});
+    m_fixture->messages().answer({true});
     StatementRecorder::start();
     press(window, Qt::Key_F8);
     // The stored row is read first, to see that it still holds what the window showed.
@@ -262,17 +256,17 @@ void TestBranchWindow::editAsksAndWritesTheNames()
 void TestBranchWindow::deleteIsRefusedWhileVouchersUseTheBranch()
 {
     addBranches({1, 2});
-    m_installation->db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num) values ('00010001000001', 1, 1, 1)"));
+    m_fixture->installation().db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num) values ('00010001000001', 1, 1, 1)"));
     TFQorBranch* window = openWindow();
     press(window, Qt::Key_F9);
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
     QCOMPARE(count(), 2);
     // The other one goes after its question.
     press(window, Qt::Key_F4);
-    m_messages->clear();
-    m_messages->answer({false});
+    m_fixture->messages().clear();
+    m_fixture->messages().answer({false});
     press(window, Qt::Key_F9);
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("Delete ? \rحذف ؟")});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Delete ? \rحذف ؟")});
     QCOMPARE(count(), 2);
     press(window, Qt::Key_F9);
     QCOMPARE(count(), 1);
@@ -368,13 +362,13 @@ void TestBranchWindow::jumpToTypedNumber()
     QTEST(window->StaticCur->text(), "position");
     QCOMPARE(window->Edit3->text(), QStringLiteral("Branch ") + window->Edit1->text());
     QVERIFY(window->Edit1->hasFocus());
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
 }
 
 void TestBranchWindow::searchWithCriteria()
 {
     addBranches({1, 2, 3});
-    m_installation->db().exec(QStringLiteral("update QorBranches set brn_eng = 'Main Office ' where brn_num = 2"));
+    m_fixture->installation().db().exec(QStringLiteral("update QorBranches set brn_eng = 'Main Office ' where brn_num = 2"));
     TFQorBranch* window = openWindow();
     press(window, Qt::Key_F1, Qt::ControlModifier);
     QCOMPARE(window->mode(), QStringLiteral("Search"));
@@ -419,7 +413,7 @@ void TestBranchWindow::searchWithoutMatchStaysInSearchMode()
     QCOMPARE(window->StaticCur->text(), QStringLiteral("0"));
     QCOMPARE(window->StaticTot->text(), QStringLiteral("0"));
     QCOMPARE(window->Edit3->text(), QStringLiteral("Nowhere'"));
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
     press(window, Qt::Key_F6);   // disabled in search mode
     QCOMPARE(window->mode(), QStringLiteral("Search"));
 }
@@ -459,7 +453,7 @@ void TestBranchWindow::keysOfDisabledButtonsDoNothing()
         press(window, key);
     press(window, Qt::Key_F1, Qt::ControlModifier);
     QVERIFY(StatementRecorder::statements().isEmpty());
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
     QCOMPARE(count(), 2);
 }
@@ -470,14 +464,14 @@ void TestBranchWindow::numberEditRefusesLetters()
     retype(window->Edit1, QStringLiteral("1"));
     typeText(window->Edit1, QStringLiteral("a"));
     QCOMPARE(window->Edit1->text(), QStringLiteral("1"));
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("non numeric \r غير رقمي")});
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("non numeric \r غير رقمي")});
 }
 
 void TestBranchWindow::printFormulas()
 {
     ReportRecorder reports;
     addBranches({1, 2, 3});
-    m_installation->db().exec(QStringLiteral("update QorBranches set brn_eng = 'Main ' where brn_num in (2, 3)"));
+    m_fixture->installation().db().exec(QStringLiteral("update QorBranches set brn_eng = 'Main ' where brn_num in (2, 3)"));
     TFQorBranch* window = openWindow();
     press(window, Qt::Key_F4);
     press(window, Qt::Key_F10);
@@ -557,11 +551,11 @@ void TestBranchWindow::writesToARecordAnotherCopyDeleted()
     TFQorBranch* window = openWindow();
     press(window, Qt::Key_F5);
     QCOMPARE(window->Edit1->text(), QStringLiteral("4"));
-    m_installation->db().exec(QStringLiteral("delete from QorBranches where brn_num = 4"));
+    m_fixture->installation().db().exec(QStringLiteral("delete from QorBranches where brn_num = 4"));
     retype(window->Edit3, QStringLiteral("Typed name"));
-    m_messages->answer({true});
+    m_fixture->messages().answer({true});
     press(window, key);
-    QCOMPARE(m_messages->lastText(), RecordWindow::recordGoneMessage());
+    QCOMPARE(m_fixture->messages().lastText(), RecordWindow::recordGoneMessage());
     QCOMPARE(window->Edit3->text(), QStringLiteral("Typed name"));
     QCOMPARE(window->total(), 2);
     QCOMPARE(window->StaticTot->text(), QStringLiteral("2"));
@@ -583,11 +577,11 @@ void TestBranchWindow::editOfARecordAnotherCopyChangedIsRefused()
     addBranches({1, 2});
     TFQorBranch* window = openWindow();
     press(window, Qt::Key_F4);
-    m_installation->db().exec(QStringLiteral("update QorBranches set brn_eng = 'Changed elsewhere ' where brn_num = 2"));
+    m_fixture->installation().db().exec(QStringLiteral("update QorBranches set brn_eng = 'Changed elsewhere ' where brn_num = 2"));
     retype(window->Edit2, QString::fromUtf8("اسم جديد"));
-    m_messages->answer({true, showStored});
+    m_fixture->messages().answer({true, showStored});
     press(window, Qt::Key_F8);
-    QCOMPARE(m_messages->lastText(), RecordWindow::recordChangedMessage());
+    QCOMPARE(m_fixture->messages().lastText(), RecordWindow::recordChangedMessage());
     QCOMPARE(count(QString::fromUtf8(" where brn_arb = 'فرع 2' and brn_eng = 'Changed elsewhere'")), 1);
     QCOMPARE(window->Edit2->text(), showStored ? QString::fromUtf8("فرع 2") : QString::fromUtf8("اسم جديد"));
     QCOMPARE(window->Edit3->text(), showStored ? QStringLiteral("Changed elsewhere") : QStringLiteral("Branch 2"));
@@ -595,7 +589,7 @@ void TestBranchWindow::editOfARecordAnotherCopyChangedIsRefused()
     // Once the stored record is shown, the edit goes through.
     if (showStored) {
         retype(window->Edit2, QString::fromUtf8("اسم جديد"));
-        m_messages->answer({true});
+        m_fixture->messages().answer({true});
         press(window, Qt::Key_F8);
         QCOMPARE(count(QString::fromUtf8(" where brn_arb = 'اسم جديد' and brn_eng = 'Changed elsewhere'")), 1);
     }
@@ -620,7 +614,7 @@ void TestBranchWindow::printSelectsWhatTheSearchFound()
     QFETCH(QString, searched);
     ReportRecorder reports;
     addBranches({1, 2, 3, 4, 5});
-    m_installation->db().execInTransaction(
+    m_fixture->installation().db().execInTransaction(
         {QStringLiteral("update QorBranches set brn_eng = 'a*b ' where brn_num = 2"),
          QStringLiteral("update QorBranches set brn_eng = 'Main\\x ' where brn_num = 3"),
          QStringLiteral("update QorBranches set brn_eng = '50% off ' where brn_num = 4")});
@@ -634,7 +628,7 @@ void TestBranchWindow::printSelectsWhatTheSearchFound()
     const QStringList columns{QStringLiteral("brn_key"), QStringLiteral("brn_num"), QStringLiteral("brn_arb"),
                               QStringLiteral("brn_eng")};
     const CompiledFormula compiled = compileFormula(formula, QStringLiteral("QorBranches"), columns);
-    QSqlQuery printed = m_installation->db().query(
+    QSqlQuery printed = m_fixture->installation().db().query(
         QStringLiteral("select count(*) from QorBranches") + (compiled.where.isEmpty() ? QString() : QStringLiteral(" where ") + compiled.where),
         compiled.values);
     QVERIFY(printed.next());
@@ -703,5 +697,5 @@ void TestBranchWindow::pastedInputIsCheckedLikeTypedInput()
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit->text(), expected);
-    QCOMPARE(m_messages->lastText(), message);
+    QCOMPARE(m_fixture->messages().lastText(), message);
 }

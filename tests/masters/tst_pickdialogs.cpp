@@ -7,6 +7,7 @@
 #include "SearchHandOver.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
+#include "WindowFixture.h"
 #include "UQorBranch.h"
 #include "UQorCashTypes.h"
 #include "UZNPGDate.h"
@@ -70,33 +71,27 @@ private slots:
     void dateChooserWritesThePickedDate();
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<MessageRecorder> m_messages;
-    std::unique_ptr<TFQorBranch> m_window;
+    std::unique_ptr<WindowFixture> m_fixture;
+    TFQorBranch* m_window = nullptr;
 };
 
 void TestPickDialogs::init()
 {
-    m_installation = std::make_unique<TestInstallation>();
-    m_installation->startUp();
-    m_installation->db().execInTransaction({
+    m_fixture = std::make_unique<WindowFixture>();
+    m_fixture->installation().db().execInTransaction({
         "insert into QorBranches values ('0001', 1, 'الرياض ', 'Riyadh ')",
         "insert into QorBranches values ('0002', 2, 'جدة ', 'Jeddah ')",
         "insert into QorBranches values ('0003', 3, 'الدمام ', 'Dammam ')",
         "insert into QorBranches values ('0012', 12, 'أبها ', 'O''Neil Street ')",
     });
-    m_messages = std::make_unique<MessageRecorder>();
     LanguageFlag = EnglishLanguage;
-    m_window = std::make_unique<TFQorBranch>();
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window = m_fixture->open<TFQorBranch>();
 }
 
 void TestPickDialogs::cleanup()
 {
-    m_window.reset();
-    m_messages.reset();
-    m_installation.reset();
+    m_window = nullptr;
+    m_fixture.reset();
     StatementRecorder::stop();
 }
 
@@ -104,8 +99,8 @@ void TestPickDialogs::opensOrderedByTheCallersLanguage()
 {
     keyboard::forgetRequests();
     m_window->Edit1->setFocus();
-    press(m_window.get(), Qt::Key_F5, Qt::ControlModifier);
-    TFZNPSearch1* dialog = openDialog(m_window.get());
+    press(m_window, Qt::Key_F5, Qt::ControlModifier);
+    TFZNPSearch1* dialog = openDialog(m_window);
     QVERIFY(dialog);
     QVERIFY(dialog->RadioButton3->isChecked());
     QCOMPARE(dialog->SearchColumn, QStringLiteral("brn_eng"));
@@ -118,10 +113,10 @@ void TestPickDialogs::opensOrderedByTheCallersLanguage()
     dialog->close();
 
     // From a right-to-left window: by the Arabic name, Arabic captions, Arabic keyboard.
-    press(m_window.get(), Qt::Key_F12);
+    press(m_window, Qt::Key_F12);
     m_window->Edit1->setFocus();
     QTest::mouseDClick(m_window->Edit1, Qt::LeftButton);
-    dialog = openDialog(m_window.get());
+    dialog = openDialog(m_window);
     QVERIFY(dialog);
     QVERIFY(dialog->RadioButton2->isChecked());
     QCOMPARE(dialog->SearchColumn, QStringLiteral("brn_arb"));
@@ -135,8 +130,8 @@ void TestPickDialogs::opensOrderedByTheCallersLanguage()
 void TestPickDialogs::typingLocatesTheFirstMatchingRow()
 {
     m_window->Edit1->setFocus();
-    press(m_window.get(), Qt::Key_F5, Qt::ControlModifier);
-    TFZNPSearch1* dialog = openDialog(m_window.get());
+    press(m_window, Qt::Key_F5, Qt::ControlModifier);
+    TFZNPSearch1* dialog = openDialog(m_window);
     QVERIFY(dialog->Edit1->hasFocus());
     typeText(dialog->Edit1, QStringLiteral("R"));
     QCOMPARE(currentRow(dialog), 3);
@@ -159,8 +154,8 @@ void TestPickDialogs::typingLocatesTheFirstMatchingRow()
 void TestPickDialogs::enterFiltersAndAQuoteIsSearchedLiterally()
 {
     m_window->Edit1->setFocus();
-    press(m_window.get(), Qt::Key_F5, Qt::ControlModifier);
-    TFZNPSearch1* dialog = openDialog(m_window.get());
+    press(m_window, Qt::Key_F5, Qt::ControlModifier);
+    TFZNPSearch1* dialog = openDialog(m_window);
     StatementRecorder::start();
     typeText(dialog->Edit1, QStringLiteral("dd"));
     QTest::keyClick(dialog->Edit1, Qt::Key_Return);
@@ -175,20 +170,20 @@ void TestPickDialogs::enterFiltersAndAQuoteIsSearchedLiterally()
     typeText(dialog->Edit1, QStringLiteral("x' or 'a'='a"));
     QTest::keyClick(dialog->Edit1, Qt::Key_Return);
     QCOMPARE(column(dialog, 2), QStringList());
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
     QCOMPARE(ZNPDataModule->ADODataSetSearch1.recordCount(), 0);
 }
 
 void TestPickDialogs::numberColumnAcceptsDigitsOnly()
 {
     m_window->Edit1->setFocus();
-    press(m_window.get(), Qt::Key_F5, Qt::ControlModifier);
-    TFZNPSearch1* dialog = openDialog(m_window.get());
+    press(m_window, Qt::Key_F5, Qt::ControlModifier);
+    TFZNPSearch1* dialog = openDialog(m_window);
     dialog->RadioButton1->click();
     typeText(dialog->Edit1, QStringLiteral("1a"));
     QCOMPARE(dialog->Edit1->text(), QStringLiteral("1"));
-    QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("non numeric - غير رقمي")});
-    QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Plain);
+    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("non numeric - غير رقمي")});
+    QCOMPARE(m_fixture->messages().boxes().first().kind, MessageRecorder::Kind::Plain);
     QTest::keyClick(dialog->Edit1, Qt::Key_Return);
     QCOMPARE(column(dialog, 0), (QStringList{"1", "12"}));
     dialog->Edit1->clear();
@@ -198,12 +193,12 @@ void TestPickDialogs::numberColumnAcceptsDigitsOnly()
 
 void TestPickDialogs::baseQueryWithWhereIsFilteredWithAnd()
 {
-    m_installation->db().execInTransaction({
+    m_fixture->installation().db().execInTransaction({
         "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_desarb, ach_deseng) values ('00010001000001', 1, 1, 1, 'أ ', 'Rent ')",
         "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_desarb, ach_deseng) values ('00010001000002', 1, 1, 2, 'ب ', 'Salaries ')",
         "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_desarb, ach_deseng) values ('00020001000001', 2, 1, 1, 'ج ', 'Rent ')",
     });
-    TFZNPSearch1* dialog = openGeneralSearch(m_window.get(), m_window->Edit1,
+    TFZNPSearch1* dialog = openGeneralSearch(m_window, m_window->Edit1,
                                              QStringLiteral("Select ach_num, ach_desarb, ach_deseng from QorAccTransHed where ach_brn = 1 and ach_typ = 1"),
                                              QStringLiteral("ach_desarb"), QStringLiteral("ach_deseng"));
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -224,7 +219,7 @@ void TestPickDialogs::pickWritesTheNumberIntoTheField()
 {
     QFETCH(bool, byDoubleClick);
     m_window->BitBtn9->click();
-    TFZNPSearch1* dialog = openDialog(m_window.get());
+    TFZNPSearch1* dialog = openDialog(m_window);
     QVERIFY(dialog);
     QPointer<TFZNPSearch1> alive(dialog);
     typeText(dialog->Edit1, QStringLiteral("J"));
@@ -241,7 +236,7 @@ void TestPickDialogs::pickWritesTheNumberIntoTheField()
     QCOMPARE(m_window->Edit1->text(), QStringLiteral("2"));
     // The window's own Enter jumps to it.
     m_window->Edit1->setFocus();
-    press(m_window.get(), Qt::Key_Return);
+    press(m_window, Qt::Key_Return);
     QCOMPARE(m_window->Edit3->text(), QStringLiteral("Jeddah"));
     QCOMPARE(m_window->StaticCur->text(), QStringLiteral("2"));
 }
@@ -249,8 +244,8 @@ void TestPickDialogs::pickWritesTheNumberIntoTheField()
 void TestPickDialogs::closingWithoutPickLeavesTheField()
 {
     m_window->Edit1->setFocus();
-    press(m_window.get(), Qt::Key_F5, Qt::ControlModifier);
-    TFZNPSearch1* dialog = openDialog(m_window.get());
+    press(m_window, Qt::Key_F5, Qt::ControlModifier);
+    TFZNPSearch1* dialog = openDialog(m_window);
     QPointer<TFZNPSearch1> alive(dialog);
     typeText(dialog->Edit1, QStringLiteral("R"));
     dialog->close();
@@ -258,7 +253,7 @@ void TestPickDialogs::closingWithoutPickLeavesTheField()
     QCOMPARE(m_window->Edit1->text(), QStringLiteral("1"));
     // Only a lime field opens it.
     m_window->Edit2->setFocus();
-    press(m_window.get(), Qt::Key_F5, Qt::ControlModifier);
+    press(m_window, Qt::Key_F5, Qt::ControlModifier);
     QVERIFY(!m_window->findChild<TFZNPSearch1*>());
 }
 
@@ -287,14 +282,14 @@ void TestPickDialogs::pickHandsBackTheCurrentRowInBothDirections()
     QFETCH(QString, typed);
     QFETCH(QString, handedBack);
     std::unique_ptr<TFQorCashTypes> cashTypes;
-    RecordWindow* window = m_window.get();
+    RecordWindow* window = m_window;
     QLineEdit* target = m_window->Edit1;
     if (accounts) {
         QStringList chart = accountRowStatements(AccountParts{{1200, 0, 0, 0}}, QString::fromUtf8("مصاريف"), QStringLiteral("Expenses"), true);
         chart << accountRowStatements(AccountParts{{1201, 0, 0, 0}}, QString::fromUtf8("بدل السكن"), QStringLiteral("Housing allowance"), false)
               << accountRowStatements(AccountParts{{1202, 0, 0, 0}}, QString::fromUtf8("سلف"), QStringLiteral("Advances"), false)
               << accountRowStatements(AccountParts{{1204, 0, 0, 0}}, QString::fromUtf8("اجور"), QStringLiteral("Wages"), false);
-        m_installation->db().execInTransaction(chart);
+        m_fixture->installation().db().execInTransaction(chart);
         cashTypes = std::make_unique<TFQorCashTypes>();
         cashTypes->show();
         QVERIFY(QTest::qWaitForWindowActive(cashTypes.get()));
@@ -338,10 +333,10 @@ void TestPickDialogs::dateChooserStartsOnTheFieldsDate()
     SavedDateFormat = QStringLiteral("dd/MM/yyyy");
     QLineEdit edit;
     edit.setText(field);
-    TFZNPGDate* chooser = openDateChooser(m_window.get(), &edit);
+    TFZNPGDate* chooser = openDateChooser(m_window, &edit);
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
     QTEST(chooser->MonthCalendar1->selectedDate(), "shown");
-    QVERIFY(m_messages->boxes().isEmpty());
+    QVERIFY(m_fixture->messages().boxes().isEmpty());
     QCOMPARE(edit.text(), field);
     chooser->close();
 }
@@ -351,7 +346,7 @@ void TestPickDialogs::dateChooserWritesThePickedDate()
     SavedDateFormat = QStringLiteral("dd/MM/yyyy");
     QLineEdit edit;
     edit.setText(QStringLiteral("08/01/2009"));
-    TFZNPGDate* chooser = openDateChooser(m_window.get(), &edit);
+    TFZNPGDate* chooser = openDateChooser(m_window, &edit);
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
     chooser->MonthCalendar1->setSelectedDate(QDate(2010, 3, 15));
     QTest::keyClick(chooser->MonthCalendar1->focusWidget() ? chooser->MonthCalendar1->focusWidget() : chooser->MonthCalendar1,

@@ -7,6 +7,7 @@
 #include "MasterWindows.h"
 #include "MessageRecorder.h"
 #include "TestInstallation.h"
+#include "WindowFixture.h"
 #include "UQorAccMain.h"
 #include "UQorBranch.h"
 #include "UZNPGDate.h"
@@ -84,23 +85,19 @@ private slots:
     void dateFieldsOpenTheCalendar();
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
-    std::unique_ptr<MessageRecorder> m_messages;
+    std::unique_ptr<WindowFixture> m_fixture;
 };
 
 void TestRecordKit::init()
 {
-    m_installation = std::make_unique<TestInstallation>();
-    m_installation->startUp();
-    m_installation->db().exec(QStringLiteral("insert into QorBranches values ('0001', 1, 'الرياض ', 'Riyadh ')"));
-    m_messages = std::make_unique<MessageRecorder>();
+    m_fixture = std::make_unique<WindowFixture>();
+    m_fixture->installation().db().exec(QStringLiteral("insert into QorBranches values ('0001', 1, 'الرياض ', 'Riyadh ')"));
     LanguageFlag = EnglishLanguage;
 }
 
 void TestRecordKit::cleanup()
 {
-    m_messages.reset();
-    m_installation.reset();
+    m_fixture.reset();
     LanguageFlag = EnglishLanguage;
 }
 
@@ -233,7 +230,7 @@ void TestRecordKit::bindingWritesEveryKind()
 void TestRecordKit::bindingShowsEveryKind()
 {
     SavedDateFormat = QStringLiteral("dd/MM/yyyy");
-    m_installation->db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_num, ach_desarb, ach_deseng, ach_prsn, ach_chqnum, ach_dat)"
+    m_fixture->installation().db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_num, ach_desarb, ach_deseng, ach_prsn, ach_chqnum, ach_dat)"
                                              " values ('00010001000012', 12, 'أ ', 'Rent ', ' ', 'C-1 ', '2009/01/08 ')"));
     KindsWindow window;
     window.runSelect(QStringLiteral("select top 1 * from QorAccTransHed"));
