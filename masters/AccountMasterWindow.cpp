@@ -8,34 +8,27 @@
 #include <QLabel>
 #include <QToolButton>
 
-TAccountMasterWindow::TAccountMasterWindow(MasterDeclaration declaration, const QString& prefix, QWidget* parent)
+TAccountMasterWindow::TAccountMasterWindow(MasterDeclaration declaration, QWidget* parent)
     : TMasterWindow(std::move(declaration), parent)
 {
-    Edit4 = addField(QStringLiteral("Edit4"), prefix + QStringLiteral("_acc"), FieldKind::B, 0, FieldRole::Lime, 32,
-                     QStringLiteral("Account Number"), QString::fromUtf8("رقم الحساب"));
-    setDigitsOnly(Edit4, QStringLiteral("-#"));
-    Edit4->setMaximumWidth(200);
-    QLineEdit** parts[] = {&EdL1, &EdL2, &EdL3, &EdL4};
-    for (int i = 0; i < 4; ++i) {
-        const QString name = QStringLiteral("EdL%1").arg(i + 1);
-        *parts[i] = addField(name, prefix + QStringLiteral("_L%1").arg(i + 1), FieldKind::N, 0, FieldRole::Plain, 4, QString(), QString());
-        (*parts[i])->hide();
-        findChild<QLabel*>(name + QStringLiteral("Label"))->hide();
-    }
+    const QString prefix = this->declaration().columnPrefix;
     LabAcc = new QLabel(this);
     LabAcc->setObjectName(QStringLiteral("LabAcc"));
     LabAcc->setProperty("Tag", 1);
     LabAcc->setMinimumWidth(260);
     LabAcc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     LabAcc->setStyleSheet(QStringLiteral("background: #a6caf0;"));
-    BitBtn1 = new QToolButton(this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setText(QStringLiteral("..."));
-    connect(BitBtn1, &QToolButton::clicked, this, [this] {
-        Edit4->setFocus();
-        guarded(this, [this] { OpenSearchDialog(); });
-    });
-    placeBesideField(Edit4, {BitBtn1, LabAcc});
+    Edit4 = addField({.name = QStringLiteral("Edit4"), .column = prefix + QStringLiteral("_acc"), .kind = FieldKind::B,
+                      .role = FieldRole::Lime, .maxLength = 32, .english = QStringLiteral("Account Number"),
+                      .arabic = QString::fromUtf8("رقم الحساب"), .pickButton = QStringLiteral("BitBtn1"), .beside = LabAcc,
+                      .maximumWidth = 200});
+    BitBtn1 = fieldOf(Edit4)->pickButton;
+    setDigitsOnly(Edit4, QStringLiteral("-#"));
+    // The account's parts, written beside its text and never shown.
+    QLineEdit** parts[] = {&EdL1, &EdL2, &EdL3, &EdL4};
+    for (int i = 0; i < 4; ++i)
+        *parts[i] = addField({.name = QStringLiteral("EdL%1").arg(i + 1), .column = prefix + QStringLiteral("_L%1").arg(i + 1),
+                              .kind = FieldKind::N, .maxLength = 4, .hidden = true});
 }
 
 bool TAccountMasterWindow::accountCheck()

@@ -10,7 +10,7 @@ class TAccountMasterWindow : public TMasterWindow {
     Q_OBJECT
 public:
     // `prefix` names the columns: prefix_acc holds the account as typed, prefix_L1 ... _L4 its parts.
-    TAccountMasterWindow(MasterDeclaration declaration, const QString& prefix, QWidget* parent = nullptr);
+    TAccountMasterWindow(MasterDeclaration declaration, QWidget* parent = nullptr);
 
     QLineEdit *Edit4, *EdL1, *EdL2, *EdL3, *EdL4;
     QLabel* LabAcc;

@@ -15,13 +15,13 @@ TMasterWindow::TMasterWindow(MasterDeclaration declaration, QWidget* parent)
       m_declaration(std::move(declaration))
 {
     m_customPrintKeyAlwaysWorks = true;
-    Edit1 = addField({.name = QStringLiteral("Edit1"), .column = m_declaration.numberColumn, .kind = FieldKind::N,
+    Edit1 = addField({.name = QStringLiteral("Edit1"), .column = m_declaration.numberColumn(), .kind = FieldKind::N,
                       .tag = 1, .role = FieldRole::Lime, .maxLength = KeyWidth, .english = QStringLiteral("Number"),
                       .arabic = QString::fromUtf8("رقم"), .pickButton = QStringLiteral("BitBtn9")});
-    Edit2 = addField({.name = QStringLiteral("Edit2"), .column = m_declaration.arabicColumn, .kind = FieldKind::A,
+    Edit2 = addField({.name = QStringLiteral("Edit2"), .column = m_declaration.arabicColumn(), .kind = FieldKind::A,
                       .maxLength = m_declaration.nameLength, .english = QStringLiteral("Arabic Name"),
                       .arabic = QString::fromUtf8("الاسم العربي")});
-    Edit3 = addField({.name = QStringLiteral("Edit3"), .column = m_declaration.englishColumn, .kind = FieldKind::E,
+    Edit3 = addField({.name = QStringLiteral("Edit3"), .column = m_declaration.englishColumn(), .kind = FieldKind::E,
                       .maxLength = m_declaration.nameLength, .english = QStringLiteral("English Name"),
                       .arabic = QString::fromUtf8("الاسم الانجليزي")});
     Edit1->setMaximumWidth(90);
@@ -71,7 +71,7 @@ void TMasterWindow::proposeNextNumber()
 {
     const QString from = QStringLiteral(" from ") + m_declaration.table;
     Edit1->setText(proposedNumber(QStringLiteral("Select count(*)") + from,
-                                  QStringLiteral("Select Max(") + m_declaration.numberColumn + QStringLiteral(") + 1") + from));
+                                  QStringLiteral("Select Max(") + m_declaration.numberColumn() + QStringLiteral(") + 1") + from));
 }
 
 bool TMasterWindow::checkNumber()
@@ -198,8 +198,8 @@ void TMasterWindow::openPickDialog(QLineEdit* edit)
         return;
     openGeneralSearch(this, Edit1,
                       QStringLiteral("Select %1, %2, %3 from %4")
-                          .arg(m_declaration.numberColumn, m_declaration.arabicColumn, m_declaration.englishColumn, m_declaration.table),
-                      m_declaration.arabicColumn, m_declaration.englishColumn);
+                          .arg(m_declaration.numberColumn(), m_declaration.arabicColumn(), m_declaration.englishColumn(), m_declaration.table),
+                      m_declaration.arabicColumn(), m_declaration.englishColumn());
 }
 
 // ---------------------------------------------------------------- print
@@ -208,7 +208,7 @@ QString TMasterWindow::printFormula() const
 {
     const QString field = u'{' + m_declaration.table + u'.';
     if (!browsingResult())
-        return field + m_declaration.numberColumn + QStringLiteral("} = ") + Edit1->text();
+        return field + m_declaration.numberColumn() + QStringLiteral("} = ") + Edit1->text();
     QStringList clauses;
     for (const BoundField& bound : boundFields()) {
         const QString criterion = criterionOf(bound.edit);

@@ -8,12 +8,18 @@ class QToolButton;
 struct MasterDeclaration {
     QString objectName;
     QString englishCaption, arabicCaption;
-    QString table, keyColumn, numberColumn, arabicColumn, englishColumn;
+    QString table;
+    QString columnPrefix;                 // the columns are prefix_key, prefix_num, prefix_arb, prefix_eng
     int nameLength = 50;
     QString numberError, nameError;       // the two messages of the save checks
     QString voucherColumn;                // the voucher header column that refers to a record
     QString reportFile;                   // the template's file name in the template folders
     bool customPrintFallsBack = true;     // English custom print takes the Arabic template when its own is missing
+
+    QString keyColumn() const { return columnPrefix + QStringLiteral("_key"); }
+    QString numberColumn() const { return columnPrefix + QStringLiteral("_num"); }
+    QString arabicColumn() const { return columnPrefix + QStringLiteral("_arb"); }
+    QString englishColumn() const { return columnPrefix + QStringLiteral("_eng"); }
 };
 
 class TMasterWindow : public RecordWindow {
@@ -42,7 +48,7 @@ public:
     const MasterDeclaration& declaration() const { return m_declaration; }
 
 protected:
-    QString keyColumn() const override { return m_declaration.keyColumn; }
+    QString keyColumn() const override { return m_declaration.keyColumn(); }
     void enterPressed(QLineEdit* edit) override;
     void emptyListReached() override { addCommand(); }
     void numberTooLong(QLineEdit* edit) override;

@@ -1,13 +1,15 @@
 #include "UQorBranch.h"
 
-#include "MasterDeclarations.h"
-
 TFQorBranch::TFQorBranch(QWidget* parent)
-    : TMasterWindow(masterDeclaration(QStringLiteral("FQorBranch"), QStringLiteral("Branches"), QString::fromUtf8("الفروع"),
-                                      QStringLiteral("QorBranches"), QStringLiteral("brn"),
-                                      QString::fromUtf8("Branch Number Error \rرقم الفرع خطأ"),
-                                      QString::fromUtf8("Branch Name Error \rاسم الفرع خطأ"), QStringLiteral("ach_brn"),
-                                      QStringLiteral("QorBranches.rpt")),
+    : TMasterWindow({.objectName = QStringLiteral("FQorBranch"),
+                     .englishCaption = QStringLiteral("Branches"),
+                     .arabicCaption = QString::fromUtf8("الفروع"),
+                     .table = QStringLiteral("QorBranches"),
+                     .columnPrefix = QStringLiteral("brn"),
+                     .numberError = QString::fromUtf8("Branch Number Error \rرقم الفرع خطأ"),
+                     .nameError = QString::fromUtf8("Branch Name Error \rاسم الفرع خطأ"),
+                     .voucherColumn = QStringLiteral("ach_brn"),
+                     .reportFile = QStringLiteral("QorBranches.rpt")},
                     parent)
 {
 }

@@ -1,20 +1,17 @@
 #include "UQorDescr.h"
 
-#include "MasterDeclarations.h"
-
-namespace {
-MasterDeclaration descriptions()
-{
-    MasterDeclaration declaration = masterDeclaration(
-        QStringLiteral("FQorDescr"), QStringLiteral("Descriptions"), QString::fromUtf8("البيان"), QStringLiteral("QorAccDescr"),
-        QStringLiteral("des"), QString::fromUtf8("Description Number Error \rرقم البيان خطأ"),
-        QString::fromUtf8("Description Name Error \rاسم البيان خطأ"), QStringLiteral("ach_desnum"), QStringLiteral("QorAccDescr.rpt"));
-    declaration.nameLength = 255;
-    declaration.customPrintFallsBack = false;
-    return declaration;
-}
-} // namespace
-
-TFQorDescr::TFQorDescr(QWidget* parent) : TMasterWindow(descriptions(), parent)
+TFQorDescr::TFQorDescr(QWidget* parent)
+    : TMasterWindow({.objectName = QStringLiteral("FQorDescr"),
+                     .englishCaption = QStringLiteral("Descriptions"),
+                     .arabicCaption = QString::fromUtf8("البيان"),
+                     .table = QStringLiteral("QorAccDescr"),
+                     .columnPrefix = QStringLiteral("des"),
+                     .nameLength = 255,
+                     .numberError = QString::fromUtf8("Description Number Error \rرقم البيان خطأ"),
+                     .nameError = QString::fromUtf8("Description Name Error \rاسم البيان خطأ"),
+                     .voucherColumn = QStringLiteral("ach_desnum"),
+                     .reportFile = QStringLiteral("QorAccDescr.rpt"),
+                     .customPrintFallsBack = false},
+                    parent)
 {
 }
