@@ -2,6 +2,7 @@
 
 #include "Bilingual.h"
 #include "Dates.h"
+#include "Globals.h"
 #include "Messages.h"
 #include "SqlLiteral.h"
 #include "UZNPDataModule.h"
@@ -12,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QToolButton>
+#include <QUuid>
 #include <QVBoxLayout>
 
 namespace {
@@ -129,6 +131,17 @@ RecordWindow::RecordWindow(const QString& objectName, const QString& englishCapt
     LabStatus->setMinimumHeight(22);
     LabStatus->setStyleSheet(QStringLiteral("background: #008080; color: yellow; font-weight: bold; padding: 2px;"));
     windowLayout()->addWidget(LabStatus);
+}
+
+RecordWindow::~RecordWindow() = default;
+
+Connection& RecordWindow::ownConnection()
+{
+    if (!m_ownConnection) {
+        m_ownConnection = std::make_unique<Connection>(objectName() + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        m_ownConnection->setConnectionText(ConnectionText);
+    }
+    return *m_ownConnection;
 }
 
 // ---------------------------------------------------------------- toolbar and status panel

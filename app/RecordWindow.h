@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class QToolButton;
 
 class RecordWindow : public FormWindow {
@@ -23,6 +25,7 @@ public:
 
     RecordWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
                  QWidget* parent = nullptr);
+    ~RecordWindow() override;
 
     // ---- toolbar and status panel
     QToolButton *BitFirst, *BitPrev, *BitNext, *BitLast, *BitAdd, *BitOK, *BitEdit, *BitDel, *BitPrint, *BitCusPrn,
@@ -103,6 +106,10 @@ public:
     // The order column's value of the shown record.
     QString shownOrderValue() const { return m_shownOrderValue; }
 
+    // The window's own connection, made on first use: a save that writes a header and its lines
+    // runs its transaction there, apart from the general connection's reads.
+    Connection& ownConnection();
+
     // ---- commands, run by their button or key only while the button is enabled
     virtual void BitFirstClick() { firstRecord(); }
     virtual void BitPrevClick() { previousRecord(); }
@@ -161,5 +168,6 @@ private:
     int m_total = 0;
     bool m_browsingResult = false;
     QString m_shownOrderValue;
-    QHash<QString, QString> m_shownValues;   // the non-key bound columns as the record was shown
+    QHash<QString, QString> m_shownValues;
+    std::unique_ptr<Connection> m_ownConnection;   // the non-key bound columns as the record was shown
 };

@@ -506,9 +506,9 @@ void TFQorAccChart::save()
     }
     // The account, its index row and its parent's flag stand or fall together.
     try {
-        Transaction transaction(*m_connection);
+        Transaction transaction(ownConnection());
         for (const QString& statement : statements)
-            m_connection->exec(statement);
+            ownConnection().exec(statement);
         transaction.commit();
     } catch (const StoreError& error) {
         messages().information(this, error.text());
@@ -572,12 +572,12 @@ void TFQorAccChart::BitDelClick()
     // copy's add under the same parent until it is committed.
     bool gone = false;
     {
-        Transaction transaction(*m_connection);
-        gone = m_connection->exec(QStringLiteral("delete from ") + m_table + QStringLiteral(" where ") + m_keyColumn
+        Transaction transaction(ownConnection());
+        gone = ownConnection().exec(QStringLiteral("delete from ") + m_table + QStringLiteral(" where ") + m_keyColumn
                                   + QStringLiteral(" = ") + sql::text(CurrentKeys[0]))
                == 0;
         if (!gone) {
-            m_connection->exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + p1 + where);
+            ownConnection().exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + p1 + where);
             resetParentFlag(parts);
             transaction.commit();
         }
@@ -597,15 +597,15 @@ void TFQorAccChart::resetParentFlag(const AccountParts& parts)
     const QString p1 = sql::integer(parts.L1()), p2 = sql::integer(parts.L2()), p3 = sql::integer(parts.L3());
     const QString accountsOf = QStringLiteral("select count(*) from QorAccounts where acc_L1 = ") + p1;
     const QString update = QStringLiteral("Update QorAccounts set acc_typ = 0 where acc_L1 = ") + p1;
-    const auto none = [this](const QString& countSql) { return m_connection->scalar(countSql).toLongLong() == 0; };
+    const auto none = [this](const QString& countSql) { return ownConnection().scalar(countSql).toLongLong() == 0; };
     if (parts.L4() >= 1) {
         if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 > 0")))
-            m_connection->exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0"));
+            ownConnection().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0"));
     } else if (parts.L3() > 0) {
         if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 > 0 or acc_L4 > 0)")))
-            m_connection->exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
+            ownConnection().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
     } else if (parts.L2() > 0) {
         if (none(accountsOf + QStringLiteral(" and ( acc_L2 > 0 or acc_L3 > 0 or acc_L4 > 0)")))
-            m_connection->exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));
+            ownConnection().exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));
     }
 }

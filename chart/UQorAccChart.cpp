@@ -303,8 +303,6 @@ void TFQorAccChart::setTabCaptions()
 void TFQorAccChart::FormShow()
 {
     setTabCaptions();
-    m_connection = std::make_unique<Connection>(QStringLiteral("chart-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    m_connection->setConnectionText(ConnectionText);
     rebuildTree();
     setLevel(1);
     treeClick();
@@ -314,7 +312,7 @@ void TFQorAccChart::rebuildTree()
 {
     TreeView1->clear();
     m_nodes.clear();
-    const Records rows = m_connection->select(QStringLiteral("select * from vwQorAccTree"));
+    const Records rows = ownConnection().select(QStringLiteral("select * from vwQorAccTree"));
     const QString suffix = isRightToLeft() ? QStringLiteral("_arb") : QStringLiteral("_eng");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);

@@ -102,7 +102,6 @@ private:
     QString name(const QString& statement);
     QLineEdit* nameEditOfPage(bool english) const;
 
-    std::unique_ptr<Connection> m_connection;   // the window's own: the save runs in its transaction
     QHash<QString, QTreeWidgetItem*> m_nodes;   // acc_key -> node
     int m_level = 1;
     QString m_table, m_keyColumn, m_filter;
