@@ -8,9 +8,32 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QUuid>
 
 namespace {
+
+// Looked at read-only, so that a file that is not ours is left exactly as it was.
+bool holdsOurTables(const QString& path)
+{
+    const QString name = QStringLiteral("installer-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    bool ours = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            ours = query.exec(QStringLiteral("select count(*) from sqlite_master where type = 'table'"
+                                             " and name in ('QorAccounts', 'QorAccVchrTypes', 'QorAccTransDet')"))
+                   && query.next() && query.value(0).toLongLong() == 3;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ours;
+}
 
 // Templates travel inside the program as resources and are copied where none exists yet,
 // so that a user's own layouts survive a new installation over the old folder.
@@ -30,22 +53,54 @@ void copyShippedTemplates(const QString& installFolder)
     }
 }
 
+void removeDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// The database is built under a name of its own in the same folder and moved into place only
+// once it is complete, so an install that dies half way never leaves a book that looks kept.
 void createDatabaseFile(const QString& path, bool demo)
 {
-    QFile file(path);
+    const QString building = path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".new");
+    QFile file(building);
     if (!file.open(QIODevice::WriteOnly))
-        throw InstallError(QStringLiteral("Cannot create %1: %2").arg(path, file.errorString()));
+        throw InstallError(QStringLiteral("Cannot create %1: %2").arg(building, file.errorString()));
     file.close();
     try {
         Connection connection(QStringLiteral("installer-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        connection.setConnectionText(QStringLiteral("Data Source=") + path);
+        connection.setConnectionText(QStringLiteral("Data Source=") + building);
         createDatabase(connection);
         if (demo)
             addDemoCompany(connection);
     } catch (const StoreError& error) {
-        QFile::remove(path);
+        removeDatabaseFiles(building);
         throw InstallError(QStringLiteral("Cannot create the database %1: %2").arg(path, error.text()));
     }
+    // Closing checkpoints the log into the file, so the file alone is the whole book.
+    if (!QFile::rename(building, path)) {
+        removeDatabaseFiles(building);
+        throw InstallError(QStringLiteral("Cannot move the new database into place as %1").arg(path));
+    }
+}
+
+// A file at the database's name that is not a book of ours (left empty by an interrupted
+// install, or something else altogether) must not be reported as kept: every window would fail.
+void checkExistingDatabase(const QString& path)
+{
+    const QString advice = QStringLiteral("; move it away and install again");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw InstallError(QStringLiteral("Cannot read the existing database %1: %2").arg(path, file.errorString()));
+    const QByteArray header = file.read(16);
+    file.close();
+    if (header.isEmpty())
+        throw InstallError(QStringLiteral("The existing database %1 is empty, not a Qor Accounts database").arg(path) + advice);
+    if (header != QByteArrayLiteral("SQLite format 3\0"))
+        throw InstallError(QStringLiteral("The existing file %1 is not a Qor Accounts database").arg(path) + advice);
+    if (!holdsOurTables(path))
+        throw InstallError(QStringLiteral("The existing database %1 holds no Qor Accounts tables").arg(path) + advice);
 }
 
 } // namespace
@@ -68,7 +123,9 @@ InstallReport layOutInstallation(const QString& folder, bool demo)
     }
     copyShippedTemplates(report.folder);
     const QString database = report.folder + QStringLiteral("Data/") + QLatin1String(DatabaseFileName);
-    if (!QFileInfo::exists(database)) {
+    if (QFileInfo::exists(database)) {
+        checkExistingDatabase(database);
+    } else {
         createDatabaseFile(database, demo);
         report.createdDatabase = true;
         report.addedDemo = demo;

@@ -24,5 +24,6 @@ QStringList installationFolders();
 
 // Lays out an installation folder: the database (never overwritten), the template folders with
 // any templates the program ships, the attachment folder. `demo` adds the sample company to a
-// database created now.
+// database created now. A file already at the database's name that is not a database of ours
+// is an InstallError.
 InstallReport layOutInstallation(const QString& folder, bool demo);

@@ -1,5 +1,7 @@
 #include "SqlLiteral.h"
 
+#include "Amount.h"
+
 #include <QRegularExpression>
 
 namespace sql {
@@ -48,6 +50,11 @@ QString amount(const QString& text)
 QString amount(double value)
 {
     return QString::number(value, 'g', 17);
+}
+
+QString amount(const Amount& value)
+{
+    return value.plainText();
 }
 
 QString text(const QString& value)

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+class Amount;
+
 namespace sql {
 
 // A text that should hold a number and does not; it is never composed into a statement.
@@ -23,6 +25,7 @@ QString integer(const QString& text);                // the trimmed text, or Not
 QString integer(qint64 value);
 QString amount(const QString& text);                 // a plain decimal number, or NotANumber
 QString amount(double value);
+QString amount(const Amount& value);         // exact, as plain digits
 
 QString text(const QString& value);                  // 'O''Neil ' : trimmed, quotes doubled, one blank
 QString bareText(const QString& value);              // 'O''Neil'  : the same without the blank

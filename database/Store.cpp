@@ -13,6 +13,10 @@ namespace {
 QString engineText(const QSqlError& error)
 {
     QString text = error.databaseText().trimmed();
+    // SQLite says "not an error" when Qt refuses a text before SQLite sees it (two statements
+    // in one); Qt's own text then says what is wrong.
+    if (text.isEmpty() || text == QLatin1String("not an error"))
+        text = error.driverText().trimmed();
     if (text.isEmpty())
         text = error.text().trimmed();
     return text;

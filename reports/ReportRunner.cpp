@@ -1,7 +1,9 @@
 #include "ReportRunner.h"
 
 #include "Globals.h"
+#include "Messages.h"
 #include "ReportEngine.h"
+#include "ReportHost.h"
 #include "Schema.h"
 #include "SettingsStore.h"
 
@@ -28,6 +30,7 @@ void runSteps(ReportEngine& engine, const ReportRequest& request)
     engine.setDrillDown(request.drillDown, request.drillDown);
     engine.setReportName(request.templatePath);
     engine.setConnection(InstallDir + QStringLiteral("Data/") + QLatin1String(DatabaseFileName), settings::databasePassword());
+    engine.setCompanyName(settings::companyName());
     engine.setZoomPageWidth();
     engine.setSelectionFormula(request.formula);
     engine.discardSavedData();
@@ -47,4 +50,5 @@ void installReportEngine()
 {
     static EngineService service;
     installReportService(&service);
+    installReportHost({[](QWidget* parent, const QString& text) { messages().information(parent, text); }, &reportUncaught});
 }

@@ -13,3 +13,11 @@ public:
 private:
     QString m_text;
 };
+
+// A template's or formula's own text quoted in a message, cut short so that a huge one still
+// gives a readable box.
+inline QString quotedInMessage(const QString& text)
+{
+    constexpr int Longest = 120;
+    return text.size() <= Longest ? text : text.left(Longest - 20) + QStringLiteral(" \u2026 ") + text.right(19);
+}

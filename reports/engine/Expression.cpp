@@ -9,29 +9,35 @@ struct ExpressionNode {
     QVariant literal;
     QString name;            // field, parameter, special, function, or the operator
     std::vector<std::shared_ptr<const ExpressionNode>> children;
+    int depth = 1;           // of the tree below and including this node
 };
 
 namespace {
 
 using Node = std::shared_ptr<const ExpressionNode>;
 
-bool isNumber(const QVariant& value)
-{
-    const int type = value.typeId();
-    return type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Float
-           || type == QMetaType::ULongLong || type == QMetaType::UInt;
-}
+// Parsing, evaluating and freeing an expression all recurse along its depth, so a template
+// nested deeper than any report needs is refused while it is read, not when the stack runs out.
+constexpr int MaxDepth = 200;
 
-double toNumber(const QVariant& value)
-{
-    if (isNumber(value))
-        return value.toDouble();
-    return value.toString().trimmed().toDouble();
-}
 
 class ExpressionParser {
 public:
     ExpressionParser(const QString& text, const QString& where) : m_text(text), m_where(where) {}
+
+    // Counts the parser's own recursion (parentheses, signs, function arguments).
+    class Nesting {
+    public:
+        explicit Nesting(ExpressionParser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_nesting > MaxDepth)
+                m_parser.fail(QStringLiteral("nested more than %1 deep").arg(MaxDepth));
+        }
+        ~Nesting() { --m_parser.m_nesting; }
+
+    private:
+        ExpressionParser& m_parser;
+    };
 
     Node parse()
     {
@@ -45,7 +51,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw EngineError(QStringLiteral("%1: expression \"%2\": %3").arg(m_where, m_text, what));
+        throw EngineError(QStringLiteral("%1: expression \"%2\": %3").arg(m_where, quotedInMessage(m_text), what));
     }
 
     void skipSpaces()
@@ -64,8 +70,20 @@ private:
         return false;
     }
 
+    // A node over its children; a long chain of operators deepens the tree as nesting does.
+    Node withChildren(std::shared_ptr<ExpressionNode> node, std::vector<Node> children)
+    {
+        for (const Node& child : children)
+            node->depth = qMax(node->depth, child->depth + 1);
+        if (node->depth > MaxDepth)
+            fail(QStringLiteral("nested more than %1 deep").arg(MaxDepth));
+        node->children = std::move(children);
+        return node;
+    }
+
     Node additive()
     {
+        const Nesting nesting(*this);
         Node left = unary();
         for (;;) {
             skipSpaces();
@@ -78,18 +96,17 @@ private:
             auto node = std::make_shared<ExpressionNode>();
             node->kind = ExpressionNode::Binary;
             node->name = QString(op);
-            node->children = {left, unary()};
-            left = node;
+            left = withChildren(node, {left, unary()});
         }
     }
 
     Node unary()
     {
         if (take(u'-')) {
+            const Nesting nesting(*this);
             auto node = std::make_shared<ExpressionNode>();
             node->kind = ExpressionNode::Negate;
-            node->children = {unary()};
-            return node;
+            return withChildren(node, {unary()});
         }
         return primary();
     }
@@ -163,7 +180,7 @@ private:
             node->name = name.toLower();
             skipSpaces();
             if (!take(u')')) {
-                node->children.push_back(additive());
+                withChildren(node, {additive()});
                 if (!take(u')'))
                     fail(QStringLiteral("missing \")\""));
             }
@@ -179,6 +196,7 @@ private:
     QString m_text;
     QString m_where;
     int m_at = 0;
+    int m_nesting = 0;
 };
 
 QVariant evaluateNode(const ExpressionNode& node, const ExpressionScope& scope)
@@ -192,15 +210,19 @@ QVariant evaluateNode(const ExpressionNode& node, const ExpressionScope& scope)
         return scope.parameter(node.name);
     case ExpressionNode::Special:
         return scope.special(node.name);
-    case ExpressionNode::Negate:
-        return -toNumber(evaluateNode(*node.children.front(), scope));
+    case ExpressionNode::Negate: {
+        const QVariant value = evaluateNode(*node.children.front(), scope);
+        return isAmount(value) ? QVariant::fromValue(-amountOf(value)) : QVariant(-numberOf(value));
+    }
     case ExpressionNode::Binary: {
         const QVariant left = evaluateNode(*node.children.at(0), scope);
         const QVariant right = evaluateNode(*node.children.at(1), scope);
         if (node.name == u"&")
             return plainText(left) + plainText(right);
-        const double result = node.name == u"+" ? toNumber(left) + toNumber(right) : toNumber(left) - toNumber(right);
-        return result;
+        const bool plus = node.name == u"+";
+        if (isAmount(left) || isAmount(right))
+            return QVariant::fromValue(plus ? amountOf(left) + amountOf(right) : amountOf(left) - amountOf(right));
+        return plus ? numberOf(left) + numberOf(right) : numberOf(left) - numberOf(right);
     }
     case ExpressionNode::Call:
         if (node.name == u"count")
@@ -239,10 +261,39 @@ bool nodeUsesPage(const ExpressionNode& node)
 
 } // namespace
 
+bool isAmount(const QVariant& value)
+{
+    return value.typeId() == qMetaTypeId<Amount>();
+}
+
+Amount amountOf(const QVariant& value)
+{
+    if (isAmount(value))
+        return value.value<Amount>();
+    return value.isNull() ? Amount() : Amount::fromDouble(numberOf(value));
+}
+
+double numberOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return value.toDouble();
+    default:
+        return isAmount(value) ? value.value<Amount>().toDouble() : value.toString().trimmed().toDouble();
+    }
+}
+
 QString plainText(const QVariant& value)
 {
     if (value.isNull())
         return {};
+    if (isAmount(value))
+        return value.value<Amount>().plainText();
     if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         const double number = value.toDouble();
         if (std::floor(number) == number && std::fabs(number) < 1e15)

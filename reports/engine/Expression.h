@@ -2,6 +2,8 @@
 // Cell expressions of a template: fields of the row, ?parameters, 'texts', numbers, + - &,
 // sum(field), count(), running(field), trim(x), and the page fields PageNumber, TotalPages,
 // PrintDate, CompanyName, ReportTitle.
+#include "Amount.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -62,3 +64,8 @@ private:
 
 // A value as the report shows it by default (whole numbers as plain digits).
 QString plainText(const QVariant& value);
+
+// Sums are exact amounts; arithmetic that meets one stays exact.
+bool isAmount(const QVariant& value);
+Amount amountOf(const QVariant& value);   // a stored number rounded to four decimals; null is zero
+double numberOf(const QVariant& value);

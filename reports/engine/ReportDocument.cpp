@@ -29,11 +29,6 @@ double heightOf(ItemStyle style)
     }
 }
 
-qint64 tenThousandthsOf(const QVariant& value)
-{
-    return value.isNull() ? 0 : qint64(std::llround(value.toDouble() * 10000.0));
-}
-
 } // namespace
 
 QString resolvePageFields(const PageItem& item, int pageNumber, int totalPages)
@@ -53,14 +48,14 @@ void ReportDocument::Sums::add(const QList<int>& fields, const QStringList& name
     const bool summedAlready = rowCountColumn >= 0;
     for (int i = 0; i < fields.size(); ++i) {
         const QVariant value = row.at(fields.at(i));
-        tenThousandths[names.at(i)] += summedAlready ? value.toLongLong() : tenThousandthsOf(value);
+        amounts[names.at(i)] += summedAlready ? Amount::fromTenThousandths(value.toLongLong()) : amountOf(value);
     }
     count += summedAlready ? row.at(rowCountColumn).toLongLong() : 1;
 }
 
 QVariant ReportDocument::Sums::sum(const QString& field) const
 {
-    return double(tenThousandths.value(field.toLower())) / 10000.0;
+    return QVariant::fromValue(amounts.value(field.toLower()));
 }
 
 class ReportDocument::Scope : public ExpressionScope {
@@ -289,11 +284,11 @@ QString ReportDocument::formatValue(const QVariant& value, CellFormat format) co
     switch (format) {
     case CellFormat::Integer: {
         bool whole = false;
-        const qint64 number = value.toLongLong(&whole);
-        return whole ? QString::number(number) : QString::number(qint64(std::llround(value.toDouble())));
+        const qint64 number = isAmount(value) ? 0 : value.toLongLong(&whole);
+        return whole ? QString::number(number) : QString::number(qint64(std::llround(numberOf(value))));
     }
     case CellFormat::Amount:
-        return QLocale(QLocale::English).toString(double(tenThousandthsOf(value)) / 10000.0, 'f', 2);
+        return amountOf(value).format(2, QLocale(QLocale::English));
     case CellFormat::Date:
     case CellFormat::Text:
         return plainText(value).trimmed();
@@ -331,7 +326,7 @@ void ReportDocument::emitBand(const BandSpec& band, ItemStyle style, const QVari
         item.align = horizontal | Qt::AlignVCenter | Qt::AlignAbsolute;
         item.rect = cellRect(cell, m_y, height);
         if (!cell.indent.isEmpty()) {
-            const double indent = qMax(0.0, cell.indent.evaluate(scope).toDouble()) * IndentStep;
+            const double indent = qMax(0.0, numberOf(cell.indent.evaluate(scope))) * IndentStep;
             if (rtl)
                 item.rect.setRight(item.rect.right() - indent);
             else

@@ -1,6 +1,7 @@
 #pragma once
 // A run of a template: rows stream from the database and are laid out into pages of
 // positioned items; the preview, the printer and the PDF writer paint the same pages.
+#include "Amount.h"
 #include "ReportTemplate.h"
 
 #include <QDateTime>
@@ -79,7 +80,7 @@ public:
 
 private:
     struct Sums {
-        QHash<QString, qint64> tenThousandths;
+        QHash<QString, Amount> amounts;
         qint64 count = 0;
         void add(const QList<int>& fields, const QStringList& names, const QVariantList& row, int rowCountColumn);
         QVariant sum(const QString& field) const;

@@ -5,7 +5,6 @@
 #include "ReportDocument.h"
 #include "ReportPreview.h"
 #include "SelectionFormula.h"
-#include "SettingsStore.h"
 #include "Store.h"
 
 #include <QSqlRecord>
@@ -174,7 +173,7 @@ void ReportEngine::execute()
         const QString value = m_parameters.value(declared.name, declared.defaultValue);
         options.parameters.insert(declared.name, declared.type == QLatin1String("number") ? QVariant(value.toDouble()) : QVariant(value));
     }
-    options.companyName = settings::companyName();
+    options.companyName = m_companyName;
     options.drillData = windowEvents();
     if (summedInDatabase)
         options.rowCountColumn = RowCountColumn;

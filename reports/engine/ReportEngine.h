@@ -48,6 +48,7 @@ public:
     void setDrillDown(bool allowDrillDown, bool windowEvents);
     void setReportName(const QString& templatePath);       // loads it; closes the previous preview
     void setConnection(const QString& databaseFile, const QString& password);
+    void setCompanyName(const QString& name) { m_companyName = name; }   // printed at the top
     void setZoomPageWidth();
     void setSelectionFormula(const QString& formula);
     void discardSavedData();
@@ -85,6 +86,7 @@ private:
     QPointer<ReportPreview> m_preview;
     QString m_reportName;
     QString m_databaseFile;
+    QString m_companyName;
     QString m_formula;
     QMap<QString, QString> m_parameters;        // by the template's spelling
     bool m_printSetup = false, m_cancel = false, m_search = false;

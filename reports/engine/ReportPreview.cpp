@@ -1,9 +1,9 @@
 #include "ReportPreview.h"
 
-#include "Messages.h"
 #include "PagePainter.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
+#include "ReportHost.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -113,14 +113,14 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     connect(m_zoomBox, &QComboBox::activated, this, [this](int index) { setZoomPercent(m_zoomBox->itemData(index).toInt()); });
     bar->addWidget(m_zoomBox);
     bar->addSeparator();
-    add(tr("Print"), QStyle::SP_DialogSaveButton, QStringLiteral("PrintButton"), [this] { guarded(this, [this] { print(); }); });
+    add(tr("Print"), QStyle::SP_DialogSaveButton, QStringLiteral("PrintButton"), [this] { guardedInPreview(this, [this] { print(); }); });
     QAction* setup = add(tr("Print Setup"), QStyle::SP_FileDialogDetailedView, QStringLiteral("PrintSetupBtn"),
                          [this] { printSetup(); });
     setup->setVisible(engine->printSetupButton());
     add(tr("Export PDF"), QStyle::SP_DriveFDIcon, QStringLiteral("ExportPdf"), [this] {
         const QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"), QString(), tr("PDF files (*.pdf)"));
         if (!path.isEmpty())
-            guarded(this, [&] { exportPdf(path); });
+            guardedInPreview(this, [&] { exportPdf(path); });
     });
     bar->addSeparator();
     m_findEdit = new QLineEdit(this);
@@ -130,7 +130,7 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     QAction* findBox = bar->addWidget(m_findEdit);
     const auto find = [this] {
         if (!findText(m_findEdit->text()))
-            messages().information(this, tr("Text not found"));
+            reportNotice(this, tr("Text not found"));
     };
     QAction* findButton = add(tr("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("SearchBtn"), find);
     findBox->setVisible(engine->searchButton());
@@ -186,7 +186,7 @@ void ReportPreview::layOutInBackground()
             m_background->stop();
     } catch (...) {
         m_background->stop();
-        reportUncaught(this);
+        reportUncaughtInPreview(this);
     }
     m_pageLabel->setText(pageLabelText());
 }
@@ -310,5 +310,5 @@ void ReportPreview::itemClicked(int itemIndex)
     const Page& page = m_document->page(m_page);
     const PageItem& item = page.items.at(itemIndex);
     if (m_engine && item.drill)
-        guarded(this, [&] { m_engine->itemClicked(*item.drill, item.fieldIndex); });
+        guardedInPreview(this, [&] { m_engine->itemClicked(*item.drill, item.fieldIndex); });
 }

@@ -3,6 +3,7 @@
 #include "EngineError.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace {
@@ -19,7 +20,7 @@ public:
         m_xml.setDevice(&file);
         ReportTemplate report;
         report.path = m_path;
-        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("report"))
+        if (!startsWithReport())
             fail(QStringLiteral("the template must start with <report>"));
         readReport(report);
         if (m_xml.hasError())
@@ -38,6 +39,40 @@ private:
     }
 
     QString where() const { return QStringLiteral("%1:%2").arg(m_path).arg(m_xml.lineNumber()); }
+
+    // Entities are how a few lines of XML grow into gigabytes or read other files; a template
+    // has no use for them, so their declaration is refused before any is expanded.
+    bool startsWithReport()
+    {
+        while (!m_xml.atEnd()) {
+            const QXmlStreamReader::TokenType token = m_xml.readNext();
+            if (token == QXmlStreamReader::DTD)
+                fail(QStringLiteral("a template may not declare a document type or entities (<!DOCTYPE>)"));
+            if (token == QXmlStreamReader::StartElement)
+                return m_xml.name() == QLatin1String("report");
+        }
+        if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            fail(m_xml.errorString());
+        return false;
+    }
+
+    // A computed column is spliced into the report's one query; a second statement in it
+    // could never run and would only make the database's message puzzling.
+    static bool holdsSeveralStatements(const QString& sql)
+    {
+        QChar quote;
+        for (const QChar c : sql) {
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'\'' || c == u'"') {
+                quote = c;
+            } else if (c == u';') {
+                return true;
+            }
+        }
+        return false;
+    }
 
     QString attribute(const char* name) const { return m_xml.attributes().value(QLatin1String(name)).toString(); }
 
@@ -85,10 +120,18 @@ private:
         report.order = attribute("order");
         if (report.source.isEmpty())
             fail(QStringLiteral("<source> needs a name"));
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!plainName.match(report.source).hasMatch())
+            fail(QStringLiteral("<source> names a table or view: letters, digits and _ only"));
+        if (holdsSeveralStatements(report.order))
+            fail(QStringLiteral("the order of <source> holds more than one statement"));
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("computed"))
                 fail(QStringLiteral("<source> holds <computed> elements"));
-            report.computed.append({attribute("name"), attribute("sql")});
+            const ComputedColumn computed{attribute("name"), attribute("sql")};
+            if (holdsSeveralStatements(computed.sql))
+                fail(QStringLiteral("the sql of <computed name=\"%1\"> holds more than one statement").arg(computed.name));
+            report.computed.append(computed);
             m_xml.skipCurrentElement();
         }
     }

@@ -4,6 +4,10 @@
 
 namespace {
 
+// Each parenthesis costs the parser a few stack frames; a formula nested deeper than anyone
+// writes is refused before it can exhaust the stack.
+constexpr int MaxNesting = 100;
+
 enum class TokenKind { Field, Number, Text, Operator, Word, Open, Close, End };
 
 struct Token {
@@ -35,7 +39,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw EngineError(QStringLiteral("Error in formula at %1: %2 (%3)").arg(current().position + 1).arg(what, m_formula));
+        throw EngineError(QStringLiteral("Error in formula at %1: %2 (%3)").arg(current().position + 1).arg(what, quotedInMessage(m_formula)));
     }
 
     const Token& current() const { return m_tokens.at(m_next); }
@@ -68,8 +72,12 @@ private:
     QString clause(QVariantList& values)
     {
         if (current().kind == TokenKind::Open) {
+            if (m_nesting == MaxNesting)
+                fail(QStringLiteral("parentheses nested more than %1 deep").arg(MaxNesting));
             take();
+            ++m_nesting;
             const QString inner = disjunction(values);
+            --m_nesting;
             if (current().kind != TokenKind::Close)
                 fail(QStringLiteral("missing \")\""));
             take();
@@ -215,7 +223,7 @@ private:
 
     [[noreturn]] void throwAt(int position, const QString& what) const
     {
-        throw EngineError(QStringLiteral("Error in formula at %1: %2 (%3)").arg(position + 1).arg(what, m_formula));
+        throw EngineError(QStringLiteral("Error in formula at %1: %2 (%3)").arg(position + 1).arg(what, quotedInMessage(m_formula)));
     }
 
     QString m_formula;
@@ -223,6 +231,7 @@ private:
     QStringList m_columns;
     QList<Token> m_tokens;
     int m_next = 0;
+    int m_nesting = 0;
 };
 
 } // namespace

@@ -30,6 +30,7 @@ private slots:
     void installedProgramReachesItsDatabase();
     void programExitsNonZeroWhenNotInstalled();
     void installCommandNeverOverwritesADatabase();
+    void installCommandRefusesAnEmptyDatabase();
 };
 
 void TestStartUp::missingSettingEndsTheProgramWithoutTouchingTheDatabase()
@@ -150,6 +151,33 @@ void TestStartUp::installCommandNeverOverwritesADatabase()
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from QorAccounts")).toLongLong(), demoAccounts);
     for (const char* sub : {"RepsA1", "RepsA2", "RepsE1", "RepsE2", "JVPic"})
         QVERIFY(QFileInfo(folder + u'/' + QLatin1String(sub)).isDir());
+}
+
+// What an install killed at its first statement used to leave behind.
+void TestStartUp::installCommandRefusesAnEmptyDatabase()
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("Qor Install"));
+    const QString database = folder + QStringLiteral("/Data/QorimTrial.mdb");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Data")));
+    QFile empty(database);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QOR_PROGRAM), {QStringLiteral("--install"), folder, QStringLiteral("--demo")});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 2);
+    QVERIFY(!QString::fromUtf8(program.readAllStandardOutput()).contains(QStringLiteral("kept")));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(errors.contains(database + QStringLiteral(" is empty, not a Qor Accounts database; move it away and install again")),
+             qPrintable(errors));
+    QCOMPARE(QFileInfo(database).size(), 0);
+    ConfigHome config(home.filePath(QStringLiteral("config")));
+    QVERIFY(!settings::installationExists());   // the setting never points at a broken book
 }
 
 QTEST_MAIN(TestStartUp)

@@ -11,6 +11,7 @@ class TestConnection : public QObject {
 private slots:
     void missingFileIsAnErrorAndStaysMissing();
     void engineTextReachesTheCaller();
+    void twoStatementsSayWhatIsWrong();
     void readsRowsByNameIgnoringCase();
     void scalarWithoutRowsIsNull();
     void opensWithWalAndWithoutAutomaticIndexes();
@@ -44,6 +45,19 @@ void TestConnection::engineTextReachesTheCaller()
     } catch (const StoreError& error) {
         QVERIFY2(error.text().contains(QStringLiteral("no such table")), qPrintable(error.text()));
     }
+}
+
+void TestConnection::twoStatementsSayWhatIsWrong()
+{
+    TestInstallation installation;
+    const qint64 types = installation.db().scalar(QStringLiteral("select count(*) from QorAccVchrTypes")).toLongLong();
+    try {
+        installation.db().exec(QStringLiteral("select 1; delete from QorAccVchrTypes"));
+        QFAIL("no error");
+    } catch (const StoreError& error) {
+        QCOMPARE(error.text(), QStringLiteral("Unable to execute multiple statements at a time"));
+    }
+    QCOMPARE(installation.db().scalar(QStringLiteral("select count(*) from QorAccVchrTypes")).toLongLong(), types);
 }
 
 void TestConnection::readsRowsByNameIgnoringCase()

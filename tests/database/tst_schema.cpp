@@ -78,6 +78,8 @@ private slots:
     void fixedRowsAreThere();
     void lineColumnsKeepSixteenBitRange_data();
     void lineColumnsKeepSixteenBitRange();
+    void everySixteenBitLineColumnKeepsItsRange_data();
+    void everySixteenBitLineColumnKeepsItsRange();
     void textWidthsAndKindsAreKept();
     void demoCompanyCoversTheChart();
 };
@@ -313,6 +315,41 @@ void TestSchema::lineColumnsKeepSixteenBitRange()
     if (stored) {
         db.exec(insert);
         QCOMPARE(db.scalar(QStringLiteral("select acd_num from QorAccTransDet")).toLongLong(), 32767);
+    } else {
+        QVERIFY_THROWS_EXCEPTION(StoreError, db.exec(insert));
+        QCOMPARE(db.scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong(), 0);
+    }
+}
+
+void TestSchema::everySixteenBitLineColumnKeepsItsRange_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("stored");
+    for (const char* column : {"acd_brn", "acd_typ", "acd_num", "acd_lne", "acd_L1", "acd_L2", "acd_L3", "acd_L4", "acd_notnum"}) {
+        QTest::addRow("%s largest", column) << QString::fromLatin1(column) << 32767 << true;
+        QTest::addRow("%s smallest", column) << QString::fromLatin1(column) << -32768 << true;
+        QTest::addRow("%s above", column) << QString::fromLatin1(column) << 32768 << false;
+        QTest::addRow("%s below", column) << QString::fromLatin1(column) << -32769 << false;
+    }
+}
+
+// One column at a time at the edge of its range, every other column an ordinary value.
+void TestSchema::everySixteenBitLineColumnKeepsItsRange()
+{
+    QFETCH(QString, column);
+    QFETCH(int, value);
+    QFETCH(bool, stored);
+    TestInstallation installation;
+    Connection& db = installation.db();
+    QStringList columns = {"acd_brn", "acd_typ", "acd_num", "acd_lne", "acd_L1", "acd_L2", "acd_L3", "acd_L4", "acd_notnum"};
+    QStringList values = {"1", "1", "1", "1", "1101", "0", "0", "0", "0"};
+    values[columns.indexOf(column)] = QString::number(value);
+    const QString insert = QStringLiteral("insert into QorAccTransDet (%1, acd_dr, acd_cr, acd_note) values (%2, 10, 0, ' ')")
+                               .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    if (stored) {
+        db.exec(insert);
+        QCOMPARE(db.scalar(QStringLiteral("select %1 from QorAccTransDet").arg(column)).toLongLong(), qint64(value));
     } else {
         QVERIFY_THROWS_EXCEPTION(StoreError, db.exec(insert));
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong(), 0);

@@ -48,6 +48,8 @@ void TestFormula::compiles_data()
     QTest::newRow("or with parentheses") << "({vwQorAccTransHedDet.ach_brn} = 1 or {vwQorAccTransHedDet.ach_brn} = 3) AND {vwQorAccTransHedDet.ach_typ} = 1"
                                          << "(\"ach_brn\" = ? OR \"ach_brn\" = ?) AND \"ach_typ\" = ?"
                                          << QVariantList{qint64(1), qint64(3), qint64(1)};
+    QTest::newRow("nested 100 deep") << QString(100, u'(') + "{vwQorAccTransHedDet.ach_brn} = 1" + QString(100, u')')
+                                     << QString(100, u'(') + "\"ach_brn\" = ?" + QString(100, u')') << QVariantList{qint64(1)};
 }
 
 void TestFormula::compiles()
@@ -77,6 +79,10 @@ void TestFormula::refuses_data()
     QTest::newRow("dangling and") << "{vwQorAccTransHedDet.ach_brn} = 1 and" << "a field such as";
     QTest::newRow("unbalanced") << "({vwQorAccTransHedDet.ach_brn} = 1" << "missing \")\"";
     QTest::newRow("two numbers") << "{vwQorAccTransHedDet.ach_brn} = 1.2.3" << "is not a number";
+    QTest::newRow("nested 101 deep") << QString(101, u'(') + "{vwQorAccTransHedDet.ach_brn} = 1" + QString(101, u')')
+                                     << "at 101: parentheses nested more than 100 deep";
+    QTest::newRow("10,000 nested parentheses") << QString(10000, u'(') + "{vwQorAccTransHedDet.ach_brn} = 1" + QString(10000, u')')
+                                               << "parentheses nested more than 100 deep";
 }
 
 void TestFormula::refuses()
@@ -88,6 +94,7 @@ void TestFormula::refuses()
         QFAIL("the formula was accepted");
     } catch (const EngineError& error) {
         QVERIFY2(error.text().contains(message), qPrintable(error.text()));
+        QVERIFY2(error.text().size() < 300, "a message box must stay readable");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ReportPreview.h"
 #include "ReportRunner.h"
 #include "Schema.h"
+#include "SettingsStore.h"
 #include "StatementRecorder.h"
 #include "Store.h"
 #include "TestInstallation.h"
@@ -16,6 +17,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
@@ -96,15 +98,22 @@ private slots:
     void cleanup();
     void ledgerRunMatchesGolden();
     void hiddenDetailIsSummedByTheDatabase();
+    void totalsAreExact_data();
+    void totalsAreExact();
     void parametersMatchWithoutCase();
     void unknownParameterIsRefused();
     void templateFaultsNameFileAndLine();
+    void templateRefusalsSayWhatIsWrong_data();
+    void templateRefusalsSayWhatIsWrong();
+    void deepExpressionsAreRefused_data();
+    void deepExpressionsAreRefused();
     void missingTemplateIsAnError();
     void drillEventsCarryTheClickedData();
     void noEventsWithoutWindowEvents();
     void eachRunReplacesItsInstancesPreview();
     void previewPagesOnDemandAndFindsText();
     void branchWindowPrintsThroughTheEngine();
+    void programHandsInCompanyAndBoxes();
     void shippedTemplatesRunInEveryFolder();
     void headlessRunWritesAPdf();
 
@@ -189,6 +198,49 @@ void TestReportEngine::hiddenDetailIsSummedByTheDatabase()
     QVERIFY(!dump(*engine->document()).contains(QStringLiteral("detail:")));
 }
 
+void TestReportEngine::totalsAreExact_data()
+{
+    QTest::addColumn<QStringList>("debits");
+    QTest::addColumn<QStringList>("credits");
+    QTest::addColumn<QString>("difference");
+    QTest::addColumn<QString>("debitTotal");
+    QTest::newRow("0.1 + 0.2 - 0.3") << QStringList{"0.1", "0.2"} << QStringList{"0.3"} << "0" << "0.30";
+    QTest::newRow("a ten-thousandth beside large amounts") << QStringList{"100000000000.0001"} << QStringList{"100000000000"}
+                                                           << "0.0001" << "100,000,000,000.00";
+    QTest::newRow("many tenths") << QStringList(30, QStringLiteral("0.1")) << QStringList{"1", "2"} << "0" << "3.00";
+}
+
+// A total printed as plain text shows every digit, so a sum that drifted cannot hide in the
+// rounding of the amount format.
+void TestReportEngine::totalsAreExact()
+{
+    QFETCH(QStringList, debits);
+    QFETCH(QStringList, credits);
+    QFETCH(QString, difference);
+    QFETCH(QString, debitTotal);
+    QStringList lines;
+    int line = 0;
+    for (const QString& debit : debits)
+        lines << QStringLiteral("insert into QorAccTransDet values (9, 1, 1, %1, 1101, 0, 0, 0, %2, 0, ' ', 0)").arg(++line).arg(debit);
+    for (const QString& credit : credits)
+        lines << QStringLiteral("insert into QorAccTransDet values (9, 1, 1, %1, 3101, 0, 0, 0, 0, %2, ' ', 0)").arg(++line).arg(credit);
+    m_installation->db().execInTransaction(lines);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("totals.rpt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<report title='Totals'><source name='QorAccTransDet' order='acd_lne'/>\n"
+               "<columns><column name='difference' format='text'/><column name='debit' format='amount'/></columns>\n"
+               "<detail><cell column='debit' value='acd_dr'/></detail>\n"
+               "<summary><cell column='difference' value='sum(acd_dr) - sum(acd_cr)'/><cell column='debit' value='sum(acd_dr)'/></summary>\n"
+               "</report>\n");
+    file.close();
+    ReportEngine* engine = run(path, QStringLiteral("{QorAccTransDet.acd_brn} = 9"));
+    engine->execute();
+    const QStringList summary = dump(*engine->document()).split(u'\n').filter(QRegularExpression(QStringLiteral("^summary:")));
+    QCOMPARE(summary, QStringList{QStringLiteral("summary: | %1 | %2").arg(difference, debitTotal)});
+}
+
 void TestReportEngine::parametersMatchWithoutCase()
 {
     ReportEngine* engine = run(fixtures + QStringLiteral("/ledger.rpt"), QString());
@@ -233,6 +285,98 @@ void TestReportEngine::templateFaultsNameFileAndLine()
         QFAIL("accepted");
     } catch (const EngineError& error) {
         QVERIFY2(error.text().startsWith(notXml + QStringLiteral(":3:")), qPrintable(error.text()));
+    }
+}
+
+void TestReportEngine::templateRefusalsSayWhatIsWrong_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("refusal");
+    const QByteArray body = "<report title='&big;'><source name='QorBranches'/><columns><column name='a'/></columns></report>\n";
+    QByteArray bomb = "<?xml version='1.0'?>\n<!DOCTYPE report [\n<!ENTITY e0 'lol'>\n";
+    for (int level = 1; level <= 12; ++level)
+        bomb += QStringLiteral("<!ENTITY e%1 '%2'>\n").arg(level).arg(QStringLiteral("&e%1;").arg(level - 1).repeated(10)).toUtf8();
+    bomb += "<!ENTITY big '&e12;'>\n]>\n" + body;
+    QTest::newRow("entity bomb") << bomb << ":17: a template may not declare a document type or entities (<!DOCTYPE>)";
+    QTest::newRow("external entity") << "<?xml version='1.0'?>\n<!DOCTYPE report [<!ENTITY big SYSTEM 'file:///etc/passwd'>]>\n" + body
+                                     << ":2: a template may not declare a document type or entities (<!DOCTYPE>)";
+    QTest::newRow("undeclared entity") << body << ":1: Entity 'big' not declared.";
+    QTest::newRow("other first element") << QByteArray("<page/>\n") << ":1: the template must start with <report>";
+    QTest::newRow("empty file") << QByteArray() << ":1: the template must start with <report>";
+    QTest::newRow("two statements in a computed column")
+        << QByteArray("<report><source name='QorBranches'><computed name='x' sql=\"1); delete from QorBranches; select (1\"/></source>"
+                      "<columns><column name='a'/></columns></report>")
+        << ":1: the sql of <computed name=\"x\"> holds more than one statement";
+    QTest::newRow("two statements in the order") << QByteArray("<report><source name='QorBranches' order='brn_num; delete from QorBranches'/>"
+                                                               "<columns><column name='a'/></columns></report>")
+                                                 << ":1: the order of <source> holds more than one statement";
+    QTest::newRow("a quote in the source") << QByteArray("<report><source name='QorBranches\"; delete from QorBranches; --'/>"
+                                                         "<columns><column name='a'/></columns></report>")
+                                           << ":1: <source> names a table or view: letters, digits and _ only";
+}
+
+// A refused template is the user's to mend, so the message names what to mend.
+void TestReportEngine::templateRefusalsSayWhatIsWrong()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("refused.rpt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const qint64 branches = m_installation->db().scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong();
+    try {
+        run(path, QString())->execute();
+        QFAIL("accepted");
+    } catch (const EngineError& error) {
+        QCOMPARE(error.text(), path + refusal);
+    }
+    QCOMPARE(m_installation->db().scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), branches);
+}
+
+void TestReportEngine::deepExpressionsAreRefused_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("refusal");   // empty: the report runs and prints `printed`
+    QTest::addColumn<QString>("printed");
+    const auto nested = [](int depth) { return QString(depth, u'(') + u'7' + QString(depth, u')'); };
+    QTest::newRow("parentheses 150 deep") << QStringLiteral("value='%1'").arg(nested(150)) << QString() << "7";
+    QTest::newRow("200 terms") << QStringLiteral("value='1%1'").arg(QStringLiteral(" + 1").repeated(199)) << QString() << "200";
+    QTest::newRow("20,000 nested parentheses") << QStringLiteral("value='%1'").arg(nested(20000)) << "nested more than 200 deep" << QString();
+    QTest::newRow("20,000 signs") << QStringLiteral("value='%17'").arg(QStringLiteral("-").repeated(20000)) << "nested more than 200 deep"
+                                  << QString();
+    QTest::newRow("100,000 terms") << QStringLiteral("value='1%1'").arg(QStringLiteral("+1").repeated(99999)) << "nested more than 200 deep"
+                                   << QString();
+    QTest::newRow("nested in a text") << QStringLiteral("text='Total {%1}'").arg(nested(20000)) << "nested more than 200 deep" << QString();
+    QTest::newRow("nested in a sum") << QStringLiteral("value='sum%1'").arg(QString(20000, u'(') + "acd_dr" + QString(20000, u')'))
+                                     << "nested more than 200 deep" << QString();
+}
+
+// A user's own template may hold anything; none of it may take the program down.
+void TestReportEngine::deepExpressionsAreRefused()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, refusal);
+    QFETCH(QString, printed);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("deep.rpt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<report title='Deep'><source name='QorBranches'/><columns><column name='a' format='text'/></columns>\n"
+                              "<summary><cell column='a' %1/></summary></report>\n").arg(cell).toUtf8());
+    file.close();
+    try {
+        ReportEngine* engine = run(path, QString());
+        engine->execute();
+        QVERIFY2(refusal.isEmpty(), "accepted");
+        QCOMPARE(dump(*engine->document()).split(u'\n').filter(QStringLiteral("summary:")), QStringList{"summary: | " + printed});
+    } catch (const EngineError& error) {
+        QVERIFY2(!refusal.isEmpty(), qPrintable(error.text()));
+        QVERIFY2(error.text().startsWith(path + QStringLiteral(":2: expression")), qPrintable(error.text().left(300)));
+        QVERIFY2(error.text().endsWith(refusal), qPrintable(error.text().right(300)));
+        QVERIFY2(error.text().size() < path.size() + 250, "the message quotes the whole expression");
     }
 }
 
@@ -373,6 +517,26 @@ void TestReportEngine::branchWindowPrintsThroughTheEngine()
     QCOMPARE(engine->document()->pageCount(), 1);
     QCOMPARE(engine->document()->rowCount(), 3);   // Riyadh - Head Office, Jeddah, Dammam
     QVERIFY(m_messages->boxes().isEmpty());
+}
+
+// The engine reads no window code: the run steps hand it the installation's company, and its
+// preview's boxes reach the program's message service.
+void TestReportEngine::programHandsInCompanyAndBoxes()
+{
+    settings::writeInstallation(m_installation->folder(), QStringLiteral("test-password"), QStringLiteral("Qor Test Traders"));
+    ReportRequest request;
+    request.templatePath = RepsE1Dir + QStringLiteral("QorBranches.rpt");
+    ReportEngine* engine = runReport(m_owner.get(), request);
+    QVERIFY(dump(*engine->document()).startsWith(QStringLiteral("== page 1\ncompany: | Qor Test Traders\n")));
+    ReportPreview* preview = engine->preview();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    auto* find = preview->findChild<QLineEdit*>(QStringLiteral("SearchText"));
+    QVERIFY(find);
+    find->setText(QStringLiteral("Nowhere at all"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(m_messages->boxes().size(), 1);
+    QCOMPARE(m_messages->boxes().first().kind, MessageRecorder::Kind::Information);
+    QCOMPARE(m_messages->lastText(), QStringLiteral("Text not found"));
 }
 
 void TestReportEngine::shippedTemplatesRunInEveryFolder()
