@@ -19,6 +19,7 @@ private slots:
     void staleUpdateIsRefused_data();
     void staleUpdateIsRefused();
     void twoConnectionsNeverShareASerial();
+    void theDatabaseRefusesASecondSerial();
 
 private:
     VoucherStore& storeFor(const VoucherDeclaration& declaration) { return m_fixture->storeFor(declaration); }
@@ -199,6 +200,18 @@ void TestVoucherWrites::twoConnectionsNeverShareASerial()
     QCOMPARE(db.scalar("select count(distinct ach_srlkey) from QorAccTransHed").toLongLong(), 2 * perCopy);
     QCOMPARE(db.scalar("select count(*) from QorAccTransDet").toLongLong(), 4 * perCopy);
     QCOMPARE(db.scalar("select count(*) from vwQorAccTransHedDet").toLongLong(), 4 * perCopy);
+}
+
+// Whatever writes the headers, a branch's serial is held once; vouchers without one coexist.
+void TestVoucherWrites::theDatabaseRefusesASecondSerial()
+{
+    Connection& db = m_installation->db();
+    storeHeader(db, 1, 1, 1, 5);
+    QVERIFY_THROWS_EXCEPTION(StoreError, storeHeader(db, 1, 2, 1, 5));
+    storeHeader(db, 2, 1, 1, 5);
+    storeHeader(db, 1, 0, 1, -1);
+    storeHeader(db, 1, 0, 2, -1);
+    QCOMPARE(db.scalar("select count(*) from QorAccTransHed").toLongLong(), 4);
 }
 
 QTEST_MAIN(TestVoucherWrites)
