@@ -102,7 +102,8 @@ QStringList indexes()
         QStringLiteral("CREATE INDEX ixAccParts ON QorAccounts (acc_L1, acc_L2, acc_L3, acc_L4)"),
         QStringLiteral("CREATE INDEX ixHedNum ON QorAccTransHed (ach_brn, ach_typ, ach_num)"),
         QStringLiteral("CREATE INDEX ixHedSrlKey ON QorAccTransHed (ach_srlkey)"),
-        QStringLiteral("CREATE INDEX ixHedSrl ON QorAccTransHed (ach_brn, ach_srl)"),
+        // Two copies saving at once must never share a serial; vouchers without one (opening) never clash.
+        QStringLiteral("CREATE UNIQUE INDEX ixHedSrl ON QorAccTransHed (ach_brn, ach_srl)"),
         QStringLiteral("CREATE INDEX ixHedDat ON QorAccTransHed (ach_dat)"),
         QStringLiteral("CREATE INDEX ixHedBank ON QorAccTransHed (ach_bnknum)"),
         QStringLiteral("CREATE INDEX ixHedCash ON QorAccTransHed (ach_castyp)"),

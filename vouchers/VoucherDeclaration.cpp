@@ -1,0 +1,120 @@
+#include "VoucherDeclaration.h"
+
+namespace {
+const QString headerKey = QStringLiteral("ach_key");
+}
+
+QList<WriteStep> VoucherDeclaration::editOrder() const
+{
+    if (counterLine == CounterLine::None)
+        return saveOrder;
+    return QList<WriteStep>{WriteStep::RemoveCounterLine} + saveOrder;
+}
+
+QString VoucherDeclaration::lineSide() const
+{
+    switch (counterLine) {
+    case CounterLine::FirstLine:
+        return QStringLiteral("acd_cr");
+    case CounterLine::LastLine:
+        return QStringLiteral("acd_dr");
+    case CounterLine::None:
+        break;
+    }
+    return {};
+}
+
+QString VoucherDeclaration::linesCondition() const
+{
+    // The counter line stays out of the grid: it is the only line with a debit in a receipt
+    // and the only one with a credit in a payment.
+    switch (counterLine) {
+    case CounterLine::FirstLine:
+        return QStringLiteral(" and acd_dr = 0 order by acd_lne");
+    case CounterLine::LastLine:
+        return QStringLiteral(" and acd_cr = 0 order by acd_lne");
+    case CounterLine::None:
+        break;
+    }
+    return QStringLiteral(" order by acd_lne");
+}
+
+QString VoucherDeclaration::countAll() const
+{
+    return QStringLiteral("select count(*) from QorAccTransHed") + baseFilter;
+}
+
+QString VoucherDeclaration::baseSelect() const
+{
+    return QStringLiteral("select top 1 * from QorAccTransHed") + baseFilter;
+}
+
+namespace vouchers {
+
+const VoucherDeclaration journal{
+    .type = 1,
+    .typeFixed = false,
+    .baseFilter = QStringLiteral(" where ach_typ > 0"),
+    .orderColumn = QStringLiteral("ach_srlkey"),
+    .fixedBlankColumns = {QStringLiteral("ach_prsn"), QStringLiteral("ach_chqdat"), QStringLiteral("ach_chqto"),
+                          QStringLiteral("ach_chqnum")},
+    .counterLine = CounterLine::None,
+    .serial = SerialRule::Proposed,
+    .saveOrder = {WriteStep::Lines, WriteStep::Header},
+    .minimumLines = 2,
+};
+
+const VoucherDeclaration opening{
+    .type = 0,
+    .baseFilter = QStringLiteral(" where ach_typ = 0"),
+    .orderColumn = headerKey,
+    .fixedBlankColumns = {QStringLiteral("ach_desarb"), QStringLiteral("ach_deseng"), QStringLiteral("ach_prsn"),
+                          QStringLiteral("ach_chqdat"), QStringLiteral("ach_chqto"), QStringLiteral("ach_chqnum")},
+    .counterLine = CounterLine::None,
+    .serial = SerialRule::None,
+    .saveOrder = {WriteStep::Lines, WriteStep::Header},
+    .minimumLines = 1,
+    .lineNotes = false,
+};
+
+const VoucherDeclaration cashReceipt{
+    .type = 2,
+    .baseFilter = QStringLiteral(" where ach_typ = 2"),
+    .orderColumn = headerKey,
+    .fixedBlankColumns = {QStringLiteral("ach_chqnum"), QStringLiteral("ach_chqdat"), QStringLiteral("ach_chqto")},
+    .counterLine = CounterLine::FirstLine,
+    .serial = SerialRule::Assigned,
+    .saveOrder = {WriteStep::CounterLine, WriteStep::Lines, WriteStep::Header},
+};
+
+const VoucherDeclaration chequeReceipt{
+    .type = 3,
+    .baseFilter = QStringLiteral(" where ach_typ = 3"),
+    .orderColumn = headerKey,
+    .fixedBlankColumns = {},
+    .counterLine = CounterLine::FirstLine,
+    .serial = SerialRule::Assigned,
+    .saveOrder = {WriteStep::Lines, WriteStep::CounterLine, WriteStep::Header},
+};
+
+const VoucherDeclaration cashPayment{
+    .type = 4,
+    .baseFilter = QStringLiteral(" where ach_typ = 4"),
+    .orderColumn = headerKey,
+    .fixedBlankColumns = {QStringLiteral("ach_chqnum"), QStringLiteral("ach_chqdat"), QStringLiteral("ach_chqto")},
+    .counterLine = CounterLine::LastLine,
+    .serial = SerialRule::Assigned,
+    .saveOrder = {WriteStep::Lines, WriteStep::CounterLine, WriteStep::Header},
+};
+
+const VoucherDeclaration chequeIssue{
+    .type = 5,
+    .baseFilter = QStringLiteral(" where ach_typ = 5"),
+    .orderColumn = headerKey,
+    .fixedBlankColumns = {QStringLiteral("ach_chqto")},
+    .counterLine = CounterLine::LastLine,
+    .serial = SerialRule::Assigned,
+    .saveOrder = {WriteStep::Lines, WriteStep::CounterLine, WriteStep::Header},
+};
+
+} // namespace vouchers
