@@ -170,8 +170,15 @@ void VoucherWindow::placeField(QLineEdit* edit, int row, int pair, int columnSpa
     }
     if (label)
         grid->removeWidget(label);
-    if (editItem)
-        grid->addItem(editItem, row, pair * 2 + 1, 1, columnSpan * 2 - 1);
+    // Added back as a layout or widget of the grid, never as a bare item: a pair layout without
+    // its parent would not know the window's direction and would stay unmirrored.
+    const int column = pair * 2 + 1, span = columnSpan * 2 - 1;
+    if (editItem && editItem->layout()) {
+        grid->addLayout(editItem->layout(), row, column, 1, span);
+    } else if (editItem) {
+        grid->addWidget(edit, row, column, 1, span);
+        delete editItem;
+    }
     if (label)
         grid->addWidget(label, row, pair * 2);
 }

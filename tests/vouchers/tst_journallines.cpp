@@ -223,6 +223,13 @@ void TestJournalLines::languageSwitchFollowsTheGrid()
     // Mirrored: the line number on the right, the note on the left.
     QVERIFY(grid->columnViewportPosition(grid->modelColumn(0)) > grid->columnViewportPosition(grid->modelColumn(9)));
     QVERIFY(window->Edit9->layoutDirection() == Qt::LeftToRight);
+    // The header mirrors too, down to the pick button and the name beside a field.
+    QApplication::processEvents();
+    const auto x = [window](const QWidget* widget) { return widget->mapTo(window, QPoint()).x(); };
+    const auto* pickButton = window->findChild<QToolButton*>("BitBtn9");
+    QVERIFY(x(window->Edit1) > x(pickButton));
+    QVERIFY(x(pickButton) > x(window->Labbrn));
+    QVERIFY(x(window->Edit1) > x(window->EditSrl));
     drive(window, {"<F12>"});
     QCOMPARE(title(1), QStringLiteral("Lvl 3"));
     QCOMPARE(window->Labbrn->text(), QStringLiteral("Main Branch"));
