@@ -26,6 +26,7 @@ private slots:
     void ctrlEnterGoesToTheSaveButton();
     void languageSwitchFollowsTheGrid();
     void storeFailureKeepsTheTypedVoucher();
+    void saveTakesTheCellStillBeingTyped();
 
 private:
     TFQorAccJV* openWindow();
@@ -263,6 +264,17 @@ void TestJournalLines::storeFailureKeepsTheTypedVoucher()
     QCOMPARE(count(db(), "select count(*) from QorAccTransHed"), 1);
     QCOMPARE(storedLines(db(), 1, 1, 1), QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
     QCOMPARE(window->StaticTot->text(), QStringLiteral("1"));
+}
+
+void TestJournalLines::saveTakesTheCellStillBeingTyped()
+{
+    TFQorAccJV* window = openWindow();
+    drive(window, header());
+    drive(window, line("1101", "150", "") + QStringList{"2101", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "150"});
+    QVERIFY(qobject_cast<QLineEdit*>(window->focusWidget()) && window->DBGrid1->isAncestorOf(window->focusWidget()));
+    drive(window, {"<F7>"});
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(storedLines(db(), 1, 1, 1), QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
 }
 
 QTEST_MAIN(TestJournalLines)
