@@ -339,6 +339,16 @@ void LineGrid::keyFromEditor(QWidget* editor, QKeyEvent* event)
     handleKey(event);
 }
 
+void LineGrid::commitEditing()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void LineGrid::run(Move move)
 {
     const int row = currentLine();

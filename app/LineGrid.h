@@ -66,6 +66,9 @@ public:
     bool checkCell(int row, int gridColumn);
     // Every column's check in declared order, stopping at the first failure.
     bool checkLine(int row);
+    // Puts what is typed into an open cell editor into the row set and closes the editor (a
+    // window's save reads the lines while the user may still be typing in one).
+    void commitEditing();
     // Runs before the grid's own key handling; returning true consumes the key.
     void setKeyHook(std::function<bool(QKeyEvent*)> hook) { m_keyHook = std::move(hook); }
 

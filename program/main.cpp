@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Installer.h"
 #include "MasterWindows.h"
+#include "VoucherWindows.h"
 #include "Messages.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
@@ -128,6 +129,7 @@ int main(int argc, char* argv[])
 
     registerMasterWindows();
     registerChartWindows();
+    registerVoucherWindows();
     installReportEngine();
     TFQorAccMain mainWindow;
     TZNPDataModule dataModule;

@@ -157,7 +157,7 @@ void TestVoucherWrites::staleUpdateIsRefused()
 // numbers the way a window does and takes the fresh proposal when it was refused one.
 void TestVoucherWrites::twoConnectionsNeverShareASerial()
 {
-    constexpr int perCopy = 60;
+    constexpr int perCopy = 200;
     std::atomic<int> failures{0};
     const QString databaseFile = m_installation->databaseFile();
     const auto copy = [&](const QString& name, const QString& type) {

@@ -1,0 +1,3 @@
+#pragma once
+// Puts the voucher windows on the main menu.
+void registerVoucherWindows();
