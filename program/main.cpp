@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
+#include "ReportWindows.h"
 #include "SettingsStore.h"
 #include "Store.h"
 #include "UQorAccMain.h"
@@ -128,6 +129,7 @@ int main(int argc, char* argv[])
 
     registerMasterWindows();
     registerChartWindows();
+    registerReportWindows();
     installReportEngine();
     TFQorAccMain mainWindow;
     TZNPDataModule dataModule;
