@@ -145,6 +145,7 @@ void ReportWindow::addRow(const CriterionRow& row)
                            .maxLength = m_declaration.accountLength, .english = english, .arabic = arabic,
                            .pickButton = QStringLiteral("ButtonEdit11"), .beside = LabAcc, .maximumWidth = 180});
         setDigitsOnly(Edit11, QStringLiteral("-"));
+        Edit11->setMinimumWidth(170);
         break;
     }
     case Criterion::Serial: {
