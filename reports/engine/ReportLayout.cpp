@@ -47,7 +47,7 @@ Layouter::Layouter(const ReportPlan& plan, std::unique_ptr<RowSource> rows) : m_
     const int levels = int(plan.report().groups.size());
     m_state.groupKeys = QStringList(levels, QString());
     m_state.groupTotals.assign(levels, zeros(plan.totalsWidth()));
-    m_state.reportTotals = m_state.runningTotals = m_state.pageTotals = zeros(plan.totalsWidth());
+    m_state.reportTotals = m_state.runningTotals = m_state.pageTotals = m_state.printedTotals = zeros(plan.totalsWidth());
     m_state.declared.assign(plan.report().runnings.size(), 0);
     m_rows->restart(0);
 }
@@ -167,8 +167,11 @@ void Layouter::readRow(const QVariantList& row)
     m_state.previous = row;
     m_state.hasPrevious = true;
     m_state.linesRead += m_rowTerms.back();
-    if (report.detailHidden || !report.detail.present)
+    if (report.detailHidden || !report.detail.present) {
+        addInto(m_state.pageTotals, m_rowTerms);
+        addInto(m_state.printedTotals, m_rowTerms);
         return;
+    }
     std::shared_ptr<DrillTarget> drill;
     if (m_plan.options().drillData) {
         drill = std::make_shared<DrillTarget>();
@@ -177,8 +180,10 @@ void Layouter::readRow(const QVariantList& row)
             drill->fieldValues << plainText(row.at(column)).trimmed();
     }
     // A line counts towards the page it is printed on.
-    if (emitBand(report.detail, ItemStyle::Detail, BandKind::Detail, -1, row, &m_state.runningTotals, drill))
+    if (emitBand(report.detail, ItemStyle::Detail, BandKind::Detail, -1, row, &m_state.runningTotals, drill)) {
         addInto(m_state.pageTotals, m_rowTerms);
+        addInto(m_state.printedTotals, m_rowTerms);
+    }
 }
 
 void Layouter::finish()
@@ -406,7 +411,10 @@ void Layouter::writeCsv(const BandSpec& band, BandKind kind, int level, const Ba
         } else {
             const QVariant value = cell.value.evaluate(scope);
             // Spreadsheets read plain numbers: no grouping, a point for the decimals.
-            text = cell.format == CellFormat::Amount && !value.isNull() ? amountOf(value).plainText() : formatValue(value, cell.format);
+            if (cell.blankZero && !truthOf(value))
+                text.clear();
+            else
+                text = cell.format == CellFormat::Amount && !value.isNull() ? amountOf(value).plainText() : formatValue(value, cell.format);
         }
         line.cells[cell.column] = text;
     }
@@ -476,11 +484,11 @@ void Layouter::startPage()
     if (pageStarted)
         pageStarted({m_rowStart, m_bandsThisRow});
     const QVariantList& row = m_state.hasPrevious ? m_state.previous : m_row;
-    // The page header's sums are the report's so far: what is brought forward to this page.
-    const BandScope scope(m_plan, row, &m_state.reportTotals, &m_state.runningTotals, &m_state.declared);
+    // The page header's sums are those of the lines printed so far: what is brought forward.
+    const BandScope scope(m_plan, row, &m_state.printedTotals, &m_state.runningTotals, &m_state.declared);
     if (report.standardHeader)
         placeStandardHeader(scope);
-    emitBand(report.pageHeader, ItemStyle::PageBand, BandKind::PageHeader, -1, row, &m_state.reportTotals, nullptr);
+    emitBand(report.pageHeader, ItemStyle::PageBand, BandKind::PageHeader, -1, row, &m_state.printedTotals, nullptr);
     m_tableTop = m_y;
     if (report.columnCaptions)
         placeColumnCaptions();

@@ -19,6 +19,7 @@ struct LayoutState {
     int openDepth = 0;               // groups whose heading has been reached, from the outermost
     std::vector<Totals> groupTotals; // by level
     Totals reportTotals, runningTotals, pageTotals;
+    Totals printedTotals;            // of the lines printed on earlier pages and this one
     std::vector<qint64> declared;    // the template's named running totals
 };
 
