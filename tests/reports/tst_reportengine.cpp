@@ -494,7 +494,7 @@ void TestReportEngine::shippedTemplatesRunInEveryFolder()
             ++templates;
         }
     }
-    QCOMPARE(templates, 20);
+    QCOMPARE(templates, 36);
 }
 
 void TestReportEngine::headlessRunWritesAPdf()
