@@ -170,9 +170,14 @@ QLineEdit* FormWindow::addField(const FieldSpec& spec)
         edit->setReadOnly(true);
     }
     label->setBuddy(edit);
-    m_fieldsLayout->addWidget(label, m_nextRow, 0);
-    m_fieldsLayout->addWidget(edit, m_nextRow, 1);
-    ++m_nextRow;
+    if (spec.sameRow && m_nextRow > 0) {
+        m_fieldsLayout->addWidget(label, m_nextRow - 1, 2);
+        m_fieldsLayout->addWidget(edit, m_nextRow - 1, 3);
+    } else {
+        m_fieldsLayout->addWidget(label, m_nextRow, 0);
+        m_fieldsLayout->addWidget(edit, m_nextRow, 1);
+        ++m_nextRow;
+    }
     if (spec.hidden) {
         label->hide();
         edit->hide();

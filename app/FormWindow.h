@@ -29,6 +29,7 @@ struct FieldSpec {
     bool hidden = false;          // bound, but never shown (a key kept for the statements)
     QWidget* beside = nullptr;    // shown right after the field (and its pick button): a name label
     int maximumWidth = 0;         // 0: as wide as the layout makes it
+    bool sameRow = false;         // label and field follow the previous field on its row (a to-field)
 };
 
 struct BoundField {

@@ -1,0 +1,3 @@
+#pragma once
+// Puts the report windows on the main menu.
+void registerReportWindows();

@@ -1,0 +1,82 @@
+#include "UQorAccRepJVs.h"
+
+#include <QLineEdit>
+
+TFQorAccRepJVs::TFQorAccRepJVs(QWidget* parent)
+    : ReportWindow(
+          {.objectName = QStringLiteral("FQorAccRepJVs"),
+           .englishCaption = QStringLiteral("Journal Voucher Reports"),
+           .arabicCaption = QString::fromUtf8("تقارير اليوميات"),
+           .rows = {{.criterion = Criterion::Date},
+                    {.criterion = Criterion::Branch},
+                    {.criterion = Criterion::VoucherType, .english = QStringLiteral("Voucher"),
+                     .arabic = QString::fromUtf8("حسب السند")},
+                    {.criterion = Criterion::Serial},
+                    {.criterion = Criterion::VoucherNumber}},
+           .reportTypes = {{QStringLiteral("Journal Voucher"), QString::fromUtf8("قيود اليومية"), QStringLiteral("QorAccJV.rpt")},
+                           {QStringLiteral("Summary Journal Voucher"), QString::fromUtf8("ملخص قيود اليومية"),
+                            QStringLiteral("QorAccRepJVsSum.rpt")},
+                           {QStringLiteral("Summary Journal Voucher by Date"), QString::fromUtf8("ملخص قيود اليومية حسب التاريخ")},
+                           {QStringLiteral("Journal Voucher by Date"), QString::fromUtf8("قيود اليومية حسب التاريخ")},
+                           {QStringLiteral("Missing JV Numbers"), QString::fromUtf8("نواقص ارقام القيود")},
+                           {QStringLiteral("Summary Posted JVs"), QString::fromUtf8("ملخص القيود المعتمدة")},
+                           {QStringLiteral("Summary  None Posted JVs"), QString::fromUtf8("ملخص القيود غير المعتمدة")},
+                           {QStringLiteral("Journal Vouchers by Reference"), QString::fromUtf8("قيود اليومية حسب المرجع")},
+                           {QStringLiteral("Summary Journal Vouchers by Reference"),
+                            QString::fromUtf8("ملخص قيود اليومية حسب المرجع")},
+                           {QStringLiteral("Summary Journal Vouchers by Accounts"), QString::fromUtf8("ملخص التقرير اليومي")}},
+           .unusedRows = {{QStringLiteral("EditSalesman"), QStringLiteral("Salesman"), QString::fromUtf8("المندوب")},
+                          {QStringLiteral("EditCostCenter"), QStringLiteral("Cost Center"), QString::fromUtf8("مركز التكلفة")},
+                          {QStringLiteral("EditReference"), QStringLiteral("Reference"), QString::fromUtf8("المرجع")}}},
+          parent)
+{
+}
+
+bool TFQorAccRepJVs::checkSerials()
+{
+    return checkPlainRange(Edit15, Edit16, QString::fromUtf8("to JV Serial Error\r الى رقم تسلسل خطا"),
+                           QString::fromUtf8("JV Serial Order Error\rرقم تسلسل ـ خطا في الترتيب"));
+}
+
+bool TFQorAccRepJVs::checkVoucherNumbers()
+{
+    return checkPlainRange(Edit20, Edit21, QString::fromUtf8("to Voucher Error\r الى رقم السند خطا"),
+                           QString::fromUtf8("JV Voucher Error\rرقم السند ـ خطا في الترتيب"));
+}
+
+bool TFQorAccRepJVs::checkField(QLineEdit* edit)
+{
+    // The from-fields of the two plain ranges only take their 0; the to-fields check the range.
+    if (edit == Edit15 || edit == Edit20) {
+        blankMeansZero(edit);
+        return true;
+    }
+    if (edit == Edit16)
+        return checkSerials();
+    if (edit == Edit21)
+        return checkVoucherNumbers();
+    return ReportWindow::checkField(edit);
+}
+
+bool TFQorAccRepJVs::checkAll()
+{
+    return checkFromDate() && checkDateOrder() && checkBranches() && checkVoucherTypes() && checkSerials()
+           && checkVoucherNumbers();
+}
+
+QString TFQorAccRepJVs::composeFormula(const ReportPeriod& period) const
+{
+    const QString date = viewColumn(QStringLiteral("ach_dat"));
+    return date + QStringLiteral(" >= ") + formulaText(period.from) + QStringLiteral(" and ") + date
+           + QStringLiteral(" <= ") + formulaText(period.to) + branchRange() + voucherTypeRange()
+           + rangeClause(QStringLiteral("ach_srl"), Edit15, Edit16)
+           + rangeClause(QStringLiteral("ach_num"), Edit20, Edit21);
+}
+
+QList<QPair<QString, QVariant>> TFQorAccRepJVs::parameters(const ReportPeriod& period) const
+{
+    // The full listing prints each voucher as it stands; only the summary heads its period.
+    if (checkedReportType() != 2)
+        return {};
+    return {{QStringLiteral("frdate"), period.from}, {QStringLiteral("todate"), period.to}};
+}
