@@ -92,7 +92,7 @@ private:
 
 void TestReportPages::init()
 {
-    m_installation = std::make_unique<TestInstallation>(TestInstallation::Demo);
+    m_installation = std::make_unique<TestInstallation>(TestInstallation::DemoChart);
     m_installation->startUp();
     m_owner = std::make_unique<QWidget>();
     installReportEngine();

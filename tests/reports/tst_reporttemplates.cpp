@@ -63,7 +63,7 @@ private:
 
 void TestReportTemplates::init()
 {
-    m_installation = std::make_unique<TestInstallation>(TestInstallation::Demo);
+    m_installation = std::make_unique<TestInstallation>(TestInstallation::DemoChart);
     m_installation->startUp();
     addVouchers(m_installation->db());
     addZeroBalanceAccount(m_installation->db());

@@ -43,7 +43,7 @@ private:
 
 void TestVoucherTemplates::init()
 {
-    m_fixture = std::make_unique<WindowFixture>(TestInstallation::Demo);
+    m_fixture = std::make_unique<WindowFixture>(TestInstallation::DemoChart);
     addHandWorkedVouchers(m_fixture->db());
     LanguageFlag = EnglishLanguage;
     SavedDateFormat = QStringLiteral("yyyy/MM/dd");

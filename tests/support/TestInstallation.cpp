@@ -27,8 +27,10 @@ ConfigHome::~ConfigHome()
 
 TestInstallation::TestInstallation(Contents contents) : m_configHome(m_root.filePath(QStringLiteral("config")))
 {
-    m_folder = layOutInstallation(m_root.filePath(QStringLiteral("install")), contents == Demo).folder;
+    m_folder = layOutInstallation(m_root.filePath(QStringLiteral("install")), contents != Empty).folder;
     settings::writeInstallation(m_folder, QStringLiteral("test-password"));
+    if (contents == DemoChart)
+        db().execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
 }
 
 TestInstallation::~TestInstallation()

@@ -22,7 +22,8 @@ private:
 
 class TestInstallation {
 public:
-    enum Contents { Empty, Demo };
+    // DemoChart: the demo's chart and masters without its vouchers, for tests that bring their own.
+    enum Contents { Empty, Demo, DemoChart };
     explicit TestInstallation(Contents contents = Empty);
     ~TestInstallation();
 
