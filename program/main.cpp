@@ -1,8 +1,8 @@
 // qoraccounts                      start the program on the installed database
 // qoraccounts --install DIR [--demo] [--password TEXT] [--company NAME]
 //                                  lay out an installation folder and point the setting at it
-// qoraccounts --report TEMPLATE [--formula TEXT] [--param NAME=VALUE]... --pdf OUT
-//                                  run a template on the installed database into a PDF
+// qoraccounts --report TEMPLATE [--formula TEXT] [--param NAME=VALUE]... [--pdf OUT] [--csv OUT]
+//                                  run a template on the installed database into a PDF and/or a CSV file
 #include "ChartWindows.h"
 #include "EngineError.h"
 #include "Globals.h"
@@ -45,7 +45,8 @@ int install(const QString& folder, bool demo, const QString& password, QString c
     }
 }
 
-int runHeadless(const QString& templatePath, const QString& formula, const QStringList& parameters, const QString& pdf)
+int runHeadless(const QString& templatePath, const QString& formula, const QStringList& parameters, const QString& pdf,
+                const QString& csv)
 {
     QTextStream err(stderr);
     if (!loadGlobalSettings()) {
@@ -65,7 +66,10 @@ int runHeadless(const QString& templatePath, const QString& formula, const QStri
         ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
         engine.setPreviewShown(false);
         runSteps(engine, request);
-        engine.exportPdf(pdf);
+        if (!pdf.isEmpty())
+            engine.exportPdf(pdf);
+        if (!csv.isEmpty())
+            engine.exportCsv(csv);
         return 0;
     } catch (const EngineError& error) {
         err << error.text() << Qt::endl;
@@ -110,20 +114,21 @@ int main(int argc, char* argv[])
     const QCommandLineOption paramOption(QStringLiteral("param"), QStringLiteral("A report parameter."),
                                          QStringLiteral("NAME=VALUE"));
     const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("The PDF file to write."), QStringLiteral("OUT"));
+    const QCommandLineOption csvOption(QStringLiteral("csv"), QStringLiteral("The CSV file to write."), QStringLiteral("OUT"));
     parser.addOptions({installOption, demoOption, passwordOption, companyOption, reportOption, formulaOption, paramOption,
-                       pdfOption});
+                       pdfOption, csvOption});
     parser.process(app);
 
     if (parser.isSet(installOption))
         return install(parser.value(installOption), parser.isSet(demoOption), parser.value(passwordOption),
                        parser.value(companyOption));
     if (parser.isSet(reportOption)) {
-        if (!parser.isSet(pdfOption)) {
-            QTextStream(stderr) << "--report needs --pdf OUT" << Qt::endl;
+        if (!parser.isSet(pdfOption) && !parser.isSet(csvOption)) {
+            QTextStream(stderr) << "--report needs --pdf OUT or --csv OUT" << Qt::endl;
             return 2;
         }
         return runHeadless(parser.value(reportOption), parser.value(formulaOption), parser.values(paramOption),
-                           parser.value(pdfOption));
+                           parser.value(pdfOption), parser.value(csvOption));
     }
 
     registerMasterWindows();

@@ -1,10 +1,13 @@
 #pragma once
-// Cell expressions of a template: fields of the row, ?parameters, 'texts', numbers, + - &,
-// sum(field), count(), running(field), trim(x), and the page fields PageNumber, TotalPages,
-// PrintDate, CompanyName, ReportTitle.
+// Cell expressions of a template. Values: fields of the row, parameters (?frDate, or frDate
+// when no column has that name), declared running totals by name, 'texts', numbers and the
+// page fields PageNumber, TotalPages, PrintDate, CompanyName, ReportTitle.
+// Operators, loosest first: or; and; not; = <> < <= > >=; + - &; * /; unary -.
+// if c then a else b. Functions: sum(x [if c]), count([c]), running(x [if c]), trim, abs,
+// min, max, round(x [, decimals]), amount(x [, decimals]), date(x [, format]),
+// words(x [, 'en'|'ar' [, unit, subunit]]).
 #include "Amount.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,17 +16,27 @@
 #include <vector>
 
 struct ExpressionNode;
+class Expression;
 
 // What an expression reads while it is evaluated.
 class ExpressionScope {
 public:
     virtual ~ExpressionScope() = default;
-    virtual QVariant field(const QString& name) const = 0;
+    virtual QVariant field(const QString& name) const = 0;      // a column, a running total, or a parameter
     virtual QVariant parameter(const QString& name) const = 0;
-    virtual QVariant sum(const QString& field) const = 0;
-    virtual QVariant running(const QString& field) const = 0;
+    virtual QVariant sum(const QString& term) const = 0;        // by the term's key
+    virtual QVariant running(const QString& term) const = 0;
     virtual qint64 count() const = 0;
-    virtual QVariant special(const QString& name) const = 0;   // page fields; null when unknown
+    virtual QVariant special(const QString& name) const = 0;    // page fields; null when unknown
+    virtual bool rightToLeft() const { return false; }          // the report's language, for words()
+};
+
+// One summed quantity of a template: what a row adds (value, when condition holds). Terms
+// are shared by every sum() and running() that spells them alike.
+struct SumTerm {
+    QString key;
+    std::shared_ptr<const ExpressionNode> value;       // null: count the row
+    std::shared_ptr<const ExpressionNode> condition;   // null: every row
 };
 
 class Expression {
@@ -31,12 +44,19 @@ public:
     Expression() = default;
     // Parses; an expression that does not parse is an EngineError naming `where`.
     static Expression parse(const QString& text, const QString& where);
+    static Expression ofNode(std::shared_ptr<const ExpressionNode> node);
 
     bool isEmpty() const { return !m_root; }
     QVariant evaluate(const ExpressionScope& scope) const;
-    QString fieldName() const;               // the field, when the whole expression is one
-    void collect(QStringList& fields, QStringList& summed, QStringList& parameters) const;
+    bool isTrue(const ExpressionScope& scope) const;   // an empty expression is true
+    QString fieldName() const;                          // the field, when the whole expression is one
+    // Fields read outside any sum, the terms summed, the parameters named with "?".
+    void collect(QStringList& fields, QList<SumTerm>& terms, QStringList& parameters) const;
+    // Every field, inside sums too.
+    void collectAllFields(QStringList& fields) const;
     bool usesPageFields() const;
+    bool usesSums() const;
+    const std::shared_ptr<const ExpressionNode>& root() const { return m_root; }
 
 private:
     std::shared_ptr<const ExpressionNode> m_root;
@@ -45,13 +65,17 @@ private:
 inline const QStringList PageFields = {QStringLiteral("PageNumber"), QStringLiteral("TotalPages"), QStringLiteral("PrintDate"),
                                        QStringLiteral("CompanyName"), QStringLiteral("ReportTitle")};
 
-// "Page {PageNumber} of {TotalPages}": literal text with expressions in braces.
+// "Page {PageNumber} of {TotalPages}": literal text with expressions in braces. Each value put
+// into the text is isolated from it (U+2068 ... U+2069), so an account number inside Arabic
+// text keeps its own order.
 class TextTemplate {
 public:
     static TextTemplate parse(const QString& text, const QString& where);
     QString evaluate(const ExpressionScope& scope) const;
-    void collect(QStringList& fields, QStringList& summed, QStringList& parameters) const;
+    void collect(QStringList& fields, QList<SumTerm>& terms, QStringList& parameters) const;
+    void collectAllFields(QStringList& fields) const;
     bool usesPageFields() const;
+    bool usesSums() const;
     bool isEmpty() const { return m_parts.empty(); }
 
 private:
@@ -62,8 +86,14 @@ private:
     std::vector<Part> m_parts;
 };
 
+inline constexpr QChar IsolateStart = QChar(0x2068);   // first strong isolate
+inline constexpr QChar IsolateEnd = QChar(0x2069);     // pop directional isolate
+QString withoutIsolates(QString text);
+
 // A value as the report shows it by default (whole numbers as plain digits).
 QString plainText(const QVariant& value);
+QVariant evaluateNode(const ExpressionNode& node, const ExpressionScope& scope);
+bool truthOf(const QVariant& value);
 
 // Sums are exact amounts; arithmetic that meets one stays exact.
 bool isAmount(const QVariant& value);

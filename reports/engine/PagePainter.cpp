@@ -4,43 +4,13 @@
 
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTextOption>
 
 #include <map>
 #include <memory>
-
-namespace {
-
-double fontSize(ItemStyle style)
-{
-    switch (style) {
-    case ItemStyle::Company: return 12;
-    case ItemStyle::Title: return 14;
-    case ItemStyle::Subtitle: return 9;
-    case ItemStyle::ColumnHead: return 9;
-    case ItemStyle::GroupHead: return 9;
-    case ItemStyle::GroupFoot: return 9;
-    case ItemStyle::Summary: return 9.5;
-    case ItemStyle::PageFoot: return 7.5;
-    default: return 8.5;
-    }
-}
-
-// A font `points` high in page units, whatever the device's resolution.
-QFont reportFont(const QPainter& painter, ItemStyle style, bool bold)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("Noto Sans"), QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Sans Arabic"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(fontSize(style) * 72.0 / painter.device()->logicalDpiY());
-    font.setBold(bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
-} // namespace
+#include <tuple>
 
 void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPages, double scale, const PageItem* highlight)
 {
@@ -55,11 +25,11 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
         QFont font;
         std::unique_ptr<QFontMetricsF> metrics;
     };
-    std::map<int, Face> faces;
+    std::map<std::tuple<int, bool, double>, Face> faces;
     const auto faceOf = [&](const PageItem& item) -> Face& {
-        Face& face = faces[int(item.style) * 2 + (item.bold ? 1 : 0)];
+        Face& face = faces[{int(item.style), item.bold, item.fontSize}];
         if (!face.metrics) {
-            face.font = reportFont(painter, item.style, item.bold);
+            face.font = reportFont(item.style, item.bold, item.fontSize, painter.device()->logicalDpiY());
             face.metrics = std::make_unique<QFontMetricsF>(face.font, painter.device());
         }
         return face;
@@ -70,6 +40,22 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
         if (item.kind == PageItem::ColumnRule) {
             painter.setPen(columnRule);
             painter.drawLine(item.rect.topLeft(), item.rect.bottomLeft());
+            continue;
+        }
+        if (item.kind == PageItem::Box) {
+            painter.setPen(rule);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(item.rect);
+            continue;
+        }
+        if (item.kind == PageItem::Image) {
+            if (item.image) {
+                const QSizeF size = QSizeF(item.image->size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
+                QRectF target(item.rect.topLeft(), size);
+                if (item.align & Qt::AlignRight)
+                    target.moveRight(item.rect.right());
+                painter.drawImage(target, *item.image);
+            }
             continue;
         }
         if (item.kind != PageItem::Text) {
@@ -87,35 +73,34 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
         painter.setFont(face.font);
         QTextOption option(item.align);
         option.setTextDirection(item.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const QString resolved = resolvePageFields(item, pageNumber, totalPages);
+        if (item.wrap) {
+            option.setWrapMode(QTextOption::WordWrap);
+            painter.drawText(item.rect, resolved, option);
+            continue;
+        }
         option.setWrapMode(QTextOption::NoWrap);
-        const QString text = face.metrics->elidedText(resolvePageFields(item, pageNumber, totalPages), Qt::ElideRight, item.rect.width());
+        const QString text = item.keepWhole ? resolved : face.metrics->elidedText(resolved, Qt::ElideRight, item.rect.width());
         painter.drawText(item.rect, text, option);
     }
     painter.restore();
 }
 
-void printPages(ReportDocument& document, QPagedPaintDevice& device, int resolution)
+bool printPages(ReportDocument& document, QPagedPaintDevice& device, int resolution,
+                const std::function<bool(int done, int total)>& progress)
 {
     const int total = document.pageCount();
     QPainter painter;
     if (!painter.begin(&device))
         throw EngineError(QStringLiteral("Cannot start printing"));
-    for (int index = 0; index < total; ++index) {
+    bool going = true;
+    document.forEachPage(0, [&](int index, const Page& page) {
         if (index > 0)
             device.newPage();
-        paintPage(painter, document.page(index), index + 1, total, resolution / 72.0);
-    }
+        paintPage(painter, page, index + 1, total, resolution / 72.0);
+        going = !progress || progress(index + 1, total);
+        return going;
+    });
     painter.end();
-}
-
-void writePdf(ReportDocument& document, const QString& path)
-{
-    QPdfWriter writer(path);
-    writer.setResolution(600);
-    writer.setTitle(document.reportTemplate().title);
-    writer.setCreator(QStringLiteral("Qorim Accounts"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     document.reportTemplate().landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
-    printPages(document, writer, writer.resolution());
+    return going;
 }

@@ -2,6 +2,9 @@
 
 #include "EngineError.h"
 #include "PagePainter.h"
+#include "ReportExport.h"
+#include "RowSource.h"
+#include "SqlExpression.h"
 #include "ReportDocument.h"
 #include "ReportPreview.h"
 #include "SelectionFormula.h"
@@ -9,29 +12,56 @@
 
 #include <QSqlRecord>
 #include <QUuid>
+
+#include <optional>
 #include <QWidget>
 
 namespace {
 
 const QString RowCountColumn = QStringLiteral("__rows");
 
-// A report that shows only its groups needs one row per innermost group, summed by the
-// database: amounts as exact ten-thousandths, and the number of rows behind each.
-QString summedSelect(const ReportTemplate& report, const QString& rowsSelect)
+QString termColumn(int index)
 {
-    QStringList fields, summed, parameters;
-    report.collect(fields, summed, parameters);
+    return QStringLiteral("__t%1").arg(index);
+}
+
+// A report that shows only its groups needs one row per innermost group, summed by the
+// database: each term as exact ten-thousandths, and the number of lines behind each row.
+// Nothing when a sum holds what only the engine can compute.
+std::optional<SqlPiece> summedSelect(const ReportTemplate& report, const SqlPiece& rows, const SqlContext& context)
+{
+    QStringList fields, parameters;
+    QList<SumTerm> terms;
+    report.collect(fields, terms, parameters);
+    SqlPiece summed;
     QStringList items;
     for (const QString& field : fields)
-        if (!summed.contains(field, Qt::CaseInsensitive))
+        if (context.columns.contains(field, Qt::CaseInsensitive))
             items << u'"' + field + u'"';
-    for (const QString& field : summed)
-        items << QStringLiteral("SUM(CAST(round(\"%1\" * 10000) AS INTEGER)) AS \"%1\"").arg(field);
+    for (int i = 0; i < terms.size(); ++i) {
+        const std::optional<SqlPiece> term = sqlOfTerm(terms.at(i), context);
+        if (!term)
+            return std::nullopt;
+        items << term->sql + QStringLiteral(" AS \"%1\"").arg(termColumn(i));
+        summed.values += term->values;
+    }
     items << QStringLiteral("COUNT(*) AS \"%1\"").arg(RowCountColumn);
     QStringList groups;
     for (const GroupSpec& group : report.groups)
         groups << u'"' + group.by + u'"';
-    return QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3").arg(items.join(QStringLiteral(", ")), rowsSelect, groups.join(QStringLiteral(", ")));
+    summed.sql = QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3").arg(items.join(QStringLiteral(", ")), rows.sql, groups.join(QStringLiteral(", ")));
+    summed.values += rows.values;
+    return summed;
+}
+
+std::unique_ptr<RowSource> readAll(QSqlDatabase database, const SqlPiece& select)
+{
+    std::unique_ptr<RowSource> query = queryRows(database, select.sql, select.values);
+    auto rows = std::make_shared<std::vector<QVariantList>>();
+    QVariantList row;
+    while (query->next(row))
+        rows->push_back(row);
+    return memoryRows(query->columns(), rows);
 }
 
 } // namespace
@@ -137,6 +167,16 @@ QString ReportEngine::parameterValue(const QString& name) const
     return declared->defaultValue;
 }
 
+QMap<QString, QVariant> ReportEngine::parameterValues() const
+{
+    QMap<QString, QVariant> values;
+    for (const ParameterSpec& declared : m_template->parameters) {
+        const QString value = m_parameters.value(declared.name, declared.defaultValue);
+        values.insert(declared.name, declared.type == QLatin1String("number") ? QVariant(value.toDouble()) : QVariant(value));
+    }
+    return values;
+}
+
 void ReportEngine::execute()
 {
     if (!m_template)
@@ -145,57 +185,78 @@ void ReportEngine::execute()
         throw EngineError(QStringLiteral("The report is not logged on to a database"));
     const ReportTemplate& report = *m_template;
 
-    QStringList columns;
+    SqlContext context;
     try {
         const QSqlQuery probe = m_connection->query(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(report.source));
         for (int i = 0; i < probe.record().count(); ++i)
-            columns << probe.record().fieldName(i);
+            context.columns << probe.record().fieldName(i);
     } catch (const StoreError& error) {
         throw EngineError(QStringLiteral("%1: the data %2 cannot be read: %3").arg(report.path, report.source, error.text()));
     }
-    QString select = QStringLiteral("SELECT *");
-    for (const ComputedColumn& computed : report.computed) {
-        select += QStringLiteral(", (%1) AS \"%2\"").arg(computed.sql, computed.name);
-        columns << computed.name;
-    }
-    const CompiledFormula formula = compileFormula(m_formula, report.source, columns);
-    select += QStringLiteral(" FROM \"%1\"").arg(report.source);
-    if (!formula.where.isEmpty())
-        select += QStringLiteral(" WHERE ") + formula.where;
-    const bool summedInDatabase = report.detailHidden && !report.groups.isEmpty();
-    if (summedInDatabase)
-        select = summedSelect(report, select);
-    if (!report.order.isEmpty())
-        select += QStringLiteral(" ORDER BY ") + report.order;
-
     ReportDocument::Options options;
-    for (const ParameterSpec& declared : report.parameters) {
-        const QString value = m_parameters.value(declared.name, declared.defaultValue);
-        options.parameters.insert(declared.name, declared.type == QLatin1String("number") ? QVariant(value.toDouble()) : QVariant(value));
+    options.parameters = parameterValues();
+    for (auto it = options.parameters.cbegin(); it != options.parameters.cend(); ++it)
+        context.parameters.insert(it.key().toLower(), it.value());
+
+    SqlPiece rows;
+    rows.sql = QStringLiteral("SELECT *");
+    for (const ComputedColumn& computed : report.computed) {
+        const SqlPiece piece = bindNamedParameters(computed.sql, context.parameters, report.path);
+        rows.sql += QStringLiteral(", (%1) AS \"%2\"").arg(piece.sql, computed.name);
+        rows.values += piece.values;
+        context.columns << computed.name;
     }
+    const CompiledFormula formula = compileFormula(m_formula, report.source, context.columns);
+    rows.sql += QStringLiteral(" FROM \"%1\"").arg(report.source);
+    if (!formula.where.isEmpty())
+        rows.sql += QStringLiteral(" WHERE ") + formula.where;
+    rows.values += formula.values;
+    std::optional<SqlPiece> summed;
+    if (report.detailHidden && !report.groups.isEmpty())
+        summed = summedSelect(report, rows, context);
+    SqlPiece& select = summed ? *summed : rows;
+    if (!report.order.isEmpty())
+        select.sql += QStringLiteral(" ORDER BY ") + report.order;
+
     options.companyName = m_companyName;
     options.drillData = windowEvents();
-    if (summedInDatabase)
+    if (summed) {
         options.rowCountColumn = RowCountColumn;
-    QSqlQuery rows;
+        QStringList fields, parameters;
+        QList<SumTerm> terms;
+        report.collect(fields, terms, parameters);
+        for (int i = 0; i < terms.size(); ++i)
+            options.termColumns << termColumn(i);
+    }
+    m_document.reset();
     try {
-        rows = m_connection->query(select, formula.values);
+        // Rows summed by the database are few (one per innermost group), so they are read at
+        // once; any other report streams its rows.
+        std::unique_ptr<RowSource> source = summed ? readAll(m_connection->database(), select)
+                                                   : queryRows(m_connection->database(), select.sql, select.values);
+        m_document = std::make_unique<ReportDocument>(report, std::move(source), options);
+        m_document->layoutSome(200);
     } catch (const StoreError& error) {
         throw EngineError(QStringLiteral("%1: %2").arg(report.path, error.text()));
     }
-    m_document = std::make_unique<ReportDocument>(report, std::move(rows), options);
-    m_document->layoutSome(200);
     if (m_previewShown) {
         m_preview = new ReportPreview(this, m_owner);
         m_preview->show();
     }
 }
 
-void ReportEngine::exportPdf(const QString& path)
+bool ReportEngine::exportPdf(const QString& path, const ExportProgress& progress)
 {
     if (!m_document)
         throw EngineError(QStringLiteral("Nothing to export: the report has not run"));
-    writePdf(*m_document, path);
+    return writePdf(*m_document, path, progress);
+}
+
+bool ReportEngine::exportCsv(const QString& path, const ExportProgress& progress)
+{
+    if (!m_document)
+        throw EngineError(QStringLiteral("Nothing to export: the report has not run"));
+    return writeCsv(*m_document, path, progress);
 }
 
 void ReportEngine::itemClicked(const DrillTarget& target, int fieldIndex)

@@ -2,6 +2,7 @@
 // One print engine instance (a window's Crpe1 ... Crpe4): a template, a connection, a
 // selection formula and parameters, run into a modeless preview that reports clicks on group
 // headings and detail lines as drill events.
+#include "ReportExport.h"
 #include "ReportPreview.h"
 #include "ReportTemplate.h"
 
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -67,7 +69,9 @@ public:
     bool printSetupButton() const { return m_printSetup; }
     bool cancelButton() const { return m_cancel; }
     bool searchButton() const { return m_search; }
-    void exportPdf(const QString& path);
+    // Whole files or none: false when `progress` asked to stop, and nothing is left behind.
+    bool exportPdf(const QString& path, const ExportProgress& progress = {});
+    bool exportCsv(const QString& path, const ExportProgress& progress = {});
 
     // A click on an item of the preview.
     void itemClicked(const DrillTarget& target, int fieldIndex);
@@ -78,6 +82,7 @@ signals:
 
 private:
     void closePreview();
+    QMap<QString, QVariant> parameterValues() const;
 
     QWidget* m_owner;
     std::unique_ptr<ReportTemplate> m_template;

@@ -3,9 +3,11 @@
 #include "PagePainter.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
+#include "ReportExport.h"
 #include "ReportHost.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -121,6 +124,11 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
         const QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"), QString(), tr("PDF files (*.pdf)"));
         if (!path.isEmpty())
             guardedInPreview(this, [&] { exportPdf(path); });
+    });
+    add(tr("Export CSV"), QStyle::SP_FileIcon, QStringLiteral("ExportCsv"), [this] {
+        const QString path = QFileDialog::getSaveFileName(this, tr("Export to CSV"), QString(), tr("CSV files (*.csv)"));
+        if (!path.isEmpty())
+            guardedInPreview(this, [&] { exportCsv(path); });
     });
     bar->addSeparator();
     m_findEdit = new QLineEdit(this);
@@ -250,37 +258,73 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Pages are laid out again one after another from where the search stands, never all kept.
 bool ReportPreview::findText(const QString& text)
 {
-    if (!m_document)
-        return false;
-    if (text.isEmpty())
+    if (!m_document || text.isEmpty())
         return false;
     const int total = m_document->pageCount();
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int pageIndex = pass == 0 ? m_findPage : 0; pageIndex < total; ++pageIndex) {
-            const Page& page = m_document->page(pageIndex);
-            const int from = pass == 0 && pageIndex == m_findPage ? m_findItem + 1 : 0;
-            for (int item = from; item < page.items.size(); ++item) {
-                if (page.items.at(item).text.contains(text, Qt::CaseInsensitive)) {
-                    m_findPage = pageIndex;
-                    m_findItem = item;
-                    showPage(pageIndex);
-                    m_view->setHighlight(item);
-                    return true;
+    int foundPage = -1, foundItem = -1;
+    const auto search = [&](int first, int firstItem, int last) {
+        m_document->forEachPage(first, [&](int index, const Page& page) {
+            if (index > last)
+                return false;
+            for (int item = index == first ? firstItem : 0; item < page.items.size(); ++item) {
+                if (withoutIsolates(page.items.at(item).text).contains(text, Qt::CaseInsensitive)) {
+                    foundPage = index;
+                    foundItem = item;
+                    return false;
                 }
             }
-        }
-    }
-    return false;
+            return true;
+        });
+    };
+    search(qBound(0, m_findPage, total - 1), m_findItem + 1, total - 1);
+    if (foundPage < 0)
+        search(0, 0, total - 1);
+    if (foundPage < 0)
+        return false;
+    m_findPage = foundPage;
+    m_findItem = foundItem;
+    showPage(foundPage);
+    m_view->setHighlight(foundItem);
+    return true;
 }
 
-void ReportPreview::exportPdf(const QString& path)
+// A modal progress box with Cancel: the window stays drawn while the pages are written.
+ExportProgress ReportPreview::progressBox(const QString& caption, std::unique_ptr<QProgressDialog>& box)
+{
+    box = std::make_unique<QProgressDialog>(caption, tr("Cancel"), 0, 0, this);
+    box->setObjectName(QStringLiteral("ExportProgress"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setMinimumDuration(300);
+    QProgressDialog* shown = box.get();
+    return [this, shown](int done, int total) {
+        shown->setMaximum(total);
+        shown->setValue(done);
+        QCoreApplication::processEvents();
+        return !shown->wasCanceled() && !m_cancelExport;
+    };
+}
+
+bool ReportPreview::exportPdf(const QString& path)
 {
     if (!m_document)
-        return;
-    writePdf(*m_document, path);
+        return false;
+    std::unique_ptr<QProgressDialog> box;
+    m_cancelExport = false;
+    const bool written = writePdf(*m_document, path, progressBox(tr("Writing the PDF file..."), box));
     refresh();
+    return written;
+}
+
+bool ReportPreview::exportCsv(const QString& path)
+{
+    if (!m_document)
+        return false;
+    std::unique_ptr<QProgressDialog> box;
+    m_cancelExport = false;
+    return writeCsv(*m_document, path, progressBox(tr("Writing the CSV file..."), box));
 }
 
 void ReportPreview::print()
@@ -292,7 +336,10 @@ void ReportPreview::print()
     QPrintDialog dialog(m_printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    printPages(*m_document, *m_printer, m_printer->resolution());
+    std::unique_ptr<QProgressDialog> box;
+    m_cancelExport = false;
+    if (!printPages(*m_document, *m_printer, m_printer->resolution(), progressBox(tr("Printing..."), box)))
+        m_printer->abort();
 }
 
 void ReportPreview::printSetup()

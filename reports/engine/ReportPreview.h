@@ -1,6 +1,8 @@
 #pragma once
 // The modeless preview of a run: page navigation, zoom (page width at start), print, print
 // setup, find text, export to PDF; clicks on group headings and detail lines go to the engine.
+#include "ReportExport.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
+class QProgressDialog;
 class QScrollArea;
 class QTimer;
 class ReportDocument;
@@ -54,7 +57,10 @@ public:
     void setZoomPercent(int percent);      // 0: page width
     double zoom() const { return m_zoom; }
     bool findText(const QString& text);    // from the page after the current hit; true when found
-    void exportPdf(const QString& path);
+    // Whole files or none; false when the user pressed Cancel (or cancelExport was called).
+    bool exportPdf(const QString& path);
+    bool exportCsv(const QString& path);
+    void cancelExport() { m_cancelExport = true; }
     ReportPageView* pageView() const { return m_view; }
     QString pageLabelText() const;
 
@@ -73,6 +79,7 @@ private:
     void refresh();
     void itemClicked(int itemIndex);
     double pageWidthZoom() const;
+    ExportProgress progressBox(const QString& caption, std::unique_ptr<QProgressDialog>& box);
 
     QPointer<ReportEngine> m_engine;
     ReportDocument* m_document;
@@ -88,4 +95,5 @@ private:
     bool m_pageWidth = true;
     int m_findPage = 0;
     int m_findItem = -1;
+    bool m_cancelExport = false;
 };

@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <tuple>
+
 namespace {
 
 class TemplateReader {
@@ -76,11 +79,36 @@ private:
 
     QString attribute(const char* name) const { return m_xml.attributes().value(QLatin1String(name)).toString(); }
 
+    bool flag(const char* name, bool fallback) const
+    {
+        const QString text = attribute(name);
+        if (text.isEmpty())
+            return fallback;
+        if (text != QLatin1String("true") && text != QLatin1String("false"))
+            fail(QStringLiteral("%1 is true or false").arg(QLatin1String(name)));
+        return text == QLatin1String("true");
+    }
+
+    double number(const char* name, double fallback) const
+    {
+        const QString text = attribute(name);
+        if (text.isEmpty())
+            return fallback;
+        bool valid = false;
+        const double value = text.toDouble(&valid);
+        if (!valid || value < 0)
+            fail(QStringLiteral("%1 is a number of points, not below 0").arg(QLatin1String(name)));
+        return value;
+    }
+
     void readReport(ReportTemplate& report)
     {
         report.title = attribute("title");
         report.rightToLeft = attribute("direction") == QLatin1String("rtl");
         report.landscape = attribute("orientation") == QLatin1String("landscape");
+        report.standardHeader = flag("standard-header", true);
+        report.standardFooter = flag("standard-footer", true);
+        QList<std::tuple<int, QString, QString>> resets;   // running total, the groups that restart and feed it
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
             if (name == QLatin1String("source"))
@@ -96,8 +124,17 @@ private:
                     const QString w = where();
                     report.headerLines.append(TextTemplate::parse(m_xml.readElementText(), w));
                 }
+            } else if (name == QLatin1String("page-header")) {
+                report.pageHeader = readBand(report);
+            } else if (name == QLatin1String("page-footer")) {
+                report.pageFooter = readBand(report);
             } else if (name == QLatin1String("columns")) {
+                report.columnCaptions = flag("captions", true);
+                report.columnRules = flag("rules", true);
                 readColumns(report);
+            } else if (name == QLatin1String("running")) {
+                resets.append({int(report.runnings.size()), attribute("reset"), attribute("per")});
+                readRunning(report);
             } else if (name == QLatin1String("group")) {
                 if (report.groups.size() == ReportTemplate::MaxGroups)
                     fail(QStringLiteral("a template has at most nine groups"));
@@ -112,6 +149,56 @@ private:
                 fail(QStringLiteral("unknown element <%1>").arg(name.toString()));
             }
         }
+        for (const auto& [index, reset, per] : resets) {
+            report.runnings[index].resetLevel = resetLevelOf(report, reset);
+            report.runnings[index].perLevel = resetLevelOf(report, per);
+            if (!per.isEmpty() && report.runnings[index].perLevel == 0)
+                fail(QStringLiteral("per=\"%1\" names no group of this template").arg(per));
+        }
+    }
+
+    int resetLevelOf(const ReportTemplate& report, const QString& reset) const
+    {
+        if (reset.isEmpty())
+            return 0;
+        bool numeric = false;
+        const int level = reset.toInt(&numeric);
+        if (numeric && level >= 0 && level <= report.groups.size())
+            return level;
+        for (int i = 0; i < report.groups.size(); ++i)
+            if (report.groups.at(i).by.compare(reset, Qt::CaseInsensitive) == 0)
+                return i + 1;
+        fail(QStringLiteral("reset=\"%1\" names no group of this template").arg(reset));
+    }
+
+    void readRunning(ReportTemplate& report)
+    {
+        RunningSpec running;
+        running.name = attribute("name");
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        if (!plainName.match(running.name).hasMatch())
+            fail(QStringLiteral("<running> needs a name of letters, digits and _"));
+        if (report.running(running.name))
+            fail(QStringLiteral("two running totals are named %1").arg(running.name));
+        const QString w = where();
+        if (!attribute("per").isEmpty()) {
+            running.perValue = Expression::parse(attribute("value"), w);
+            running.seed = Expression::parse(attribute("seed"), w);
+            report.runnings.append(running);
+            m_xml.skipCurrentElement();
+            return;
+        }
+        const QString condition = attribute("if");
+        const Expression sum = Expression::parse(QStringLiteral("running(%1%2)").arg(attribute("value").isEmpty() ? QStringLiteral("0") : attribute("value"),
+                                                                                      condition.isEmpty() ? QString() : QStringLiteral(" if ") + condition),
+                                                 w);
+        QStringList fields, parameters;
+        QList<SumTerm> terms;
+        sum.collect(fields, terms, parameters);
+        running.term = terms.first();
+        running.seed = Expression::parse(attribute("seed"), w);
+        report.runnings.append(running);
+        m_xml.skipCurrentElement();
     }
 
     void readSource(ReportTemplate& report)
@@ -159,6 +246,7 @@ private:
     {
         GroupSpec group;
         group.by = attribute("by");
+        group.newPage = flag("new-page", false);
         if (group.by.isEmpty())
             fail(QStringLiteral("<group> needs by=\"column\""));
         while (m_xml.readNextStartElement()) {
@@ -166,40 +254,79 @@ private:
                 group.header = readBand(report);
             else if (m_xml.name() == QLatin1String("footer"))
                 group.footer = readBand(report);
+            else if (m_xml.name() == QLatin1String("continued"))
+                group.continued = readBand(report);
             else
-                fail(QStringLiteral("<group> holds <header> and <footer>"));
+                fail(QStringLiteral("<group> holds <header>, <footer> and <continued>"));
         }
         report.groups.append(group);
+    }
+
+    int columnOf(const ReportTemplate& report) const
+    {
+        const QString columnName = attribute("column");
+        for (int i = 0; i < report.columns.size(); ++i)
+            if (report.columns.at(i).name == columnName)
+                return i;
+        fail(QStringLiteral("unknown column \"%1\"").arg(columnName));
     }
 
     BandSpec readBand(const ReportTemplate& report)
     {
         BandSpec band;
         band.present = true;
+        band.visible = Expression::parse(attribute("visible"), where());
+        band.height = number("height", 0);
         while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("cell"))
-                fail(QStringLiteral("a band holds <cell> elements"));
-            CellSpec cell;
-            const QString columnName = attribute("column");
-            cell.column = -1;
-            for (int i = 0; i < report.columns.size(); ++i)
-                if (report.columns.at(i).name == columnName)
-                    cell.column = i;
-            if (cell.column < 0)
-                fail(QStringLiteral("unknown column \"%1\"").arg(columnName));
-            const ColumnSpec& column = report.columns.at(cell.column);
-            cell.span = attribute("span").isEmpty() ? 1 : qMax(1, attribute("span").toInt());
-            cell.format = formatOf(attribute("format"), column.format);
-            cell.align = alignOf(attribute("align"), column.align);
-            cell.bold = attribute("bold") == QLatin1String("true");
-            const QString w = where();
-            cell.value = Expression::parse(attribute("value"), w);
-            cell.indent = Expression::parse(attribute("indent"), w);
-            cell.text = TextTemplate::parse(attribute("text"), w);
-            band.cells.append(cell);
+            const auto name = m_xml.name();
+            if (name == QLatin1String("cell"))
+                band.cells.append(readCell(report));
+            else if (name == QLatin1String("line") || name == QLatin1String("box") || name == QLatin1String("image"))
+                band.shapes.append(readShape(report));
+            else
+                fail(QStringLiteral("a band holds <cell>, <line>, <box> and <image> elements"));
             m_xml.skipCurrentElement();
         }
         return band;
+    }
+
+    CellSpec readCell(const ReportTemplate& report)
+    {
+        CellSpec cell;
+        cell.column = columnOf(report);
+        const ColumnSpec& column = report.columns.at(cell.column);
+        cell.span = attribute("span").isEmpty() ? 1 : qMax(1, attribute("span").toInt());
+        cell.format = formatOf(attribute("format"), column.format);
+        cell.align = alignOf(attribute("align"), column.align);
+        cell.bold = flag("bold", false);
+        cell.wrap = flag("wrap", false);
+        cell.box = flag("box", false);
+        cell.blankZero = flag("blank-zero", false);
+        cell.fontSize = number("size", 0);
+        cell.top = number("top", 0);
+        const QString w = where();
+        cell.value = Expression::parse(attribute("value"), w);
+        cell.indent = Expression::parse(attribute("indent"), w);
+        cell.visible = Expression::parse(attribute("visible"), w);
+        cell.text = TextTemplate::parse(attribute("text"), w);
+        return cell;
+    }
+
+    ShapeSpec readShape(const ReportTemplate& report)
+    {
+        ShapeSpec shape;
+        const auto name = m_xml.name();
+        shape.kind = name == QLatin1String("line") ? ShapeSpec::Line : name == QLatin1String("box") ? ShapeSpec::Box : ShapeSpec::Image;
+        shape.column = columnOf(report);
+        shape.span = attribute("span").isEmpty() ? 1 : qMax(1, attribute("span").toInt());
+        shape.top = number("top", 0);
+        shape.height = number("height", 0);
+        if (shape.kind == ShapeSpec::Image) {
+            shape.file = attribute("file");
+            if (shape.file.isEmpty())
+                fail(QStringLiteral("<image> needs file=\"...\""));
+        }
+        return shape;
     }
 
     CellAlign alignOf(const QString& text, CellAlign fallback) const
@@ -212,7 +339,9 @@ private:
             return CellAlign::Trailing;
         if (text == QLatin1String("center"))
             return CellAlign::Center;
-        fail(QStringLiteral("align is leading, trailing or center"));
+        if (text == QLatin1String("justify"))
+            return CellAlign::Justify;
+        fail(QStringLiteral("align is leading, trailing, center or justify"));
     }
 
     CellFormat formatOf(const QString& text, CellFormat fallback) const
@@ -234,13 +363,21 @@ private:
     QXmlStreamReader m_xml;
 };
 
-void collectBand(const BandSpec& band, QStringList& fields, QStringList& summed, QStringList& parameters)
+void collectBand(const BandSpec& band, QStringList& fields, QList<SumTerm>& terms, QStringList& parameters)
 {
+    band.visible.collect(fields, terms, parameters);
     for (const CellSpec& cell : band.cells) {
-        cell.value.collect(fields, summed, parameters);
-        cell.text.collect(fields, summed, parameters);
-        cell.indent.collect(fields, summed, parameters);
+        cell.value.collect(fields, terms, parameters);
+        cell.text.collect(fields, terms, parameters);
+        cell.indent.collect(fields, terms, parameters);
+        cell.visible.collect(fields, terms, parameters);
     }
+}
+
+void addField(QStringList& fields, const QString& field)
+{
+    if (!fields.contains(field, Qt::CaseInsensitive))
+        fields << field;
 }
 
 } // namespace
@@ -250,26 +387,63 @@ ReportTemplate ReportTemplate::load(const QString& path)
     return TemplateReader(path).read();
 }
 
-void ReportTemplate::collect(QStringList& fields, QStringList& summed, QStringList& parameterNames) const
+QList<const BandSpec*> ReportTemplate::bands() const
+{
+    QList<const BandSpec*> all{&pageHeader, &pageFooter};
+    for (const GroupSpec& group : groups)
+        all << &group.header << &group.footer << &group.continued;
+    all << &detail << &summary;
+    return all;
+}
+
+void ReportTemplate::collect(QStringList& fields, QList<SumTerm>& terms, QStringList& parameterNames) const
 {
     for (const TextTemplate& line : headerLines)
-        line.collect(fields, summed, parameterNames);
-    for (const GroupSpec& group : groups) {
-        if (!fields.contains(group.by, Qt::CaseInsensitive))
-            fields << group.by;
-        collectBand(group.header, fields, summed, parameterNames);
-        collectBand(group.footer, fields, summed, parameterNames);
+        line.collect(fields, terms, parameterNames);
+    for (const GroupSpec& group : groups)
+        addField(fields, group.by);
+    for (const BandSpec* band : bands())
+        collectBand(*band, fields, terms, parameterNames);
+    for (const RunningSpec& running : runnings) {
+        running.perValue.collect(fields, terms, parameterNames);
+        running.seed.collect(fields, terms, parameterNames);
+        if (running.perLevel > 0)
+            continue;
+        QStringList inner;
+        if (!std::any_of(terms.cbegin(), terms.cend(), [&](const SumTerm& term) { return term.key == running.term.key; }))
+            terms.append(running.term);
+        for (const auto& node : {running.term.value, running.term.condition})
+            if (node)
+                Expression::ofNode(node).collect(inner, terms, parameterNames);
     }
-    collectBand(detail, fields, summed, parameterNames);
-    collectBand(summary, fields, summed, parameterNames);
     for (const QString& field : detailFields)
-        if (!fields.contains(field, Qt::CaseInsensitive))
-            fields << field;
+        addField(fields, field);
+}
+
+QStringList ReportTemplate::allFields() const
+{
+    QStringList fields;
+    QList<SumTerm> terms;
+    QStringList parameterNames;
+    collect(fields, terms, parameterNames);
+    for (const SumTerm& term : terms)
+        for (const auto& node : {term.value, term.condition})
+            if (node)
+                Expression::ofNode(node).collectAllFields(fields);
+    return fields;
 }
 
 const ParameterSpec* ReportTemplate::parameter(const QString& name) const
 {
     for (const ParameterSpec& declared : parameters)
+        if (declared.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &declared;
+    return nullptr;
+}
+
+const RunningSpec* ReportTemplate::running(const QString& name) const
+{
+    for (const RunningSpec& declared : runnings)
         if (declared.name.compare(name, Qt::CaseInsensitive) == 0)
             return &declared;
     return nullptr;

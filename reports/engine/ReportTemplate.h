@@ -1,12 +1,14 @@
 #pragma once
-// A report template: an XML file (.rpt) naming one data source, the page header, ruled columns,
-// up to nine nested groups with header and footer bands, a detail band and a closing summary.
+// A report template: an XML file (.rpt) naming one data source, the page header and footer,
+// ruled columns, up to nine nested groups with header, footer and "continued" bands, a detail
+// band, running totals and a closing summary. docs/report-templates.md describes every element.
 //
 // <report title="Branches" direction="ltr" orientation="portrait">
 //   <source name="QorBranches" order="brn_key"><computed name="x" sql="..."/></source>
 //   <parameter name="frDate" type="date"/>
 //   <header><line>From {?frDate}</line></header>
 //   <columns><column name="num" caption="No." width="12" align="leading" format="integer"/></columns>
+//   <running name="balance" value="acd_dr - acd_cr" reset="acd_L1" seed="..."/>
 //   <group by="acd_lvl1"><header><cell column="num" value="acd_lvl1"/></header><footer>...</footer></group>
 //   <detail fields="ach_brn ach_srl"><cell column="num" value="brn_num" indent="lvl"/></detail>
 //   <summary><cell column="num" text="Total"/></summary>
@@ -16,7 +18,7 @@
 #include <QList>
 #include <QString>
 
-enum class CellAlign { Leading, Trailing, Center };
+enum class CellAlign { Leading, Trailing, Center, Justify };
 enum class CellFormat { Text, Integer, Amount, Date };
 
 struct ColumnSpec {
@@ -33,20 +35,54 @@ struct CellSpec {
     Expression value;
     TextTemplate text;          // used when there is no value
     Expression indent;          // steps of indentation on the leading side
+    Expression visible;         // the cell prints only when this holds; empty: always
     CellFormat format = CellFormat::Text;
     CellAlign align = CellAlign::Leading;
     bool bold = false;
+    bool wrap = false;          // the text wraps onto as many lines as it needs
+    bool box = false;           // a frame around the cell
+    bool blankZero = false;     // a value of nought prints nothing
+    double fontSize = 0;        // points; 0: the band's own size
+    double top = 0;             // points below the band's top: a band of several lines
+};
+
+// A line, a box or an image placed in a band by columns, `top` points below the band's top.
+struct ShapeSpec {
+    enum Kind { Line, Box, Image } kind = Line;
+    int column = 0;
+    int span = 1;
+    double top = 0;
+    double height = 0;          // boxes and images; 0: down to the band's foot
+    QString file;               // images: the file, found beside the template's folder
 };
 
 struct BandSpec {
     bool present = false;
     QList<CellSpec> cells;
+    QList<ShapeSpec> shapes;
+    Expression visible;         // the whole band prints only when this holds
+    double height = 0;          // points at least; 0: one line of its style
 };
 
 struct GroupSpec {
     QString by;                 // the column whose change starts a new group
     BandSpec header;
     BandSpec footer;
+    BandSpec continued;         // repeats at the top of a page the group runs onto
+    bool newPage = false;       // each group after the first starts a page
+};
+
+// A running total: each row adds `value` (when `condition` holds); it starts again from
+// `seed` whenever a group of level `resetLevel` starts (0: once, at the report's start).
+// With `perLevel`, it adds `perValue` once per group of that level instead, reckoned with the
+// group's totals (the sum of the accounts' debit balances of a trial balance).
+struct RunningSpec {
+    QString name;
+    SumTerm term;
+    int resetLevel = 0;
+    Expression seed;
+    int perLevel = 0;
+    Expression perValue;
 };
 
 struct ParameterSpec {
@@ -57,7 +93,7 @@ struct ParameterSpec {
 
 struct ComputedColumn {
     QString name;
-    QString sql;
+    QString sql;                // may name parameters as :frDate
 };
 
 struct ReportTemplate {
@@ -67,12 +103,19 @@ struct ReportTemplate {
     QString title;
     bool rightToLeft = false;
     bool landscape = false;
+    bool standardHeader = true;         // company, title and the header lines on each page
+    bool standardFooter = true;         // print date and page number at each page's foot
+    bool columnCaptions = true;
+    bool columnRules = true;
     QString source;
     QString order;
     QList<ComputedColumn> computed;
     QList<ParameterSpec> parameters;
     QList<TextTemplate> headerLines;
+    BandSpec pageHeader;                // below the standard header, on every page
+    BandSpec pageFooter;                // at every page's foot; its sums are the page's
     QList<ColumnSpec> columns;
+    QList<RunningSpec> runnings;
     QList<GroupSpec> groups;            // outermost first
     BandSpec detail;
     bool detailHidden = false;
@@ -83,7 +126,12 @@ struct ReportTemplate {
     // and the line.
     static ReportTemplate load(const QString& path);
 
-    // Every field and parameter the bands use, and the fields that are summed.
-    void collect(QStringList& fields, QStringList& summed, QStringList& parameters) const;
+    // Every band, in a fixed order.
+    QList<const BandSpec*> bands() const;
+    // Fields read outside sums, every summed term, and the parameters named with "?".
+    void collect(QStringList& fields, QList<SumTerm>& terms, QStringList& parameters) const;
+    // Every field named anywhere, inside sums too.
+    QStringList allFields() const;
     const ParameterSpec* parameter(const QString& name) const;   // by name, case ignored
+    const RunningSpec* running(const QString& name) const;       // by name, case ignored
 };

@@ -1,0 +1,103 @@
+#include "ReportExport.h"
+
+#include "EngineError.h"
+#include "PagePainter.h"
+#include "ReportDocument.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+QSaveFile* opened(QSaveFile& file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        throw EngineError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    return &file;
+}
+
+QString csvField(QString text)
+{
+    if (text.contains(u'"') || text.contains(u',') || text.contains(u'\n') || text.contains(u'\r')) {
+        text.replace(u'"', QStringLiteral("\"\""));
+        return u'"' + text + u'"';
+    }
+    return text;
+}
+
+void commit(QSaveFile& file)
+{
+    if (!file.commit())
+        throw EngineError(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+}
+
+} // namespace
+
+bool writePdf(ReportDocument& document, const QString& path, const ExportProgress& progress)
+{
+    // The page count first, for "Page 1 of N"; laying out is quick beside painting.
+    while (!document.layoutSome(2000)) {
+        if (progress && !progress(0, 0))
+            return false;
+    }
+    const int total = document.pageCount();
+    QSaveFile file(path);
+    QPdfWriter writer(opened(file));
+    writer.setResolution(600);
+    writer.setTitle(document.reportTemplate().title);
+    writer.setCreator(QStringLiteral("Qorim Accounts"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     document.reportTemplate().landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw EngineError(QStringLiteral("Cannot write %1").arg(path));
+    bool going = true;
+    document.forEachPage(0, [&](int index, const Page& page) {
+        if (index > 0)
+            writer.newPage();
+        paintPage(painter, page, index + 1, total, writer.resolution() / 72.0);
+        going = !progress || progress(index + 1, total);
+        return going;
+    });
+    painter.end();
+    if (!going) {
+        file.cancelWriting();
+        return false;
+    }
+    commit(file);
+    return true;
+}
+
+bool writeCsv(ReportDocument& document, const QString& path, const ExportProgress& progress)
+{
+    QSaveFile file(path);
+    QTextStream out(opened(file));
+    out.setEncoding(QStringConverter::Utf8);
+    out.setGenerateByteOrderMark(true);   // spreadsheets read the Arabic texts as UTF-8
+    QStringList captions{QString()};
+    for (const ColumnSpec& column : document.reportTemplate().columns)
+        captions << csvField(column.caption);
+    out << captions.join(u',') << "\r\n";
+    int lines = 0;
+    bool going = true;
+    document.forEachCsvLine([&](const CsvLine& line) {
+        QStringList fields{line.kind};
+        for (const QString& cell : line.cells)
+            fields << csvField(cell);
+        out << fields.join(u',') << "\r\n";
+        if (++lines % 1000 == 0 && progress)
+            going = progress(lines, 0);
+        return going;
+    });
+    out.flush();
+    if (!going) {
+        file.cancelWriting();
+        return false;
+    }
+    commit(file);
+    return true;
+}

@@ -1,0 +1,153 @@
+#include "SqlExpression.h"
+
+#include "EngineError.h"
+#include "ExpressionNode.h"
+
+namespace {
+
+class SqlWriter {
+public:
+    explicit SqlWriter(const SqlContext& context) : m_context(context) {}
+
+    bool ok() const { return m_ok; }
+    QVariantList takeValues() { return std::move(m_values); }
+
+    QString bound(const QVariant& value)
+    {
+        m_values << value;
+        return QStringLiteral("?");
+    }
+
+    // The expression as the database computes it.
+    QString plain(const ExpressionNode& node)
+    {
+        switch (node.kind) {
+        case ExpressionNode::Literal:
+            return bound(node.literal);
+        case ExpressionNode::Field:
+            if (m_context.columns.contains(node.name, Qt::CaseInsensitive))
+                return u'"' + node.name + u'"';
+            return parameter(node.name);
+        case ExpressionNode::Parameter:
+            return parameter(node.name);
+        case ExpressionNode::Negate:
+            return QStringLiteral("(-%1)").arg(plain(*node.children.front()));
+        case ExpressionNode::Not:
+            return QStringLiteral("(NOT %1)").arg(plain(*node.children.front()));
+        case ExpressionNode::Conditional:
+            return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)")
+                .arg(plain(*node.children.at(0)), plain(*node.children.at(1)), plain(*node.children.at(2)));
+        case ExpressionNode::Binary: {
+            const QString op = node.name == u"&" ? QStringLiteral("||") : node.name.toUpper();
+            return QStringLiteral("(%1 %2 %3)").arg(plain(*node.children.at(0)), op, plain(*node.children.at(1)));
+        }
+        case ExpressionNode::Call:
+            if (node.name == u"abs" || node.name == u"trim" || node.name == u"min" || node.name == u"max") {
+                QStringList arguments;
+                for (const auto& child : node.children)
+                    arguments << plain(*child);
+                return node.name + u'(' + arguments.join(QStringLiteral(", ")) + u')';
+            }
+            break;
+        case ExpressionNode::Special:
+            break;
+        }
+        m_ok = false;
+        return QStringLiteral("NULL");
+    }
+
+    // The expression as a count of ten-thousandths, each stored amount rounded as the engine
+    // rounds it, so the database's total and the engine's agree to the last digit.
+    QString tenThousandths(const ExpressionNode& node)
+    {
+        switch (node.kind) {
+        case ExpressionNode::Field:
+            if (m_context.columns.contains(node.name, Qt::CaseInsensitive))
+                return QStringLiteral("CAST(round(COALESCE(\"%1\", 0) * 10000) AS INTEGER)").arg(node.name);
+            break;
+        case ExpressionNode::Negate:
+            return QStringLiteral("(-%1)").arg(tenThousandths(*node.children.front()));
+        case ExpressionNode::Conditional:
+            return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)")
+                .arg(plain(*node.children.at(0)), tenThousandths(*node.children.at(1)), tenThousandths(*node.children.at(2)));
+        case ExpressionNode::Binary:
+            if (node.name == u"+" || node.name == u"-")
+                return QStringLiteral("(%1 %2 %3)").arg(tenThousandths(*node.children.at(0)), node.name, tenThousandths(*node.children.at(1)));
+            break;
+        case ExpressionNode::Call:
+            if (node.name == u"abs")
+                return QStringLiteral("abs(%1)").arg(tenThousandths(*node.children.front()));
+            break;
+        default:
+            break;
+        }
+        return QStringLiteral("CAST(round(COALESCE(%1, 0) * 10000) AS INTEGER)").arg(plain(node));
+    }
+
+private:
+    QString parameter(const QString& name)
+    {
+        const auto found = m_context.parameters.constFind(name.toLower());
+        if (found == m_context.parameters.cend()) {
+            m_ok = false;
+            return QStringLiteral("NULL");
+        }
+        return bound(found.value());
+    }
+
+    const SqlContext& m_context;
+    QVariantList m_values;
+    bool m_ok = true;
+};
+
+} // namespace
+
+std::optional<SqlPiece> sqlOfTerm(const SumTerm& term, const SqlContext& context)
+{
+    SqlWriter writer(context);
+    const QString condition = term.condition ? writer.plain(*term.condition) : QString();
+    const QString value = term.value ? writer.tenThousandths(*term.value) : QStringLiteral("10000");
+    if (!writer.ok())
+        return std::nullopt;
+    SqlPiece piece;
+    piece.sql = condition.isEmpty() ? QStringLiteral("SUM(%1)").arg(value)
+                                    : QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(condition, value);
+    piece.values = writer.takeValues();
+    return piece;
+}
+
+SqlPiece bindNamedParameters(const QString& sql, const QMap<QString, QVariant>& parameters, const QString& where)
+{
+    SqlPiece piece;
+    QChar quote;
+    for (int at = 0; at < sql.size(); ++at) {
+        const QChar c = sql.at(at);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            piece.sql += c;
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            piece.sql += c;
+            continue;
+        }
+        const bool named = c == u':' && at + 1 < sql.size() && (sql.at(at + 1).isLetter() || sql.at(at + 1) == u'_');
+        if (!named) {
+            piece.sql += c;
+            continue;
+        }
+        int end = at + 1;
+        while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
+            ++end;
+        const QString name = sql.mid(at + 1, end - at - 1);
+        const auto found = parameters.constFind(name.toLower());
+        if (found == parameters.cend())
+            throw EngineError(QStringLiteral("%1: the parameter :%2 is not declared").arg(where, name));
+        piece.sql += u'?';
+        piece.values << found.value();
+        at = end - 1;
+    }
+    return piece;
+}
