@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the report templates of the master lists and the chart into templates/Reps*/.
+"""Writes the report templates of the master lists, the chart and the vouchers into templates/Reps*/.
 
 A = Arabic (right to left), E = English; 1 = standard layout, 2 = custom layout.
 Run it after changing a layout here; the generated files are kept in the repository.
 """
 import os
 from xml.sax.saxutils import quoteattr, escape
+
+from voucher_templates import voucher_templates
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "templates")
 
@@ -152,6 +154,9 @@ def main():
                 out.write(text)
         with open(os.path.join(path, "QorAccChart.rpt"), "w", encoding="utf-8") as out:
             out.write(chart(lang, custom))
+        for file, text in voucher_templates(lang).items():
+            with open(os.path.join(path, file), "w", encoding="utf-8") as out:
+                out.write(text)
 
 
 if __name__ == "__main__":
