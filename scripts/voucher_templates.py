@@ -32,7 +32,7 @@ T = {
         "dr": "مدين", "cr": "دائن", "amount": "المبلغ", "total": "المجموع", "continued": "(تابع)",
         "words": "المبلغ كتابة: فقط {words(%s)} لا غير", "only": "فقط {words(%s)} لا غير", "received": "استلمنا من", "paid": "صرفنا إلى",
         "sum": "مبلغ وقدره", "being": "وذلك عن", "cash": "نقدا", "cheque": "بشيك رقم", "dated": "بتاريخ",
-        "drawn": "على بنك", "from_cash": "نقدا من", "distribution": "الحسابات",
+        "drawn": "على", "from_cash": "نقدا من", "distribution": "الحسابات",
         "prepared": "المحاسب", "reviewed": "المراجع", "approved": "المدير المالي", "cashier": "أمين الصندوق",
         "receiver": "توقيع المستلم", "accountant": "المحاسب",
         "pay": "ادفعوا لأمر", "or_order": "", "riyals": "ريال", "signature": "التوقيع المعتمد",

@@ -115,7 +115,7 @@ void TestVoucherTemplates::voucherPages_data()
         << QStringList{"By cheque", "1101-1-0-0"};   // the cash line is the receipt itself, not an account it spreads to
     QTest::newRow("cheque receipt voucher in Arabic")
         << Kind::ChequeReceipt << Choice::voucher() << "1 3 1" << true
-        << QStringList{QString::fromUtf8("سند قبض"), QString::fromUtf8("بشيك رقم 100457 بتاريخ 15/02/2026 على بنك البنك الأهلي"),
+        << QStringList{QString::fromUtf8("سند قبض"), QString::fromUtf8("بشيك رقم 100457 بتاريخ 15/02/2026 على البنك الأهلي"),
                        QString::fromUtf8("فقط أربعة وخمسون ألف ريال لا غير"), "1103-0-0-1"}
         << QStringList{QString::fromUtf8("نقدا:")};
     QTest::newRow("cheque issue voucher")
