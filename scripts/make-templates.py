@@ -8,6 +8,8 @@ Run it after changing a layout here; the generated files are kept in the reposit
 import os
 from xml.sax.saxutils import quoteattr, escape
 
+from voucher_templates import voucher_templates
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "templates")
 
 
@@ -411,6 +413,9 @@ def main():
         for file, make in VOUCHER_REPORTS.items():
             with open(os.path.join(path, file), "w", encoding="utf-8") as out:
                 out.write(make(lang))
+        for file, text in voucher_templates(lang).items():
+            with open(os.path.join(path, file), "w", encoding="utf-8") as out:
+                out.write(text)
 
 
 if __name__ == "__main__":

@@ -494,7 +494,7 @@ void TestReportEngine::shippedTemplatesRunInEveryFolder()
             ++templates;
         }
     }
-    QCOMPARE(templates, 36);
+    QCOMPARE(templates, 80);
 }
 
 void TestReportEngine::headlessRunWritesAPdf()

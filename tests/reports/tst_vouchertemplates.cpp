@@ -148,21 +148,28 @@ void TestVoucherTemplates::statementLinesNameTheirVoucher()
     QCOMPARE(value("ach_srl"), QStringLiteral("1"));
 }
 
+// The detailed listing is the printed voucher itself (the two share one template): a voucher a
+// page, each with its own total and its amount in words.
 void TestVoucherTemplates::journalListingTotalsEachVoucher()
 {
     const QString pages = runJournal(1);
     QCOMPARE(linesOf(pages, QStringLiteral("footer")),
-             (QStringList{"footer: | Total of voucher 1 | 3,500.00 | 3,500.00",
-                          "footer: | Total of voucher 1 | 2,250.50 | 2,250.50",
-                          "footer: | Total of voucher 1 | 1,000.00 | 1,000.00",
-                          "footer: | Total of voucher 1 | 300.25 | 300.25",
-                          "footer: | Total of voucher 2 | 50.00 | 50.00"}));
-    QCOMPARE(linesOf(pages, QStringLiteral("summary")), QStringList{"summary: | Grand total | 7,100.75 | 7,100.75"});
+             (QStringList{"footer: | Total | 3,500.00 | 3,500.00",
+                          "footer: | Amount in words: Three thousand five hundred riyals only",
+                          "footer: | Total | 2,250.50 | 2,250.50",
+                          "footer: | Amount in words: Two thousand two hundred fifty riyals and fifty halalas only",
+                          "footer: | Total | 50.00 | 50.00",
+                          "footer: | Amount in words: Fifty riyals only",
+                          "footer: | Total | 1,000.00 | 1,000.00",
+                          "footer: | Amount in words: One thousand riyals only",
+                          "footer: | Total | 300.25 | 300.25",
+                          "footer: | Amount in words: Three hundred riyals and twenty-five halalas only"}));
+    QCOMPARE(pages.count(QStringLiteral("== page")), 5);
     const QStringList lines = linesOf(pages, QStringLiteral("detail"));
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.first(), QStringLiteral("detail: | 1101-1-0-0 | Main Cash Box | Cash on hand | 2,000.00 | "));
-    QCOMPARE(linesOf(pages, QStringLiteral("group")).first(),
-             QStringLiteral("group: | Opening Voucher No. 1    Riyadh - Head Office    Serial 1    01/01/2016"));
+    QVERIFY(linesOf(pages, QStringLiteral("group")).contains(
+        QStringLiteral("group: | Branch: Riyadh - Head Office | Voucher Type: Opening Voucher")));
 }
 
 void TestVoucherTemplates::journalSummaryHasOneLinePerVoucher()
