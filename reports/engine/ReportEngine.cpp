@@ -10,6 +10,7 @@
 #include "SelectionFormula.h"
 #include "Store.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QUuid>
 
@@ -125,6 +126,9 @@ void ReportEngine::setConnection(const QString& databaseFile, const QString& pas
     m_databaseFile = databaseFile;
     m_connection = std::make_unique<Connection>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     m_connection->setConnectionText(QStringLiteral("Data Source=") + databaseFile);
+    // Reports read far more than the windows: a larger page cache, still of a fixed size (a file
+    // mapped into memory would count its whole length against the program).
+    m_connection->query(QStringLiteral("PRAGMA cache_size = -8192"));
 }
 
 void ReportEngine::setZoomPageWidth()
@@ -198,14 +202,26 @@ void ReportEngine::execute()
     for (auto it = options.parameters.cbegin(); it != options.parameters.cend(); ++it)
         context.parameters.insert(it.key().toLower(), it.value());
 
+    // Only the columns the template reads: a view of many columns costs by every one fetched.
+    QStringList wanted;
+    const QStringList fields = report.allFields();
+    for (const QString& column : context.columns) {
+        const QRegularExpression inOrder(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(column)),
+                                         QRegularExpression::CaseInsensitiveOption);
+        if (fields.contains(column, Qt::CaseInsensitive) || inOrder.match(report.order).hasMatch())
+            wanted << column;
+    }
     SqlPiece rows;
-    rows.sql = QStringLiteral("SELECT *");
+    QStringList items;
+    for (const QString& column : wanted)
+        items << u'"' + column + u'"';
     for (const ComputedColumn& computed : report.computed) {
         const SqlPiece piece = bindNamedParameters(computed.sql, context.parameters, report.path);
-        rows.sql += QStringLiteral(", (%1) AS \"%2\"").arg(piece.sql, computed.name);
+        items << QStringLiteral("(%1) AS \"%2\"").arg(piece.sql, computed.name);
         rows.values += piece.values;
         context.columns << computed.name;
     }
+    rows.sql = QStringLiteral("SELECT ") + (items.isEmpty() ? QStringLiteral("1 AS \"__none\"") : items.join(QStringLiteral(", ")));
     const CompiledFormula formula = compileFormula(m_formula, report.source, context.columns);
     rows.sql += QStringLiteral(" FROM \"%1\"").arg(report.source);
     if (!formula.where.isEmpty())
@@ -241,6 +257,11 @@ void ReportEngine::execute()
     }
     if (m_previewShown) {
         m_preview = new ReportPreview(this, m_owner);
+        // Closing the preview frees the run: its rows, pages and totals.
+        connect(m_preview, &QObject::destroyed, this, [this, shown = m_document.get()] {
+            if (m_document.get() == shown)
+                m_document.reset();
+        });
         m_preview->show();
     }
 }

@@ -43,6 +43,43 @@ ReportPlan::ReportPlan(ReportTemplate reportTemplate, const QStringList& columns
     planTerms();
     planHeadTotals();
     planColumns();
+    placeFieldNodes();
+}
+
+namespace {
+
+void placeNode(const ExpressionNode* node, const ReportPlan& plan, QHash<const ExpressionNode*, int>& columns)
+{
+    if (!node)
+        return;
+    if (node->kind == ExpressionNode::Field)
+        columns.insert(node, plan.fieldIndex(node->name));
+    for (const auto& child : node->children)
+        placeNode(child.get(), plan, columns);
+}
+
+} // namespace
+
+// Fields are found by name once, not on every row.
+void ReportPlan::placeFieldNodes()
+{
+    const auto place = [&](const Expression& expression) { placeNode(expression.root().get(), *this, m_nodeColumns); };
+    for (const BandSpec* band : m_template.bands()) {
+        place(band->visible);
+        for (const CellSpec& cell : band->cells) {
+            place(cell.value);
+            place(cell.indent);
+            place(cell.visible);
+            for (const Expression& part : cell.text.expressions())
+                place(part);
+        }
+    }
+    for (const SumTerm& term : m_terms) {
+        placeNode(term.value.get(), *this, m_nodeColumns);
+        placeNode(term.condition.get(), *this, m_nodeColumns);
+    }
+    for (const CellSpec& cell : m_template.detail.cells)
+        m_detailCellFields << (cell.value.fieldName().isEmpty() ? -1 : int(m_detailColumns.indexOf(fieldIndex(cell.value.fieldName()))));
 }
 
 int ReportPlan::fieldIndex(const QString& name) const
@@ -242,6 +279,14 @@ QVariant BandScope::field(const QString& name) const
                 return QVariant::fromValue(Amount::fromTenThousandths(m_declared->at(i)));
     }
     return m_plan.parameter(name);
+}
+
+QVariant BandScope::fieldOf(const ExpressionNode& node) const
+{
+    const int index = m_plan.columnOf(node);
+    if (index >= 0)
+        return index < m_row.size() ? m_row.at(index) : QVariant();
+    return field(node.name);
 }
 
 QVariant BandScope::special(const QString& name) const

@@ -45,6 +45,10 @@ public:
     int totalsWidth() const { return int(m_terms.size()) + 1; }
     int termIndex(const QString& key) const { return m_termIndex.value(key, -1); }
     int fieldIndex(const QString& name) const;
+    // The column of a parsed field of this template, found once: -1 when it is no column.
+    int columnOf(const ExpressionNode& node) const { return m_nodeColumns.value(&node, -2); }
+    // Detail cells: the index, among the fields a detail click reports, of the field each shows.
+    int detailFieldOfCell(int cell) const { return m_detailCellFields.value(cell, -1); }
     QVariant parameter(const QString& name) const;
     bool summedByDatabase() const { return m_rowCountColumn >= 0; }
 
@@ -77,6 +81,7 @@ private:
     void planTerms();
     void planHeadTotals();
     void planColumns();
+    void placeFieldNodes();
 
     ReportTemplate m_template;
     RunOptions m_options;
@@ -94,6 +99,8 @@ private:
     QList<double> m_columnLeft, m_columnWidth;
     std::shared_ptr<const QStringList> m_detailNames;
     QList<int> m_detailColumns;
+    QList<int> m_detailCellFields;
+    QHash<const ExpressionNode*, int> m_nodeColumns;
     mutable std::map<std::tuple<int, bool, double>, std::unique_ptr<QFontMetricsF>> m_metrics;
     mutable QHash<QString, std::shared_ptr<const QImage>> m_images;
 };
@@ -108,6 +115,7 @@ public:
     }
 
     QVariant field(const QString& name) const override;
+    QVariant fieldOf(const ExpressionNode& node) const override;
     QVariant parameter(const QString& name) const override { return m_plan.parameter(name); }
     QVariant sum(const QString& term) const override { return totalOf(m_totals, term); }
     QVariant running(const QString& term) const override { return totalOf(m_running, term); }
