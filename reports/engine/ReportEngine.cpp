@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "PagePainter.h"
+#include "ReportPlan.h"
 #include "ReportExport.h"
 #include "RowSource.h"
 #include "SqlExpression.h"
@@ -29,16 +30,23 @@ QString termColumn(int index)
 // A report that shows only its groups needs one row per innermost group, summed by the
 // database: each term as exact ten-thousandths, and the number of lines behind each row.
 // Nothing when a sum holds what only the engine can compute.
-std::optional<SqlPiece> summedSelect(const ReportTemplate& report, const SqlPiece& rows, const SqlContext& context)
+std::optional<SqlPiece> summedSelect(const ReportTemplate& report, const SqlPiece& rows, const SqlContext& context, int depth)
 {
     QStringList fields, parameters;
     QList<SumTerm> terms;
     report.collect(fields, terms, parameters);
     SqlPiece summed;
     QStringList items;
-    for (const QString& field : fields)
-        if (context.columns.contains(field, Qt::CaseInsensitive))
-            items << u'"' + field + u'"';
+    QStringList groups;
+    for (int level = 0; level < depth; ++level)
+        groups << u'"' + report.groups.at(level).by + u'"';
+    if (depth == report.groups.size()) {
+        for (const QString& field : fields)
+            if (context.columns.contains(field, Qt::CaseInsensitive))
+                items << u'"' + field + u'"';
+    } else {
+        items = groups;   // the heading totals: the group columns and the sums
+    }
     for (int i = 0; i < terms.size(); ++i) {
         const std::optional<SqlPiece> term = sqlOfTerm(terms.at(i), context);
         if (!term)
@@ -47,9 +55,6 @@ std::optional<SqlPiece> summedSelect(const ReportTemplate& report, const SqlPiec
         summed.values += term->values;
     }
     items << QStringLiteral("COUNT(*) AS \"%1\"").arg(RowCountColumn);
-    QStringList groups;
-    for (const GroupSpec& group : report.groups)
-        groups << u'"' + group.by + u'"';
     summed.sql = QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3").arg(items.join(QStringLiteral(", ")), rows.sql, groups.join(QStringLiteral(", ")));
     summed.values += rows.values;
     return summed;
@@ -229,14 +234,19 @@ void ReportEngine::execute()
     rows.values += formula.values;
     std::optional<SqlPiece> summed;
     if (report.detailHidden && !report.groups.isEmpty())
-        summed = summedSelect(report, rows, context);
+        summed = summedSelect(report, rows, context, int(report.groups.size()));
+    // Shown lines under headings that print totals: the database sums those first.
+    std::optional<SqlPiece> headTotals;
+    const int depth = ReportPlan::headTotalDepth(report);
+    if (!summed && depth > 0)
+        headTotals = summedSelect(report, rows, context, depth);
     SqlPiece& select = summed ? *summed : rows;
     if (!report.order.isEmpty())
         select.sql += QStringLiteral(" ORDER BY ") + report.order;
 
     options.companyName = m_companyName;
     options.drillData = windowEvents();
-    if (summed) {
+    if (summed || headTotals) {
         options.rowCountColumn = RowCountColumn;
         QStringList fields, parameters;
         QList<SumTerm> terms;
@@ -250,6 +260,8 @@ void ReportEngine::execute()
         // once; any other report streams its rows.
         std::unique_ptr<RowSource> source = summed ? readAll(m_connection->database(), select)
                                                    : queryRows(m_connection->database(), select.sql, select.values);
+        if (headTotals)
+            options.headTotalRows = readAll(m_connection->database(), *headTotals);
         m_document = std::make_unique<ReportDocument>(report, std::move(source), options);
         m_document->layoutSome(200);
     } catch (const StoreError& error) {

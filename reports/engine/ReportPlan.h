@@ -32,6 +32,9 @@ struct RunOptions {
     // its total in ten-thousandths and this column the number of lines behind the row.
     QString rowCountColumn;
     QStringList termColumns;              // by term, in the order of ReportPlan::terms
+    // The heading totals summed by the database, one row per group down to the deepest level
+    // whose heading prints totals, laid out as rowCountColumn and termColumns say.
+    std::shared_ptr<RowSource> headTotalRows;
 };
 
 class ReportPlan {
@@ -60,7 +63,11 @@ public:
     // by the group's keys joined with U+001F.
     bool needsHeadTotals(int level) const { return m_headTotalsNeeded.at(level); }
     bool needsAnyHeadTotals() const;
+    // From the rows themselves, or from rows summed by group (RunOptions::headTotalRows).
     void computeHeadTotals(RowSource& rows);
+    void readHeadTotals(RowSource& summed);
+    // How many levels, from the outermost, reach down to the deepest heading that prints totals.
+    static int headTotalDepth(const ReportTemplate& report);
     const Totals* headTotals(int level, const QString& path) const;
 
     // Geometry, in points.
