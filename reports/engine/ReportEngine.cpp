@@ -60,14 +60,24 @@ std::optional<SqlPiece> summedSelect(const ReportTemplate& report, const SqlPiec
     return summed;
 }
 
+// A grouped query reads most of the lines' indexes at random; the file is mapped into memory
+// while it runs (reading page by page through a small cache costs more than the sums), and
+// unmapped as soon as its few rows are read.
 std::unique_ptr<RowSource> readAll(QSqlDatabase database, const SqlPiece& select)
 {
-    std::unique_ptr<RowSource> query = queryRows(database, select.sql, select.values);
+    QSqlQuery pragma(database);
+    pragma.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
     auto rows = std::make_shared<std::vector<QVariantList>>();
-    QVariantList row;
-    while (query->next(row))
-        rows->push_back(row);
-    return memoryRows(query->columns(), rows);
+    QStringList columns;
+    {
+        std::unique_ptr<RowSource> query = queryRows(database, select.sql, select.values);
+        QVariantList row;
+        while (query->next(row))
+            rows->push_back(row);
+        columns = query->columns();
+    }
+    pragma.exec(QStringLiteral("PRAGMA mmap_size = 0"));
+    return memoryRows(columns, rows);
 }
 
 } // namespace
