@@ -80,13 +80,14 @@ ParseResult parse(const QString& text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return result;
-    // Up to three "-" separate the parts; whatever follows the third is the fourth part.
-    const QStringList pieces = trimmed.split(u'-');
-    QStringList partTexts = pieces.mid(0, 3);
-    if (pieces.size() > 3)
-        partTexts << pieces.mid(3).join(u'-');
-    for (int i = 0; i < partTexts.size(); ++i) {
-        const QString piece = partTexts.at(i).trimmed();
+    // Each part runs to the next "-"; whatever follows the third is the fourth part. A part
+    // that is never reached (nothing after a last "-") is 0; an empty part between two is not
+    // a number.
+    QString rest = trimmed;
+    for (int i = 0; i < 4 && (i == 0 || !rest.isEmpty()); ++i) {
+        const qsizetype dash = i < 3 ? rest.indexOf(u'-') : -1;
+        const QString piece = (dash < 0 ? rest : rest.left(dash)).trimmed();
+        rest = dash < 0 ? QString() : rest.mid(dash + 1);
         bool whole = false;
         const qint64 value = piece.toLongLong(&whole);
         if (!whole || piece.startsWith(u'+'))

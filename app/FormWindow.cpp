@@ -56,6 +56,15 @@ QString withoutControlCharacters(const QString& text)
     return kept;
 }
 
+// A field's direction, and its text at the side the direction starts from: numbers in a
+// right-to-left window sit at the right like everything else there.
+void setFieldDirection(QLineEdit* edit, Qt::LayoutDirection direction)
+{
+    edit->setLayoutDirection(direction);
+    edit->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                       | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+}
+
 } // namespace
 
 QString FormWindow::nonNumericMessage()
@@ -110,9 +119,9 @@ void FormWindow::SwitchCaptions()
     for (QWidget* control : findChildren<QWidget*>()) {
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             if (const BoundField* field = fieldOf(edit)) {
-                edit->setLayoutDirection(field->kind == FieldKind::A   ? Qt::RightToLeft
-                                         : field->kind == FieldKind::E ? Qt::LeftToRight
-                                                                       : layoutDirection());
+                setFieldDirection(edit, field->kind == FieldKind::A   ? Qt::RightToLeft
+                                        : field->kind == FieldKind::E ? Qt::LeftToRight
+                                                                      : layoutDirection());
             }
             continue;
         }
@@ -160,9 +169,9 @@ QLineEdit* FormWindow::addField(const FieldSpec& spec)
     else if (spec.maxLength > 0)
         edit->setMaxLength(spec.maxLength);
     if (spec.kind == FieldKind::A)
-        edit->setLayoutDirection(Qt::RightToLeft);
+        setFieldDirection(edit, Qt::RightToLeft);
     else if (spec.kind == FieldKind::E)
-        edit->setLayoutDirection(Qt::LeftToRight);
+        setFieldDirection(edit, Qt::LeftToRight);
     if (spec.role == FieldRole::Lime)
         paint(edit, limeColour);
     else if (spec.role == FieldRole::SkyBlue) {
@@ -374,9 +383,23 @@ bool FormWindow::refuseTypedKey(QLineEdit* edit, const BoundField& field, QKeyEv
     return limit > 0 && edit->text().size() - edit->selectedText().size() + text.size() > limit;
 }
 
-// What reaches a field other than by typing (a paste, a drop) gets the same checks.
+namespace {
+// How many characters a digits field would not take (a stored telephone may hold blanks).
+int refusedCharacters(const QLineEdit* edit, const QString& text)
+{
+    int refused = 0;
+    for (QChar c : text)
+        refused += acceptedDigits(edit, QString(c)) ? 0 : 1;
+    return refused;
+}
+} // namespace
+
+// What reaches a field other than by typing (a paste, a drop) gets the same checks. A refusal
+// puts back the text the field held before this change, whatever it was.
 void FormWindow::fieldEdited(QLineEdit* edit)
 {
+    // Whichever of textChanged and textEdited came first, this is the text before the edit.
+    const QString before = m_textNow.value(edit) == edit->text() ? m_textBefore.value(edit) : m_textNow.value(edit);
     const QString cleaned = withoutControlCharacters(edit->text());
     if (cleaned != edit->text()) {
         const int cursor = edit->cursorPosition() - (edit->text().size() - cleaned.size());
@@ -386,14 +409,14 @@ void FormWindow::fieldEdited(QLineEdit* edit)
     const BoundField* field = fieldOf(edit);
     if (!field || !takesDigitsOnly(edit, *field))
         return;
-    if (!acceptedDigits(edit, edit->text())) {
-        edit->setText(m_lastAccepted.value(edit));
+    if (refusedCharacters(edit, edit->text()) > refusedCharacters(edit, before)) {
+        edit->setText(before);
         messages().information(this, nonNumericMessage());
         return;
     }
     const int limit = edit->property(DigitLimitProperty).toInt();
-    if (limit > 0 && edit->text().size() > limit) {
-        edit->setText(m_lastAccepted.value(edit));
+    if (limit > 0 && edit->text().size() > limit && edit->text().size() > before.size()) {
+        edit->setText(before);
         numberTooLong(edit);
     }
 }
@@ -406,13 +429,9 @@ void FormWindow::numberTooLong(QLineEdit* edit)
 
 void FormWindow::remember(QLineEdit* edit)
 {
-    const BoundField* field = fieldOf(edit);
-    if (!field || !takesDigitsOnly(edit, *field))
-        return;
-    const int limit = edit->property(DigitLimitProperty).toInt();
-    const QString text = edit->text();
-    if (acceptedDigits(edit, text) && (limit <= 0 || text.size() <= limit))
-        m_lastAccepted[edit] = text;
+    // Kept one change behind: when an edit arrives, this is the text it changed.
+    m_textBefore[edit] = m_textNow.value(edit);
+    m_textNow[edit] = edit->text();
 }
 
 void FormWindow::fieldEntered(QLineEdit* edit)
@@ -420,19 +439,19 @@ void FormWindow::fieldEntered(QLineEdit* edit)
     const BoundField* field = fieldOf(edit);
     switch (field->kind) {
     case FieldKind::A:
-        edit->setLayoutDirection(Qt::RightToLeft);
+        setFieldDirection(edit, Qt::RightToLeft);
         keyboard::activate(keyboard::Layout::Arabic);
         break;
     case FieldKind::E:
-        edit->setLayoutDirection(Qt::LeftToRight);
+        setFieldDirection(edit, Qt::LeftToRight);
         keyboard::activate(keyboard::Layout::English);
         break;
     case FieldKind::B:
-        edit->setLayoutDirection(layoutDirection());
+        setFieldDirection(edit, layoutDirection());
         keyboard::activate(isRightToLeft() ? keyboard::Layout::Arabic : keyboard::Layout::English);
         break;
     default:
-        edit->setLayoutDirection(layoutDirection());
+        setFieldDirection(edit, layoutDirection());
         break;
     }
 }

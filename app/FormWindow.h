@@ -118,6 +118,6 @@ private:
     int m_fieldPage = 0;
     int m_activePage = 0;
     QHash<QGridLayout*, int> m_rowsOfPage;
-    QHash<const QLineEdit*, QString> m_lastAccepted;   // a digits field's text before a refused paste
+    QHash<const QLineEdit*, QString> m_textNow, m_textBefore;   // each field's text, and before its last change
     bool m_shownOnce = false;
 };

@@ -105,10 +105,35 @@ void RecordWindow::emptyListReached()
     SetInsertState();
 }
 
-void RecordWindow::selectStep(const QString& orderedSelect)
+bool RecordWindow::selectStep(const QString& orderedSelect)
 {
-    runSelect(orderedSelect);
+    ZNPDataModule->ADODataSetGen1.open(generalConnection(), orderedSelect);
+    if (ZNPDataModule->ADODataSetGen1.isEmpty()) {
+        listChangedElsewhere();
+        return false;
+    }
+    ShowCurrentRecord();
     CountUpTo = CountAll + keyJoin() + orderColumn() + QStringLiteral(" <= ") + sql::text(m_shownOrderValue);
+    return true;
+}
+
+// A step found nothing where the counted list had a record: another copy removed it. The
+// list is counted again and its last record shown, at its true position.
+void RecordWindow::listChangedElsewhere()
+{
+    setTotal(int(runCount(CountAll)));
+    if (total() == 0) {
+        setPosition(0);
+        emptyListReached();
+        return;
+    }
+    ZNPDataModule->ADODataSetGen1.open(generalConnection(), BaseSelect + orderedBy(true));
+    if (ZNPDataModule->ADODataSetGen1.isEmpty())
+        return;
+    ShowCurrentRecord();
+    CountUpTo = CountAll;
+    setPosition(total());
+    SetBrowseStateAt();
 }
 
 void RecordWindow::firstRecord()
@@ -143,7 +168,8 @@ void RecordWindow::previousRecord()
         return;
     }
     StepSelect = BaseSelect + keyJoin() + orderColumn() + QStringLiteral(" < ") + sql::text(m_shownOrderValue);
-    selectStep(StepSelect + orderedBy(true));
+    if (!selectStep(StepSelect + orderedBy(true)))
+        return;
     setPosition(position() - 1);
     SetBrowseStateFirst();
     if (numberEdit())
@@ -158,7 +184,8 @@ void RecordWindow::nextRecord()
         return;
     }
     StepSelect = BaseSelect + keyJoin() + orderColumn() + QStringLiteral(" > ") + sql::text(m_shownOrderValue);
-    selectStep(StepSelect + orderedBy());
+    if (!selectStep(StepSelect + orderedBy()))
+        return;
     setPosition(position() + 1);
     SetBrowseStateLast();
 }
@@ -170,7 +197,8 @@ void RecordWindow::lastRecord()
         BitLast->setEnabled(false);
         return;
     }
-    selectStep(BaseSelect + orderedBy(true));
+    if (!selectStep(BaseSelect + orderedBy(true)))
+        return;
     setPosition(total());
     SetBrowseStateLast();
 }

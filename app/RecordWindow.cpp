@@ -185,7 +185,8 @@ void RecordWindow::buildToolbar()
         button->setIcon(style()->standardIcon(command.glyph));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setMinimumWidth(46);
+        // Wide enough for its key ("Ctrl-F1") in the toolbar's own font.
+        button->setMinimumWidth(qMax(46, button->fontMetrics().horizontalAdvance(button->text()) + 14));
         connect(button, &QToolButton::clicked, this, [this, button] { runCommand(button); });
         button->installEventFilter(this);
         this->*command.button = button;

@@ -102,8 +102,9 @@ public:
     void moveOnAfterDelete();
     // Shows the first record at or after `key` (or, backwards, the last at or before it).
     void jumpTo(const QString& key, bool backwards);
-    // Runs a select that moves to another row, and keeps CountUpTo at that row.
-    void selectStep(const QString& orderedSelect);
+    // Runs a select that moves to another row, and keeps CountUpTo at that row; false when
+    // the row was gone and the list was counted and shown again.
+    bool selectStep(const QString& orderedSelect);
     // The order column's value of the shown record.
     QString shownOrderValue() const { return m_shownOrderValue; }
 
@@ -144,6 +145,7 @@ protected:
     void setModeText(const QString& mode);
     // The shown record was deleted by another copy: says so and counts the list again.
     void recordGone();
+    void listChangedElsewhere();
     // First found the list empty after counting it again: by default the window clears its
     // fields and waits for a new record.
     virtual void emptyListReached();

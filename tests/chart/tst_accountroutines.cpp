@@ -63,6 +63,8 @@ void TestAccountRoutines::parsesFullNumbers_data()
     QTest::newRow("empty") << "   " << int(accounts::Parse::Empty) << parts(0);
     QTest::newRow("letter") << "1101-x" << int(accounts::Parse::NotNumeric) << parts(0);
     QTest::newRow("empty part") << "3101--2" << int(accounts::Parse::NotNumeric) << parts(0);
+    QTest::newRow("nothing after the last dash") << "1104-" << int(accounts::Parse::Ok) << parts(1104);
+    QTest::newRow("nothing after the second dash") << "1101-3-" << int(accounts::Parse::Ok) << parts(1101, 3);
     QTest::newRow("extra part") << "1-2-3-4-5" << int(accounts::Parse::NotNumeric) << parts(0);
     QTest::newRow("quote") << "1101'" << int(accounts::Parse::NotNumeric) << parts(0);
 }

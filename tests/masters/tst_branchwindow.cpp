@@ -60,6 +60,7 @@ private slots:
     void printSelectsWhatTheSearchFound();
     void movesAfterAJumpFollowThePosition_data();
     void movesAfterAJumpFollowThePosition();
+    void stepToARecordAnotherCopyDeleted();
     void pastedInputIsCheckedLikeTypedInput_data();
     void pastedInputIsCheckedLikeTypedInput();
 
@@ -664,6 +665,27 @@ void TestBranchWindow::movesAfterAJumpFollowThePosition()
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     press(window, fromLast ? Qt::Key_F4 : Qt::Key_F3);
     QCOMPARE(window->position(), fromLast ? position + 1 : position - 1);
+}
+
+// The next record was deleted by another copy: the step counts again and shows the list's
+// true last record at its true position, without an error.
+void TestBranchWindow::stepToARecordAnotherCopyDeleted()
+{
+    addBranches({1, 2, 3, 4});
+    TFQorBranch* window = openWindow();
+    press(window, Qt::Key_F4);
+    press(window, Qt::Key_F4);
+    QCOMPARE(window->Edit1->text(), QStringLiteral("3"));
+    m_fixture->db().exec(QStringLiteral("delete from QorBranches where brn_num = 4"));
+    press(window, Qt::Key_F4);
+    QVERIFY2(m_fixture->messages().boxes().isEmpty(), qPrintable(m_fixture->messages().lastText()));
+    QCOMPARE(window->Edit1->text(), QStringLiteral("3"));
+    QCOMPARE(window->position(), 3);
+    QCOMPARE(window->total(), 3);
+    QVERIFY(!window->BitNext->isEnabled());
+    QVERIFY(!window->BitLast->isEnabled());
+    press(window, Qt::Key_F3);
+    QCOMPARE(window->Edit1->text(), QStringLiteral("2"));
 }
 
 // What reaches a field by pasting gets the checks that typing gets.

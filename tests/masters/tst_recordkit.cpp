@@ -16,6 +16,7 @@
 #include "WindowDriver.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -83,6 +84,9 @@ private slots:
     void bindingWritesEveryKind();
     void bindingShowsEveryKind();
     void dateFieldsOpenTheCalendar();
+
+    void digitsFieldKeepsAStoredTextItWouldNotTake_data();
+    void digitsFieldKeepsAStoredTextItWouldNotTake();
 
 private:
     std::unique_ptr<WindowFixture> m_fixture;
@@ -267,6 +271,44 @@ void TestRecordKit::dateFieldsOpenTheCalendar()
     window.english->setFocus();
     press(&window, Qt::Key_F5, Qt::ControlModifier);
     QVERIFY(!window.findChild<TFZNPGDate*>());
+}
+
+// A telephone stored with blanks: typing a digit or pasting digits keeps it; pasting letters is
+// refused and puts back what was there, never an empty field.
+void TestRecordKit::digitsFieldKeepsAStoredTextItWouldNotTake_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a typed digit") << false << "5" << "012 660 44105" << false;
+    QTest::newRow("pasted digits") << true << "77" << "012 660 441077" << false;
+    QTest::newRow("pasted letters") << true << "ab" << "012 660 4410" << true;
+}
+
+void TestRecordKit::digitsFieldKeepsAStoredTextItWouldNotTake()
+{
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QFETCH(bool, refused);
+    FormWindow window(QStringLiteral("FToy"), QStringLiteral("Toy"), QString::fromUtf8("تجربة"));
+    QLineEdit* phone = window.addField({.name = QStringLiteral("EditTel"), .column = QStringLiteral("tel"), .maxLength = 20,
+                                        .english = QStringLiteral("Telephone"), .arabic = QString::fromUtf8("الهاتف")});
+    FormWindow::setDigitsOnly(phone);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    phone->setText(QStringLiteral("012 660 4410"));   // as a stored record shows it
+    phone->setFocus();
+    phone->end(false);
+    if (paste) {
+        QGuiApplication::clipboard()->setText(input);
+        QTest::keyClick(phone, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeText(phone, input);
+    }
+    QCOMPARE(phone->text(), expected);
+    QCOMPARE(m_fixture->messages().boxes().isEmpty(), !refused);
 }
 
 QTEST_MAIN(TestRecordKit)
