@@ -40,6 +40,8 @@ void prepareDatabase()
     connection.setConnectionText(QStringLiteral("Data Source=") + databaseFile);
     createDatabase(connection);
     addDemoCompany(connection);
+    // The demo's chart and masters; the generated vouchers are the whole book.
+    connection.execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
     generateVoucherLines(connection, lineCount());
 }
 
@@ -60,6 +62,14 @@ const Run Statement{QStringLiteral("statement.rpt"),
                                    "{vwQorAccTransHedDet.acd_L2} = 1"),
                     {{"frDate", "2019/01/01"}, {"toDate", "2019/06/30"}}};
 const Run Listing{QStringLiteral("listing.rpt"), QString(), {}};
+// The shipped templates as the report windows run them.
+const Run ShippedStatement{QStringLiteral("../templates/RepsE1/QorAccRepSOAcc.rpt"),
+                           QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/06/30' and {vwQorAccTransHedDet.acd_L1} = 1101 and "
+                                          "{vwQorAccTransHedDet.acd_L2} = 1"),
+                           {{"frDate", "2019/01/01"}, {"toDate", "2019/06/30"}}};
+const Run ShippedJournalMonth{QStringLiteral("../templates/RepsE1/QorAccJV.rpt"),
+                              QStringLiteral("{vwQorAccTransHedDet.ach_dat} >= '2018/03/01' and {vwQorAccTransHedDet.ach_dat} <= '2018/03/31'"),
+                              {}};
 
 ReportEngine* runTemplate(QObject* keeper, const Run& run, bool drillData)
 {
@@ -131,6 +141,12 @@ void statementPlainSql(benchmark::State& state)
                                    " ORDER BY acd_L1, acd_L2, acd_L3, acd_L4, ach_dat, ach_num, acd_lne"));
 }
 BENCHMARK(statementPlainSql)->Unit(benchmark::kMillisecond);
+
+void shippedStatementFirstPage(benchmark::State& state) { firstPage(state, ShippedStatement); }
+BENCHMARK(shippedStatementFirstPage)->Unit(benchmark::kMillisecond);
+
+void shippedJournalOfAMonthFirstPage(benchmark::State& state) { firstPage(state, ShippedJournalMonth); }
+BENCHMARK(shippedJournalOfAMonthFirstPage)->Unit(benchmark::kMillisecond);
 
 void listingFirstPage(benchmark::State& state) { firstPage(state, Listing); }
 BENCHMARK(listingFirstPage)->Unit(benchmark::kMillisecond);
