@@ -4,6 +4,7 @@
 #include "Dates.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "RowStatements.h"
 #include "SqlLiteral.h"
 #include "UZNPDataModule.h"
 
@@ -408,37 +409,25 @@ QString RecordWindow::valueLiteral(const BoundField& field) const
     }
 }
 
+QList<sql::ColumnValue> RecordWindow::boundValues(bool keysToo) const
+{
+    QList<sql::ColumnValue> values;
+    for (const BoundField& field : activeFields())
+        if (!field.column.isEmpty() && (keysToo || field.tag == 0))
+            values.append({field.column, valueLiteral(field), field.kind == FieldKind::N});
+    return values;
+}
+
 QString RecordWindow::insertStatement(const QString& table, const QString& keyColumn, const QString& key,
                                       const QString& valuesOpening, const QStringList& fixedBlankColumns) const
 {
-    QString columns;
-    QString values;
-    for (const BoundField& field : activeFields()) {
-        if (field.column.isEmpty())
-            continue;
-        columns += QStringLiteral(" ,") + field.column;
-        values += (field.kind == FieldKind::N ? QStringLiteral(" ,") : QStringLiteral(",")) + valueLiteral(field);
-    }
-    QString blankColumns, blankValues;
-    for (const QString& column : fixedBlankColumns) {
-        blankColumns += column + QStringLiteral(", ");
-        blankValues += QStringLiteral("' ', ");
-    }
-    QString opening = valuesOpening;
-    opening.insert(opening.indexOf(u'(') + 1, blankValues);
-    return QStringLiteral("insert into ") + table + u'(' + blankColumns + keyColumn + columns + opening
-           + sql::bareText(key) + u' ' + values + u')';
+    return sql::insertRow(table, fixedBlankColumns, keyColumn, key, boundValues(true), valuesOpening);
 }
 
 QString RecordWindow::updateStatement(const QString& table, const QString& keyColumn) const
 {
-    QStringList items;
-    for (const BoundField& field : activeFields()) {
-        if (!field.column.isEmpty() && field.tag == 0)
-            items << field.column + QStringLiteral(" = ") + valueLiteral(field);
-    }
-    return QStringLiteral("update ") + table + QStringLiteral(" set ") + items.join(QStringLiteral(", "))
-           + QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ") + sql::text(CurrentKeys[0]);
+    // Key fields are never updated.
+    return sql::updateRow(table, boundValues(false), keyColumn, CurrentKeys[0]);
 }
 
 QString RecordWindow::searchCriteria()

@@ -2,6 +2,7 @@
 // A form window that shows one record at a time: the toolbar with its keys and modes, the
 // status panel, the statements of the bound fields, and one-row navigation over an order column.
 #include "FormWindow.h"
+#include "RowStatements.h"
 #include "Store.h"
 
 #include <QStringList>
@@ -159,6 +160,7 @@ private:
     QToolButton* button(const Command& command) const;
     void applyModeTable(int modeColumn);
     QString valueLiteral(const BoundField& field) const;
+    QList<sql::ColumnValue> boundValues(bool keysToo) const;
     QString orderedBy(bool descending = false) const;
     bool shownRecordUnchanged(const Record& stored) const;
 

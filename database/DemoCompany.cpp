@@ -1,4 +1,5 @@
 #include "DemoCompany.h"
+#include "DemoVouchers.h"
 
 #include "AccountParts.h"
 #include "SqlLiteral.h"
@@ -182,6 +183,7 @@ void addDemoCompany(Connection& connection)
                             {2, "سداد مستحقات مورد", "Payment to a supplier"},
                             {3, "رواتب الشهر", "Salaries for the month"},
                             {4, "مصاريف بنكية", "Bank charges"},
-                            {5, "أرصدة افتتاحية", "Opening balances"}});
+                            {5, "أرصدة افتتاحية", "Opening balances"}})
+        + demoVoucherStatements();
     connection.execInTransaction(statements);
 }

@@ -101,7 +101,10 @@ QStringList indexes()
         QStringLiteral("CREATE INDEX ixL4Parts ON QorAccL4 (L4_L1, L4_L2, L4_L3, L4_num)"),
         QStringLiteral("CREATE INDEX ixAccParts ON QorAccounts (acc_L1, acc_L2, acc_L3, acc_L4)"),
         QStringLiteral("CREATE INDEX ixHedNum ON QorAccTransHed (ach_brn, ach_typ, ach_num)"),
-        QStringLiteral("CREATE INDEX ixHedSrlKey ON QorAccTransHed (ach_srlkey)"),
+        // The voucher windows browse by serial key (journal) or key within a type, and count the
+        // position up to the shown voucher: both counts are answered from these indexes alone.
+        QStringLiteral("CREATE INDEX ixHedSrlKey ON QorAccTransHed (ach_srlkey, ach_typ)"),
+        QStringLiteral("CREATE INDEX ixHedTypKey ON QorAccTransHed (ach_typ, ach_key)"),
         // Two copies saving at once must never share a serial; vouchers without one (opening) never clash.
         QStringLiteral("CREATE UNIQUE INDEX ixHedSrl ON QorAccTransHed (ach_brn, ach_srl)"),
         QStringLiteral("CREATE INDEX ixHedDat ON QorAccTransHed (ach_dat)"),

@@ -1,5 +1,6 @@
 #include "VoucherStatements.h"
 
+#include "RowStatements.h"
 #include "SqlLiteral.h"
 #include "VoucherDeclaration.h"
 
@@ -144,32 +145,27 @@ QString nextLine(const VoucherId& id)
     return QStringLiteral("select Max(acd_lne) + 1 from QorAccTransDet") + whereVoucherLines(id);
 }
 
+namespace {
+QList<sql::ColumnValue> columnValues(const QList<HeaderField>& fields, bool keysToo)
+{
+    QList<sql::ColumnValue> values;
+    for (const HeaderField& field : fields)
+        if (keysToo || field.tag == 0)
+            values.append({field.column, field.literal(),
+                           field.kind != HeaderKind::Text && field.kind != HeaderKind::Date});
+    return values;
+}
+} // namespace
+
 QString insertHeader(const QStringList& fixedBlankColumns, const QString& key, const QList<HeaderField>& fields)
 {
-    QString blankColumns, blankValues;
-    for (const QString& column : fixedBlankColumns) {
-        blankColumns += column + QStringLiteral(", ");
-        blankValues += QStringLiteral("' ', ");
-    }
-    QString columns, values;
-    for (const HeaderField& field : fields) {
-        columns += QStringLiteral(" ,") + field.column;
-        // Numbers follow " ,", quoted values a bare ",": the statement keeps the windows' spacing.
-        const bool quoted = field.kind == HeaderKind::Text || field.kind == HeaderKind::Date;
-        values += (quoted ? QStringLiteral(",") : QStringLiteral(" ,")) + field.literal();
-    }
-    return QStringLiteral("insert into QorAccTransHed(") + blankColumns + QStringLiteral("ach_key") + columns
-           + QStringLiteral(") values (") + blankValues + sql::bareText(key) + u' ' + values + u')';
+    return sql::insertRow(QStringLiteral("QorAccTransHed"), fixedBlankColumns, QStringLiteral("ach_key"), key,
+                          columnValues(fields, true));
 }
 
 QString updateHeader(const QList<HeaderField>& fields, const QString& key)
 {
-    QStringList items;
-    for (const HeaderField& field : fields) {
-        if (field.tag == 0)
-            items << field.column + QStringLiteral(" = ") + field.literal();
-    }
-    return QStringLiteral("update QorAccTransHed set ") + items.join(QStringLiteral(", ")) + headerWhereKey(key);
+    return sql::updateRow(QStringLiteral("QorAccTransHed"), columnValues(fields, false), QStringLiteral("ach_key"), key);
 }
 
 QString deleteHeader(const QString& key)

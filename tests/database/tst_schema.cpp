@@ -82,6 +82,7 @@ private slots:
     void everySixteenBitLineColumnKeepsItsRange();
     void textWidthsAndKindsAreKept();
     void demoCompanyCoversTheChart();
+    void demoVouchersKeepTheBooksStraight();
 };
 
 void TestSchema::tablesHaveTheirColumns_data()
@@ -406,6 +407,39 @@ void TestSchema::demoCompanyCoversTheChart()
                                .arg(table, QLatin1String(prefix))).toLongLong(), 2);
     }
     QVERIFY(db.scalar(QStringLiteral("select count(*) from QorAccDescr")).toLongLong() >= 3);
+}
+
+// The demo vouchers are what the voucher windows would have written: balanced, posted to
+// detail accounts, numbered and serialised per branch, with their counter lines in place.
+void TestSchema::demoVouchersKeepTheBooksStraight()
+{
+    TestInstallation installation(TestInstallation::Demo);
+    Connection& db = installation.db();
+    const auto count = [&](const QString& sql) { return db.scalar(sql).toLongLong(); };
+    QCOMPARE(count(QStringLiteral("select count(*) from (select 1 from QorAccTransHed group by ach_brn, ach_typ)")), 18);
+    QCOMPARE(count(QStringLiteral("select count(*) from QorAccTransHed where ach_typ = 0")), 3);
+    // Every voucher balances, and has lines.
+    QCOMPARE(count(QStringLiteral("select count(*) from QorAccTransHed h where not exists (select 1 from QorAccTransDet d"
+                                  " where d.acd_brn = h.ach_brn and d.acd_typ = h.ach_typ and d.acd_num = h.ach_num)")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from (select sum(acd_dr) - sum(acd_cr) as diff from QorAccTransDet"
+                                  " group by acd_brn, acd_typ, acd_num) where abs(diff) > 0.00001")), 0);
+    // Every line posts to an existing detail account.
+    QCOMPARE(count(QStringLiteral("select count(*) from QorAccTransDet d where not exists (select 1 from QorAccounts a"
+                                  " where a.acc_L1 = d.acd_L1 and a.acc_L2 = d.acd_L2 and a.acc_L3 = d.acd_L3"
+                                  " and a.acc_L4 = d.acd_L4 and a.acc_typ = 0)")), 0);
+    // Receipts debit their counter account on line 1, payments credit it on their last line, both for the amount.
+    QCOMPARE(count(QStringLiteral("select count(*) from QorAccTransHed h join QorAccTransDet d on d.acd_brn = h.ach_brn"
+                                  " and d.acd_typ = h.ach_typ and d.acd_num = h.ach_num and d.acd_lne = 1"
+                                  " where h.ach_typ in (2, 3) and d.acd_dr <> h.ach_val")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from QorAccTransHed h join QorAccTransDet d on d.acd_brn = h.ach_brn"
+                                  " and d.acd_typ = h.ach_typ and d.acd_num = h.ach_num and d.acd_lne = (select max(acd_lne)"
+                                  " from QorAccTransDet x where x.acd_brn = h.ach_brn and x.acd_typ = h.ach_typ and x.acd_num = h.ach_num)"
+                                  " where h.ach_typ in (4, 5) and d.acd_cr <> h.ach_val")), 0);
+    // Serials run 1, 2, 3 ... per branch, and the serial key follows them.
+    QCOMPARE(count(QStringLiteral("select count(*) from (select ach_brn, count(*) as n, max(ach_srl) as top from QorAccTransHed"
+                                  " where ach_typ > 0 group by ach_brn) where n <> top")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from QorAccTransHed where ach_typ > 0 and trim(ach_srlkey) <>"
+                                  " substr('0000' || ach_brn, -4) || substr('000000000' || ach_srl, -9)")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

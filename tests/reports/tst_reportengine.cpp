@@ -67,6 +67,8 @@ void TestReportEngine::init()
 {
     m_installation = std::make_unique<TestInstallation>(TestInstallation::Demo);
     m_installation->startUp();
+    // The demo's chart and masters, with this fixture's vouchers as the only book.
+    m_installation->db().execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
     addVouchers(m_installation->db());
     m_messages = std::make_unique<MessageRecorder>();
     m_owner = std::make_unique<QWidget>();
