@@ -100,7 +100,9 @@ QStringList indexes()
         QStringLiteral("CREATE INDEX ixL3Parts ON QorAccL3 (L3_L1, L3_L2, L3_num)"),
         QStringLiteral("CREATE INDEX ixL4Parts ON QorAccL4 (L4_L1, L4_L2, L4_L3, L4_num)"),
         QStringLiteral("CREATE INDEX ixAccParts ON QorAccounts (acc_L1, acc_L2, acc_L3, acc_L4)"),
-        QStringLiteral("CREATE INDEX ixHedNum ON QorAccTransHed (ach_brn, ach_typ, ach_num)"),
+        // The account reports join each line to its header for the date alone: the join is
+        // answered from this index without reading the header rows.
+        QStringLiteral("CREATE INDEX ixHedNum ON QorAccTransHed (ach_brn, ach_typ, ach_num, ach_dat)"),
         // The voucher windows browse by serial key (journal) or key within a type, and count the
         // position up to the shown voucher: both counts are answered from these indexes alone.
         QStringLiteral("CREATE INDEX ixHedSrlKey ON QorAccTransHed (ach_srlkey, ach_typ)"),
@@ -112,7 +114,15 @@ QStringList indexes()
         QStringLiteral("CREATE INDEX ixHedCash ON QorAccTransHed (ach_castyp)"),
         QStringLiteral("CREATE INDEX ixHedDescr ON QorAccTransHed (ach_desnum)"),
         QStringLiteral("CREATE INDEX ixDetVoucher ON QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne)"),
-        QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4)"),
+        // Covering, so that the sums of an account range (profit and loss, a drill to one
+        // account) never fetch the line rows.
+        QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4, acd_brn, acd_typ,"
+                       " acd_num, acd_dr, acd_cr)"),
+        // The nine group levels of the trial balance and the profit and loss statement, in the
+        // view's own expressions (the cost-centre levels are its constants): the sums by group
+        // then follow this index instead of sorting a million lines.
+        QStringLiteral("CREATE INDEX ixDetGroups ON QorAccTransDet ((acd_L1 / 1000) * 1000, (acd_L1 / 100) * 100, acd_L1,"
+                       " acd_L2, acd_L3, acd_L4, 0, 0, 0, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
         QStringLiteral("CREATE INDEX ixBranchNum ON QorBranches (brn_num)"),
         QStringLiteral("CREATE INDEX ixBankNum ON QorAccBanks (bnk_num)"),
         QStringLiteral("CREATE INDEX ixCashNum ON QorAccCashTypes (cas_num)"),
