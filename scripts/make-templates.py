@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the report templates of the master lists, the chart, the trial balances and the profit
-and loss statement into templates/Reps*/.
+"""Writes the report templates into templates/Reps*/: the master lists, the chart, the journal
+voucher, statement of account and balance confirmation reports, the trial balances and the
+profit and loss statement.
 
 A = Arabic (right to left), E = English; 1 = standard layout, 2 = custom layout.
 Run it after changing a layout here; the generated files are kept in the repository.
@@ -142,15 +143,266 @@ def chart(lang, custom):
                   landscape=not custom)
 
 
+# ---------------------------------------------------------------- vouchers and accounts
+# The journal voucher listing and summary, the statement of account and the balance
+# confirmation read the voucher lines joined with their headers.
+
+VIEW = "vwQorAccTransHedDet"
+ACCOUNT_SQL = "acd_L1 || '-' || acd_L2 || '-' || acd_L3 || '-' || acd_L4"
+BLANK_ZERO = {"blank-zero": "true"}
+
+
+def side(lang):
+    return "arb" if lang == "ar" else "eng"
+
+
+def account_name_sql(lang):
+    return (f"(SELECT trim(f.acc_{side(lang)}) FROM vwQorAccFullAcc f WHERE f.acc_L1 = {VIEW}.acd_L1"
+            f" AND f.acc_L2 = {VIEW}.acd_L2 AND f.acc_L3 = {VIEW}.acd_L3 AND f.acc_L4 = {VIEW}.acd_L4)")
+
+
+def branch_name_sql(lang):
+    return f"(SELECT trim(brn_{side(lang)}) FROM QorBranches WHERE brn_num = {VIEW}.ach_brn)"
+
+
+def type_name_sql(lang):
+    return f"(SELECT trim(vtp_{side(lang)}) FROM QorAccVchrTypes WHERE vtp_num = {VIEW}.ach_typ)"
+
+
+def voucher_text_sql(lang):
+    return f"trim(ifnull(ach_des{side(lang)}, ''))"
+
+
+def line_note_sql(lang):
+    # A line without a note of its own says what its voucher says.
+    return f"CASE WHEN trim(ifnull(acd_note, '')) <> '' THEN trim(acd_note) ELSE {voucher_text_sql(lang)} END"
+
+
+VOUCHER_WORDS = {
+    "en": {"listing": "Journal Vouchers", "summary": "Summary of Journal Vouchers", "statement": "Statement of Account",
+           "letter": "Balance Confirmation",
+           "acc": "Account", "name": "Account Name", "note": "Description", "dr": "Debit", "cr": "Credit",
+           "bal": "Balance", "date": "Date", "vch": "Voucher", "srl": "Serial", "num": "No.",
+           "period": "From {date(frdate)} to {date(todate)}", "period_so": "From {date(frDate)} to {date(toDate)}",
+           "voucher": "{typename} No. {ach_num}    {branchname}    Serial {ach_srl}    {date(ach_dat)}",
+           "vtotal": "Total of voucher {ach_num}", "total": "Grand total",
+           "branch": "Branch {ach_brn}  {branchname}", "btotal": "Total of branch {ach_brn}",
+           "typetotal": "Total of {typename}",
+           "account": "Account {account}  {accname}", "continued": "Account {account}  {accname}  (continued)",
+           "forward": "Balance brought forward", "closing": "Closing balance"},
+    "ar": {"listing": "قيود اليومية", "summary": "ملخص قيود اليومية", "statement": "كشف حساب",
+           "letter": "مصادقة على الرصيد",
+           "acc": "الحساب", "name": "اسم الحساب", "note": "البيان", "dr": "مدين", "cr": "دائن",
+           "bal": "الرصيد", "date": "التاريخ", "vch": "السند", "srl": "التسلسل", "num": "الرقم",
+           "period": "من {date(frdate)} الى {date(todate)}", "period_so": "من {date(frDate)} الى {date(toDate)}",
+           "voucher": "{typename} رقم {ach_num}    {branchname}    تسلسل {ach_srl}    {date(ach_dat)}",
+           "vtotal": "مجموع السند {ach_num}", "total": "المجموع العام",
+           "branch": "الفرع {ach_brn}  {branchname}", "btotal": "مجموع الفرع {ach_brn}",
+           "typetotal": "مجموع {typename}",
+           "account": "الحساب {account}  {accname}", "continued": "الحساب {account}  {accname}  - تابع",
+           "forward": "رصيد منقول", "closing": "الرصيد الختامي"},
+}
+
+
+def element(tag, items, **attrs):
+    """An element of a template with its attributes (dashes written as underscores) and children."""
+    extra = "".join(f" {key.replace('_', '-')}={quoteattr(str(val))}" for key, val in attrs.items())
+    if not items:
+        return [f"  <{tag}{extra}/>"]
+    return [f"  <{tag}{extra}>"] + ["  " + item for item in items] + [f"  </{tag}>"]
+
+
+def voucher_report(lang, title, order, computed, cols, body, parameters=(), **report_attrs):
+    rtl = lang == "ar"
+    extra = "".join(f" {key.replace('_', '-')}={quoteattr(str(val))}" for key, val in report_attrs.items())
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<report title={quoteattr(title)} direction="{"rtl" if rtl else "ltr"}" orientation="portrait"{extra}>',
+             f'  <source name="{VIEW}" order={quoteattr(order)}>']
+    lines += [f'    <computed name="{name}" sql={quoteattr(sql)}/>' for name, sql in computed]
+    lines.append("  </source>")
+    lines += [f'  <parameter name="{name}" type="date"/>' for name in parameters]
+    lines += cols
+    lines += body
+    lines.append("</report>")
+    return "\n".join(lines) + "\n"
+
+
+def group(by, bands, **attrs):
+    extra = "".join(f" {key.replace('_', '-')}={quoteattr(str(val))}" for key, val in attrs.items())
+    return [f"  <group by={quoteattr(by)}{extra}>"] + ["  " + line for line in bands] + ["  </group>"]
+
+
+def journal_listing(lang):
+    """Each voucher with its lines, account numbers and names; voucher and grand totals."""
+    w = VOUCHER_WORDS[lang]
+    cols = element("columns", [column("acc", w["acc"], 16), column("name", w["name"], 28), column("note", w["note"], 28),
+                               column("dr", w["dr"], 14, "trailing", "amount"),
+                               column("cr", w["cr"], 14, "trailing", "amount")])
+    voucher = group("ach_key",
+                    element("header", [cell("acc", text=w["voucher"], span=5, bold="true", top=1),
+                                       cell("acc", "vtext", span=5, top=17)], height=34)
+                    + element("footer", [cell("note", text=w["vtotal"]), cell("dr", "sum(acd_dr)", bold="true"),
+                                         cell("cr", "sum(acd_cr)", bold="true")]))
+    # A click on a line names its voucher and serial: the attachment opens from there.
+    detail = element("detail", [cell("acc", "account"), cell("name", "accname"), cell("note", "acd_note"),
+                                cell("dr", "acd_dr", **BLANK_ZERO), cell("cr", "acd_cr", **BLANK_ZERO)],
+                     fields="ach_brn ach_typ ach_num ach_srl")
+    summary = element("summary", [cell("note", text=w["total"], bold="true"), cell("dr", "sum(acd_dr)", bold="true"),
+                                  cell("cr", "sum(acd_cr)", bold="true")])
+    computed = [("account", ACCOUNT_SQL), ("accname", account_name_sql(lang)), ("typename", type_name_sql(lang)),
+                ("branchname", branch_name_sql(lang)), ("vtext", voucher_text_sql(lang))]
+    return voucher_report(lang, w["listing"], "ach_dat, ach_brn, ach_typ, ach_num, acd_lne", computed, cols,
+                          voucher + detail + summary)
+
+
+def journal_summary(lang):
+    """One line per voucher under its branch and type, with their totals."""
+    w = VOUCHER_WORDS[lang]
+    cols = element("columns", [column("num", w["num"], 9, "center", "integer"),
+                               column("srl", w["srl"], 9, "center", "integer"), column("date", w["date"], 13, "center"),
+                               column("note", w["note"], 41), column("dr", w["dr"], 14, "trailing", "amount"),
+                               column("cr", w["cr"], 14, "trailing", "amount")])
+    amounts = [cell("dr", "sum(acd_dr)"), cell("cr", "sum(acd_cr)")]
+    # Branch, type and number are group levels 1 to 3: a click on a voucher's line hands its
+    # three keys over as the group values.
+    groups = (group("ach_brn", element("header", [cell("num", text=w["branch"], span=4, bold="true", align="leading")])
+                    + element("footer", [cell("note", text=w["btotal"], bold="true")] + amounts))
+              + group("ach_typ", element("header", [cell("num", text="{typename}", span=4, bold="true", align="leading")])
+                      + element("footer", [cell("note", text=w["typetotal"])] + amounts))
+              + group("ach_num", element("header", [cell("num", "ach_num"), cell("srl", "ach_srl"),
+                                                    cell("date", "date(ach_dat)"), cell("note", "vtext")] + amounts)))
+    page_header = element("page-header", [cell("num", text=w["period"], span=6)])
+    summary = element("summary", [cell("note", text=w["total"], bold="true"), cell("dr", "sum(acd_dr)", bold="true"),
+                                  cell("cr", "sum(acd_cr)", bold="true")])
+    computed = [("typename", type_name_sql(lang)), ("branchname", branch_name_sql(lang)),
+                ("vtext", voucher_text_sql(lang))]
+    return voucher_report(lang, w["summary"], "ach_brn, ach_typ, ach_num", computed, cols,
+                          page_header + groups + element("detail", [], hidden="true") + summary,
+                          parameters=("frdate", "todate"))
+
+
+def statement(lang):
+    """Per account: the balance brought forward from before frDate, the lines of the period
+    with a running balance, the closing balance."""
+    w = VOUCHER_WORDS[lang]
+    cols = element("columns", [column("date", w["date"], 11, "center"), column("vch", w["vch"], 21),
+                               column("note", w["note"], 26), column("dr", w["dr"], 14, "trailing", "amount"),
+                               column("cr", w["cr"], 14, "trailing", "amount"),
+                               column("bal", w["bal"], 15, "trailing", "amount")])
+    before, within = "ach_dat < frDate", "ach_dat >= frDate"
+    page_header = element("page-header", [cell("date", text=w["period_so"], span=6)])
+    running = [f'  <running name="balance" value="acd_dr - acd_cr" if={quoteattr(within)} reset="account"'
+               f' seed={quoteattr(f"sum(acd_dr - acd_cr if {before})")}/>']
+    account = group("account",
+                    element("header", [cell("date", text=w["account"], span=6, bold="true", align="leading", top=1),
+                                       cell("note", text=w["forward"], top=18),
+                                       cell("bal", f"sum(acd_dr - acd_cr if {before})", top=18)], height=34)
+                    + element("continued", [cell("date", text=w["continued"], span=6, bold="true", align="leading")])
+                    + element("footer", [cell("note", text=w["closing"], bold="true"),
+                                         cell("dr", f"sum(acd_dr if {within})", bold="true", **BLANK_ZERO),
+                                         cell("cr", f"sum(acd_cr if {within})", bold="true", **BLANK_ZERO),
+                                         cell("bal", "sum(acd_dr - acd_cr)", bold="true")]),
+                    new_page="true")
+    # A click on a line names its voucher (branch, type, number) and its serial.
+    detail = element("detail", [cell("date", "date(ach_dat)"), cell("vch", "voucher"), cell("note", "note"),
+                                cell("dr", "acd_dr", **BLANK_ZERO), cell("cr", "acd_cr", **BLANK_ZERO),
+                                cell("bal", "balance")],
+                     visible=within, fields="ach_brn ach_typ ach_num ach_srl")
+    computed = [("account", ACCOUNT_SQL), ("accname", account_name_sql(lang)),
+                ("voucher", f"{type_name_sql(lang)} || ' ' || ach_num"), ("note", line_note_sql(lang))]
+    return voucher_report(lang, w["statement"], "acd_L1, acd_L2, acd_L3, acd_L4, ach_dat, ach_brn, ach_typ, ach_num, acd_lne",
+                          computed, cols, page_header + running + account + detail, parameters=("frDate", "toDate"))
+
+
+LETTER_WORDS = {
+    "en": {
+        "to": "To: {accname}",
+        "ref": "Account No. {account}",
+        "dated": "Date: {date(PrintDate)}",
+        "subject": "Subject: Confirmation of balance",
+        "body": "Dear Sirs, for the audit of our accounts please confirm the balance of your account with us. "
+                "According to our books, the balance of account {account} on {date(toDate)} was "
+                "{amount(abs(sum(acd_dr - acd_cr)))} {if sum(acd_dr - acd_cr) >= 0 then 'in our favour (debit)' "
+                "else 'in your favour (credit)'}. Please sign the reply below and return it to us; if the balance "
+                "does not agree with your records, please state your balance and the items that make up the difference.",
+        "regards": "Yours faithfully,",
+        "sign": "Accountant",
+        "slip": "Reply",
+        "reply": "We confirm that the balance of our account {account} with {CompanyName} on {date(toDate)} was "
+                 "{amount(abs(sum(acd_dr - acd_cr)))} {if sum(acd_dr - acd_cr) >= 0 then 'debit' else 'credit'}.",
+        "agree": "□  The balance is correct.",
+        "disagree": "□  The balance is not correct; our balance is ........................ (details attached).",
+        "name": "Name and signature",
+        "stamp": "Stamp",
+        "reply_date": "Date",
+    },
+    "ar": {
+        "to": "السادة: {accname}",
+        "ref": "رقم الحساب {account}",
+        "dated": "التاريخ: {date(PrintDate)}",
+        "subject": "الموضوع: مصادقة على الرصيد",
+        "body": "تحية طيبة وبعد، لأغراض تدقيق حساباتنا نرجو التكرم بالمصادقة على رصيد حسابكم لدينا. "
+                "يظهر رصيد الحساب رقم {account} في دفاترنا بتاريخ {date(toDate)} بمبلغ "
+                "{amount(abs(sum(acd_dr - acd_cr)))} {if sum(acd_dr - acd_cr) >= 0 then 'مدين لصالحنا' else 'دائن لصالحكم'}. "
+                "نرجو توقيع الرد أدناه وإعادته إلينا، وإن لم يطابق الرصيد سجلاتكم فنرجو بيان رصيدكم والبنود التي تكون الفرق.",
+        "regards": "وتفضلوا بقبول فائق الاحترام،",
+        "sign": "المحاسب",
+        "slip": "الرد",
+        "reply": "نؤكد أن رصيد حسابنا رقم {account} لدى {CompanyName} بتاريخ {date(toDate)} هو "
+                 "{amount(abs(sum(acd_dr - acd_cr)))} {if sum(acd_dr - acd_cr) >= 0 then 'مدين' else 'دائن'}.",
+        "agree": "□  الرصيد صحيح.",
+        "disagree": "□  الرصيد غير صحيح، ورصيدنا هو ........................ ومرفق التفاصيل.",
+        "name": "الاسم والتوقيع",
+        "stamp": "الختم",
+        "reply_date": "التاريخ",
+    },
+}
+
+
+def balance_confirmation(lang):
+    """One letter per account stating its balance at toDate, with a reply slip below."""
+    w = LETTER_WORDS[lang]
+    cols = element("columns", [column("a", "", 34), column("b", "", 33), column("c", "", 33)], captions="false",
+                   rules="false")
+    page_header = element("page-header", [cell("a", text="{CompanyName}", span=3, bold="true", size="13",
+                                               align="center")], height=30)
+    body = [cell("a", text=w["dated"], span=3, align="trailing", top=1),
+            cell("a", text=w["to"], span=3, top=20, bold="true"),
+            cell("a", text=w["ref"], span=3, top=36),
+            cell("a", text=w["subject"], span=3, top=60, bold="true"),
+            cell("a", text=w["body"], span=3, top=84, wrap="true", align="justify"),
+            cell("a", text=w["regards"], span=3, top=170),
+            cell("c", text=w["sign"], top=214, align="center")]
+    shapes = ['  <line column="c" top="210"/>', '  <line column="a" span="3" top="250"/>']
+    slip = [cell("a", text=w["slip"], span=3, top=262, bold="true", align="center"),
+            cell("a", text=w["reply"], span=3, top=286, wrap="true", align="justify"),
+            cell("a", text=w["agree"], span=3, top=330),
+            cell("a", text=w["disagree"], span=3, top=350),
+            cell("a", text=w["name"], top=404, align="center"),
+            cell("b", text=w["stamp"], top=404, align="center"),
+            cell("c", text=w["reply_date"], top=404, align="center")]
+    slip_lines = ['  <line column="a" top="400"/>', '  <line column="b" top="400"/>', '  <line column="c" top="400"/>']
+    letter = group("account", element("header", body + shapes + slip + slip_lines, height=420), new_page="true")
+    computed = [("account", ACCOUNT_SQL), ("accname", account_name_sql(lang))]
+    return voucher_report(lang, VOUCHER_WORDS[lang]["letter"], "acd_L1, acd_L2, acd_L3, acd_L4", computed, cols,
+                          page_header + letter + element("detail", [], hidden="true"), parameters=("frDate", "toDate"),
+                          standard_header="false", standard_footer="false")
+
+
+VOUCHER_REPORTS = {
+    "QorAccJV.rpt": journal_listing,
+    "QorAccRepJVsSum.rpt": journal_summary,
+    "QorAccRepSOAcc.rpt": statement,
+    "QorAccRepBalConf.rpt": balance_confirmation,
+}
+
+
 # ---------------------------------------------------------------- account reports
 # The trial balances and the profit and loss statement group their lines by the nine levels a
 # drill-down clause names, from the outside in; the cost-centre levels (acd_C1 ... acd_C3) are
 # grouped on but never shown.
 
 GROUP_LEVELS = ["acd_lvl1", "acd_lvl2", "acd_L1", "acd_L2", "acd_L3", "acd_L4", "acd_C1", "acd_C2", "acd_C3"]
-VIEW = "vwQorAccTransHedDet"
-
-
 def level_name_sql(level, lang):
     """The name of the account a group of `level` (1 ... 6) stands for, from the chart."""
     suffix = "arb" if lang == "ar" else "eng"
@@ -349,6 +601,10 @@ def main():
                 out.write(text)
         with open(os.path.join(path, "QorAccChart.rpt"), "w", encoding="utf-8") as out:
             out.write(chart(lang, custom))
+        # The custom folders hold the same voucher reports until a custom layout is drawn.
+        for file, make in VOUCHER_REPORTS.items():
+            with open(os.path.join(path, file), "w", encoding="utf-8") as out:
+                out.write(make(lang))
         for file, text in account_reports(lang).items():
             with open(os.path.join(path, file), "w", encoding="utf-8") as out:
                 out.write(text)

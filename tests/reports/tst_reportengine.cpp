@@ -496,7 +496,7 @@ void TestReportEngine::shippedTemplatesRunInEveryFolder()
             ++templates;
         }
     }
-    QCOMPARE(templates, 20);
+    QCOMPARE(templates, 36);
 }
 
 void TestReportEngine::headlessRunWritesAPdf()
