@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace {
@@ -283,7 +285,7 @@ PageItem Layouter::cellItem(const CellSpec& cell, ItemStyle style, const BandSco
     const bool rtl = m_plan.report().rightToLeft;
     PageItem item;
     item.style = style;
-    item.bold = cell.bold || style == ItemStyle::GroupHead || style == ItemStyle::GroupFoot || style == ItemStyle::Summary;
+    item.bold = cell.boldGiven ? cell.bold : style == ItemStyle::GroupHead || style == ItemStyle::GroupFoot || style == ItemStyle::Summary;
     item.fontSize = cell.fontSize;
     item.wrap = cell.wrap;
     if (cell.value.isEmpty()) {
@@ -359,10 +361,12 @@ QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const
             boxed << int(items.size());
         items.append(item);
     }
-    // A one-line cell at the band's top is centred on the band's full height.
+    // A band of one line centres its cells on its full height; in a band of several lines the
+    // first line keeps to the top.
+    const bool severalLines = std::any_of(band.cells.cbegin(), band.cells.cend(), [](const CellSpec& cell) { return cell.wrap || cell.top > 0; });
     for (PageItem& item : items)
         if (item.kind == PageItem::Text && !item.wrap && item.rect.top() == 0)
-            item.rect.setHeight(height);
+            item.rect.setHeight(severalLines ? heightOf(style) : height);
     for (int index : boxed) {
         PageItem frame;
         frame.kind = PageItem::Box;

@@ -35,8 +35,8 @@ QFont reportFont(ItemStyle style, bool bold, double points, double dpi)
     font.setPointSizeF((points > 0 ? points : fontPoints(style)) * 72.0 / dpi);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
-    // Latin text is drawn glyph by glyph, so a PDF's text reads back as typed ("ffi", never
-    // one ligature glyph); Arabic, which needs its joining forms, is shaped all the same.
-    font.setStyleStrategy(QFont::PreferNoShaping);
+    // Any letter spacing turns the optional ligatures off, so a PDF's text reads back as typed
+    // ("ffi", never one ligature glyph); Arabic keeps the joining forms it cannot do without.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
     return font;
 }

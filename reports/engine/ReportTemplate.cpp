@@ -299,6 +299,7 @@ private:
         cell.format = formatOf(attribute("format"), column.format);
         cell.align = alignOf(attribute("align"), column.align);
         cell.bold = flag("bold", false);
+        cell.boldGiven = !attribute("bold").isEmpty();
         cell.wrap = flag("wrap", false);
         cell.box = flag("box", false);
         cell.blankZero = flag("blank-zero", false);

@@ -39,6 +39,7 @@ struct CellSpec {
     CellFormat format = CellFormat::Text;
     CellAlign align = CellAlign::Leading;
     bool bold = false;
+    bool boldGiven = false;     // bold="false" sets a heading's cell in plain type
     bool wrap = false;          // the text wraps onto as many lines as it needs
     bool box = false;           // a frame around the cell
     bool blankZero = false;     // a value of nought prints nothing
