@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString fixtures = QStringLiteral(QOR_FIXTURES);
-
 struct Line {
     AccountParts account;
     int debit, credit;
@@ -331,9 +329,6 @@ void TestAccountReports::arabicTemplatesRun()
 // account of its trial balance, a line of the statement, a line of the voucher.
 void TestAccountReports::clickChainFromProfitAndLossToTheAttachment()
 {
-    for (const auto& [name, fixture] : {std::pair{"QorAccRepSOAcc.rpt", "statement.rpt"}, std::pair{"QorAccJV.rpt", "voucher.rpt"}})
-        if (!QFile::exists(RepsE1Dir + QLatin1String(name)))
-            QFile::copy(fixtures + u'/' + QLatin1String(fixture), RepsE1Dir + QLatin1String(name));
     QDir().mkpath(InstallDir + QStringLiteral("JVPic/2"));
     QFile pdf(InstallDir + QStringLiteral("JVPic/2/1.pdf"));
     QVERIFY(pdf.open(QIODevice::WriteOnly));

@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString fixtures = QStringLiteral(QOR_FIXTURES);
-
 QString field(const char* column)
 {
     return QStringLiteral("{vwQorAccTransHedDet.") + QLatin1String(column) + u'}';
@@ -74,13 +72,6 @@ void TestReportDrill::init()
     m_fixture = std::make_unique<WindowFixture>();
     LanguageFlag = EnglishLanguage;
     SavedDateFormat = QStringLiteral("yyyy/MM/dd");
-    // The statement and voucher layouts are only clicked here: any template of those names will do.
-    for (const QString& folder : {RepsE1Dir, RepsA1Dir})
-        for (const auto& [name, fixture] : {std::pair{"QorAccRepSOAcc.rpt", "statement.rpt"}, std::pair{"QorAccJV.rpt", "voucher.rpt"},
-                                            std::pair{"QorAccRepJVsSum.rpt", "voucher.rpt"},
-                                            std::pair{"QorAccRepBalConf.rpt", "letter.rpt"}})
-            if (!QFile::exists(folder + QLatin1String(name)))
-                QFile::copy(fixtures + u'/' + QLatin1String(fixture), folder + QLatin1String(name));
 }
 
 void TestReportDrill::cleanup()
