@@ -536,8 +536,8 @@ def trial_balance(lang, version):
         alone = level_stands_alone(level)
         visible = f"grplvl >= {level}{' and ' + alone if alone else ''} and (No0Bal = 0 or {CLOSING} <> 0)"
         style = heading_style(level)
-        cells = [cell("acc", text=LEVEL_NUMBER[level - 1], indent=str(min(level - 1, 5)), **style),
-                 cell("name", f"name{level}", **style)]
+        cells = [cell("acc", text=LEVEL_NUMBER[level - 1], **style),
+                 cell("name", f"name{level}", indent=str(level - 1), **style)]
         cells += [cell(c, figures[c], **{"blank-zero": "true"}, **style) for c in shown]
         return visible, cells
 
@@ -563,8 +563,8 @@ def profit_and_loss(lang):
 
     def group_band(level):
         style = heading_style(level)
-        cells = [cell("acc", text=LEVEL_NUMBER[level - 1], indent=str(min(level - 1, 5)), **style),
-                 cell("name", f"name{level}", **style),
+        cells = [cell("acc", text=LEVEL_NUMBER[level - 1], **style),
+                 cell("name", f"name{level}", indent=str(level - 1), **style),
                  cell("amount", figure, **style)]
         return level_stands_alone(level), cells
 
@@ -577,10 +577,10 @@ def profit_and_loss(lang):
     revenues = "sum(acd_cr - acd_dr if acd_lvl1 = 3000)"
     expenses = "sum(acd_dr - acd_cr if acd_lvl1 <> 3000)"
     summary = [cell("name", text=w["revenues"]), cell("amount", revenues),
-               cell("name", text=w["expenses"], top="14"), cell("amount", expenses, top="14"),
-               cell("name", text=w["profit"], top="30", bold="true", visible=f"{net} >= 0"),
-               cell("name", text=w["loss"], top="30", bold="true", visible=f"{net} < 0"),
-               cell("amount", f"abs({net})", top="30", bold="true")]
+               cell("name", text=w["expenses"], top="18"), cell("amount", expenses, top="18"),
+               cell("name", text=w["profit"], top="40", bold="true", visible=f"{net} >= 0"),
+               cell("name", text=w["loss"], top="40", bold="true", visible=f"{net} < 0"),
+               cell("amount", f"abs({net})", top="40", bold="true")]
     return account_report(w["pl"], rtl, cols, [("frDate", "date", ""), ("toDate", "date", "")], [w["period"]], [],
                           group_band, footer_band, summary, account_computed(lang), landscape=False)
 
