@@ -506,7 +506,8 @@ ACCOUNT_WORDS = {
 OPENING = "sum(acd_dr - acd_cr if ach_dat < frDate)"
 PERIOD_DR = "sum(acd_dr if ach_dat >= frDate)"
 PERIOD_CR = "sum(acd_cr if ach_dat >= frDate)"
-CLOSING = "sum(acd_dr - acd_cr)"
+# The closing balance from the other three sums, so that the database sums three terms a line, not four.
+CLOSING = f"({OPENING} + {PERIOD_DR} - {PERIOD_CR})"
 TB_PARAMETERS = [("frDate", "date", ""), ("toDate", "date", ""), ("grplvl", "number", "6"), ("No0Bal", "number", "0")]
 
 
@@ -574,14 +575,16 @@ def profit_and_loss(lang):
         text = "{if acd_lvl1 = 3000 then '%s' else '%s'}" % (w["revenues"], w["expenses"])
         return "", [cell("name", text=text, bold="true"), cell("amount", figure, bold="true")]
 
-    revenues = "sum(acd_cr - acd_dr if acd_lvl1 = 3000)"
-    expenses = "sum(acd_dr - acd_cr if acd_lvl1 <> 3000)"
+    # Each side's total is added up from its level-1 group, so the database sums one term a line.
+    runnings = [("revenuesT", "acd_lvl1", f"if acd_lvl1 = 3000 then {net} else 0"),
+                ("expensesT", "acd_lvl1", f"if acd_lvl1 = 3000 then 0 else -{net}")]
+    revenues, expenses = "revenuesT", "expensesT"
     summary = [cell("name", text=w["revenues"]), cell("amount", revenues),
                cell("name", text=w["expenses"], top="18"), cell("amount", expenses, top="18"),
-               cell("name", text=w["profit"], top="40", bold="true", visible=f"{net} >= 0"),
-               cell("name", text=w["loss"], top="40", bold="true", visible=f"{net} < 0"),
-               cell("amount", f"abs({net})", top="40", bold="true")]
-    return account_report(w["pl"], rtl, cols, [("frDate", "date", ""), ("toDate", "date", "")], [w["period"]], [],
+               cell("name", text=w["profit"], top="40", bold="true", visible="revenuesT >= expensesT"),
+               cell("name", text=w["loss"], top="40", bold="true", visible="revenuesT < expensesT"),
+               cell("amount", f"abs(revenuesT - expensesT)", top="40", bold="true")]
+    return account_report(w["pl"], rtl, cols, [("frDate", "date", ""), ("toDate", "date", "")], [w["period"]], runnings,
                           group_band, footer_band, summary, account_computed(lang), landscape=False)
 
 
