@@ -1,5 +1,7 @@
-// A listing of 100,000 voucher lines: how soon the preview has its first page, and how long
-// the whole PDF takes.
+// The financial reports on a generated book (1,000,000 voucher lines unless QOR_BENCH_LINES
+// says otherwise), each beside the plain SQL of the same question: how soon the first page is
+// there, and what the whole listing costs as a PDF. The book is kept in QOR_BENCH_DB (default
+// /tmp/qor-bench-<lines>.mdb) so that it is generated once.
 #include "DataGenerator.h"
 #include "DemoCompany.h"
 #include "ReportDocument.h"
@@ -7,8 +9,8 @@
 #include "Schema.h"
 #include "Store.h"
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -18,62 +20,144 @@
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> folder;
 QString databaseFile;
-const int Lines = 100000;
+
+int lineCount()
+{
+    const int lines = qEnvironmentVariableIntValue("QOR_BENCH_LINES");
+    return lines > 0 ? lines : 1000000;
+}
 
 void prepareDatabase()
 {
-    if (folder)
+    if (!databaseFile.isEmpty())
         return;
-    folder = std::make_unique<QTemporaryDir>();
-    databaseFile = folder->filePath(QStringLiteral("bench.mdb"));
+    databaseFile = qEnvironmentVariable("QOR_BENCH_DB", QStringLiteral("/tmp/qor-bench-%1.mdb").arg(lineCount()));
+    if (QFile::exists(databaseFile))
+        return;
     QFile(databaseFile).open(QIODevice::WriteOnly);
     Connection connection(QStringLiteral("generator"));
     connection.setConnectionText(QStringLiteral("Data Source=") + databaseFile);
     createDatabase(connection);
     addDemoCompany(connection);
-    generateVoucherLines(connection, Lines);
+    generateVoucherLines(connection, lineCount());
 }
 
-ReportEngine* runTemplate(QObject* keeper, const QString& file, bool drillData)
+struct Run {
+    QString file;
+    QString formula;
+    QList<QPair<QString, QString>> parameters;
+};
+
+const Run TrialBalance{QStringLiteral("trial.rpt"), QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2018/12/31'"),
+                       {{"frDate", "2018/01/01"}, {"toDate", "2018/12/31"}, {"grplvl", "6"}}};
+const Run ProfitAndLoss{QStringLiteral("profit.rpt"),
+                        QStringLiteral("{vwQorAccTransHedDet.acd_L1} >= 3000 and {vwQorAccTransHedDet.acd_L1} <= 4999 and "
+                                       "{vwQorAccTransHedDet.ach_dat} >= '2017/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2017/12/31'"),
+                        {{"frDate", "2017/01/01"}, {"toDate", "2017/12/31"}}};
+const Run Statement{QStringLiteral("statement.rpt"),
+                    QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/06/30' and {vwQorAccTransHedDet.acd_L1} = 1101 and "
+                                   "{vwQorAccTransHedDet.acd_L2} = 1"),
+                    {{"frDate", "2019/01/01"}, {"toDate", "2019/06/30"}}};
+const Run Listing{QStringLiteral("listing.rpt"), QString(), {}};
+
+ReportEngine* runTemplate(QObject* keeper, const Run& run, bool drillData)
 {
     auto* engine = new ReportEngine(QStringLiteral("Crpe1"), nullptr);
     engine->setParent(keeper);
     engine->setPreviewShown(false);
     engine->setDrillDown(drillData, drillData);
-    engine->setReportName(QStringLiteral(QOR_BENCH_DIR "/") + file);
+    engine->setReportName(QStringLiteral(QOR_BENCH_DIR "/") + run.file);
     engine->setConnection(databaseFile, QString());
+    engine->setSelectionFormula(run.formula);
+    for (const auto& [name, value] : run.parameters)
+        engine->setParameter(name, value);
     engine->execute();
     return engine;
 }
 
-void firstPageOfListing(benchmark::State& state)
+void firstPage(benchmark::State& state, const Run& run)
 {
     prepareDatabase();
     for (auto _ : state) {
         QObject keeper;
-        ReportEngine* engine = runTemplate(&keeper, QStringLiteral("listing.rpt"), true);
+        ReportEngine* engine = runTemplate(&keeper, run, true);
         benchmark::DoNotOptimize(engine->document()->page(0).items.size());
     }
 }
-BENCHMARK(firstPageOfListing)->Unit(benchmark::kMillisecond);
+
+// The same question as plain SQL on a connection of its own, every row read.
+void plainSql(benchmark::State& state, const QString& select)
+{
+    prepareDatabase();
+    Connection connection(QStringLiteral("plain"));
+    connection.setConnectionText(QStringLiteral("Data Source=") + databaseFile);
+    for (auto _ : state) {
+        QSqlQuery query = connection.query(select);
+        qint64 rows = 0;
+        while (query.next())
+            ++rows;
+        state.counters["rows"] = double(rows);
+    }
+}
+
+void trialBalanceFirstPage(benchmark::State& state) { firstPage(state, TrialBalance); }
+BENCHMARK(trialBalanceFirstPage)->Unit(benchmark::kMillisecond);
+
+void trialBalancePlainSql(benchmark::State& state)
+{
+    plainSql(state, QStringLiteral("SELECT acd_L1, acd_L2, acd_L3, acd_L4, SUM(CASE WHEN ach_dat < '2018/01/01' THEN acd_dr - acd_cr END),"
+                                   " SUM(CASE WHEN ach_dat >= '2018/01/01' THEN acd_dr END), SUM(CASE WHEN ach_dat >= '2018/01/01' THEN acd_cr END)"
+                                   " FROM vwQorAccTransHedDet WHERE ach_dat <= '2018/12/31' GROUP BY acd_L1, acd_L2, acd_L3, acd_L4"));
+}
+BENCHMARK(trialBalancePlainSql)->Unit(benchmark::kMillisecond);
+
+void profitAndLossFirstPage(benchmark::State& state) { firstPage(state, ProfitAndLoss); }
+BENCHMARK(profitAndLossFirstPage)->Unit(benchmark::kMillisecond);
+
+void profitAndLossPlainSql(benchmark::State& state)
+{
+    plainSql(state, QStringLiteral("SELECT acd_L1, SUM(acd_dr), SUM(acd_cr) FROM vwQorAccTransHedDet WHERE acd_L1 >= 3000 AND acd_L1 <= 4999"
+                                   " AND ach_dat >= '2017/01/01' AND ach_dat <= '2017/12/31' GROUP BY acd_L1"));
+}
+BENCHMARK(profitAndLossPlainSql)->Unit(benchmark::kMillisecond);
+
+void statementFirstPage(benchmark::State& state) { firstPage(state, Statement); }
+BENCHMARK(statementFirstPage)->Unit(benchmark::kMillisecond);
+
+void statementPlainSql(benchmark::State& state)
+{
+    plainSql(state, QStringLiteral("SELECT * FROM vwQorAccTransHedDet WHERE ach_dat <= '2019/06/30' AND acd_L1 = 1101 AND acd_L2 = 1"
+                                   " ORDER BY acd_L1, acd_L2, acd_L3, acd_L4, ach_dat, ach_num, acd_lne"));
+}
+BENCHMARK(statementPlainSql)->Unit(benchmark::kMillisecond);
+
+void listingFirstPage(benchmark::State& state) { firstPage(state, Listing); }
+BENCHMARK(listingFirstPage)->Unit(benchmark::kMillisecond);
+
+void listingPlainSqlFirstRows(benchmark::State& state)
+{
+    plainSql(state, QStringLiteral("SELECT * FROM vwQorAccTransHedDet ORDER BY ach_brn, ach_num, acd_lne LIMIT 50"));
+}
+BENCHMARK(listingPlainSqlFirstRows)->Unit(benchmark::kMillisecond);
 
 void wholeListingToPdf(benchmark::State& state)
 {
     prepareDatabase();
-    const QString pdf = folder->filePath(QStringLiteral("listing.pdf"));
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("listing.pdf"));
     for (auto _ : state) {
         QObject keeper;
-        ReportEngine* engine = runTemplate(&keeper, QStringLiteral("listing.rpt"), state.range(0) != 0);
+        ReportEngine* engine = runTemplate(&keeper, Listing, state.range(0) != 0);
         engine->exportPdf(pdf);
         state.counters["pages"] = engine->document()->pageCount();
+        state.counters["pdfMiB"] = double(QFile(pdf).size()) / 1048576.0;
     }
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakRssMiB"] = double(usage.ru_maxrss) / 1024.0;
 }
-BENCHMARK(wholeListingToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(wholeListingToPdf)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Laying out every page of the listing, without painting.
 void wholeListingLayout(benchmark::State& state)
@@ -81,7 +165,7 @@ void wholeListingLayout(benchmark::State& state)
     prepareDatabase();
     for (auto _ : state) {
         QObject keeper;
-        ReportEngine* engine = runTemplate(&keeper, QStringLiteral("listing.rpt"), false);
+        ReportEngine* engine = runTemplate(&keeper, Listing, false);
         state.counters["pages"] = engine->document()->pageCount();
     }
 }
@@ -93,7 +177,7 @@ void totalsByAccount(benchmark::State& state)
     prepareDatabase();
     for (auto _ : state) {
         QObject keeper;
-        ReportEngine* engine = runTemplate(&keeper, QStringLiteral("totals.rpt"), true);
+        ReportEngine* engine = runTemplate(&keeper, {QStringLiteral("totals.rpt"), QString(), {}}, true);
         state.counters["pages"] = engine->document()->pageCount();
     }
 }

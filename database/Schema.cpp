@@ -114,15 +114,14 @@ QStringList indexes()
         QStringLiteral("CREATE INDEX ixHedCash ON QorAccTransHed (ach_castyp)"),
         QStringLiteral("CREATE INDEX ixHedDescr ON QorAccTransHed (ach_desnum)"),
         QStringLiteral("CREATE INDEX ixDetVoucher ON QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne)"),
-        // Covering, so that the sums of an account range (profit and loss, a drill to one
-        // account) never fetch the line rows.
-        QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4, acd_brn, acd_typ,"
-                       " acd_num, acd_dr, acd_cr)"),
-        // The nine group levels of the trial balance and the profit and loss statement, in the
-        // view's own expressions (the cost-centre levels are its constants): the sums by group
-        // then follow this index instead of sorting a million lines.
-        QStringLiteral("CREATE INDEX ixDetGroups ON QorAccTransDet ((acd_L1 / 1000) * 1000, (acd_L1 / 100) * 100, acd_L1,"
-                       " acd_L2, acd_L3, acd_L4, 0, 0, 0, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
+        // Covering: a report grouped by account (or by the level columns of the lines view, which
+        // the second index spells as the view does) reads these indexes in order, never the
+        // table row by row and never through a sort. The three noughts are the view's cost-centre
+        // levels: the trial balance and profit and loss group by all nine levels, and a GROUP BY
+        // follows an index only when every term of it is in the index.
+        QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
+        QStringLiteral("CREATE INDEX ixDetLevels ON QorAccTransDet ((acd_L1 / 1000) * 1000, (acd_L1 / 100) * 100, acd_L1, acd_L2, acd_L3,"
+                       " acd_L4, 0, 0, 0, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
         QStringLiteral("CREATE INDEX ixBranchNum ON QorBranches (brn_num)"),
         QStringLiteral("CREATE INDEX ixBankNum ON QorAccBanks (bnk_num)"),
         QStringLiteral("CREATE INDEX ixCashNum ON QorAccCashTypes (cas_num)"),

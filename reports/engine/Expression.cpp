@@ -560,6 +560,14 @@ bool TextTemplate::usesSums() const
     return std::any_of(m_parts.cbegin(), m_parts.cend(), [](const Part& part) { return part.expression.usesSums(); });
 }
 
+QList<Expression> TextTemplate::expressions() const
+{
+    QList<Expression> all;
+    for (const Part& part : m_parts)
+        all << part.expression;
+    return all;
+}
+
 QString withoutIsolates(QString text)
 {
     text.remove(IsolateStart);

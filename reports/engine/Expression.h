@@ -23,6 +23,8 @@ class ExpressionScope {
 public:
     virtual ~ExpressionScope() = default;
     virtual QVariant field(const QString& name) const = 0;      // a column, a running total, or a parameter
+    // The same for a parsed field, which a scope may have placed once for all rows.
+    virtual QVariant fieldOf(const ExpressionNode& node) const;
     virtual QVariant parameter(const QString& name) const = 0;
     virtual QVariant sum(const QString& term) const = 0;        // by the term's key
     virtual QVariant running(const QString& term) const = 0;
@@ -77,6 +79,7 @@ public:
     bool usesPageFields() const;
     bool usesSums() const;
     bool isEmpty() const { return m_parts.empty(); }
+    QList<Expression> expressions() const;
 
 private:
     struct Part {

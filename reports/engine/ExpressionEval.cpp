@@ -201,13 +201,18 @@ QVariant call(const ExpressionNode& node, const ExpressionScope& scope)
 
 } // namespace
 
+QVariant ExpressionScope::fieldOf(const ExpressionNode& node) const
+{
+    return field(node.name);
+}
+
 QVariant evaluateNode(const ExpressionNode& node, const ExpressionScope& scope)
 {
     switch (node.kind) {
     case ExpressionNode::Literal:
         return node.literal;
     case ExpressionNode::Field:
-        return scope.field(node.name);
+        return scope.fieldOf(node);
     case ExpressionNode::Parameter:
         return scope.parameter(node.name);
     case ExpressionNode::Special:

@@ -34,16 +34,20 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
         }
         return face;
     };
+    bool penIsRule = true;
+    const Face* currentFace = nullptr;
     QPen columnRule(QColor(0xb0, 0xb0, 0xb0));
     columnRule.setWidthF(0.4);
     for (const PageItem& item : page.items) {
         if (item.kind == PageItem::ColumnRule) {
             painter.setPen(columnRule);
+            penIsRule = true;
             painter.drawLine(item.rect.topLeft(), item.rect.bottomLeft());
             continue;
         }
         if (item.kind == PageItem::Box) {
             painter.setPen(rule);
+            penIsRule = true;
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(item.rect);
             continue;
@@ -60,6 +64,7 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
         }
         if (item.kind != PageItem::Text) {
             painter.setPen(rule);
+            penIsRule = true;
             const double y = item.rect.top();
             painter.drawLine(QPointF(item.rect.left(), y), QPointF(item.rect.right(), y));
             if (item.kind == PageItem::DoubleLine)
@@ -68,9 +73,16 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
         }
         if (&item == highlight)
             painter.fillRect(item.rect, Qt::yellow);
-        painter.setPen(Qt::black);
+        // Pen and font change only where they differ: a PDF records every change.
+        if (penIsRule) {
+            painter.setPen(Qt::black);
+            penIsRule = false;
+        }
         Face& face = faceOf(item);
-        painter.setFont(face.font);
+        if (&face != currentFace) {
+            painter.setFont(face.font);
+            currentFace = &face;
+        }
         QTextOption option(item.align);
         option.setTextDirection(item.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
         const QString resolved = resolvePageFields(item, pageNumber, totalPages);

@@ -8,8 +8,12 @@
 ReportDocument::ReportDocument(ReportTemplate reportTemplate, std::unique_ptr<RowSource> rows, Options options)
 {
     m_plan = std::make_shared<ReportPlan>(std::move(reportTemplate), rows->columns(), std::move(options));
-    if (m_plan->needsAnyHeadTotals())
-        m_plan->computeHeadTotals(*rows->another());
+    if (m_plan->needsAnyHeadTotals()) {
+        if (m_plan->options().headTotalRows)
+            m_plan->readHeadTotals(*m_plan->options().headTotalRows);
+        else
+            m_plan->computeHeadTotals(*rows->another());
+    }
     m_rows = rows->another();
     m_frontier = std::make_unique<Layouter>(*m_plan, std::move(rows));
     m_frontier->pageStarted = [this](const PageStart& start) { m_starts.push_back(start); };

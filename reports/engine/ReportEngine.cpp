@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "PagePainter.h"
+#include "ReportPlan.h"
 #include "ReportExport.h"
 #include "RowSource.h"
 #include "SqlExpression.h"
@@ -10,6 +11,7 @@
 #include "SelectionFormula.h"
 #include "Store.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QUuid>
 
@@ -28,16 +30,23 @@ QString termColumn(int index)
 // A report that shows only its groups needs one row per innermost group, summed by the
 // database: each term as exact ten-thousandths, and the number of lines behind each row.
 // Nothing when a sum holds what only the engine can compute.
-std::optional<SqlPiece> summedSelect(const ReportTemplate& report, const SqlPiece& rows, const SqlContext& context)
+std::optional<SqlPiece> summedSelect(const ReportTemplate& report, const SqlPiece& rows, const SqlContext& context, int depth)
 {
     QStringList fields, parameters;
     QList<SumTerm> terms;
     report.collect(fields, terms, parameters);
     SqlPiece summed;
     QStringList items;
-    for (const QString& field : fields)
-        if (context.columns.contains(field, Qt::CaseInsensitive))
-            items << u'"' + field + u'"';
+    QStringList groups;
+    for (int level = 0; level < depth; ++level)
+        groups << u'"' + report.groups.at(level).by + u'"';
+    if (depth == report.groups.size()) {
+        for (const QString& field : fields)
+            if (context.columns.contains(field, Qt::CaseInsensitive))
+                items << u'"' + field + u'"';
+    } else {
+        items = groups;   // the heading totals: the group columns and the sums
+    }
     for (int i = 0; i < terms.size(); ++i) {
         const std::optional<SqlPiece> term = sqlOfTerm(terms.at(i), context);
         if (!term)
@@ -46,22 +55,29 @@ std::optional<SqlPiece> summedSelect(const ReportTemplate& report, const SqlPiec
         summed.values += term->values;
     }
     items << QStringLiteral("COUNT(*) AS \"%1\"").arg(RowCountColumn);
-    QStringList groups;
-    for (const GroupSpec& group : report.groups)
-        groups << u'"' + group.by + u'"';
     summed.sql = QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3").arg(items.join(QStringLiteral(", ")), rows.sql, groups.join(QStringLiteral(", ")));
     summed.values += rows.values;
     return summed;
 }
 
+// A grouped query reads most of the lines' indexes at random; the file is mapped into memory
+// while it runs (reading page by page through a small cache costs more than the sums), and
+// unmapped as soon as its few rows are read.
 std::unique_ptr<RowSource> readAll(QSqlDatabase database, const SqlPiece& select)
 {
-    std::unique_ptr<RowSource> query = queryRows(database, select.sql, select.values);
+    QSqlQuery pragma(database);
+    pragma.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
     auto rows = std::make_shared<std::vector<QVariantList>>();
-    QVariantList row;
-    while (query->next(row))
-        rows->push_back(row);
-    return memoryRows(query->columns(), rows);
+    QStringList columns;
+    {
+        std::unique_ptr<RowSource> query = queryRows(database, select.sql, select.values);
+        QVariantList row;
+        while (query->next(row))
+            rows->push_back(row);
+        columns = query->columns();
+    }
+    pragma.exec(QStringLiteral("PRAGMA mmap_size = 0"));
+    return memoryRows(columns, rows);
 }
 
 } // namespace
@@ -125,6 +141,9 @@ void ReportEngine::setConnection(const QString& databaseFile, const QString& pas
     m_databaseFile = databaseFile;
     m_connection = std::make_unique<Connection>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     m_connection->setConnectionText(QStringLiteral("Data Source=") + databaseFile);
+    // Reports read far more than the windows: a larger page cache, still of a fixed size (a file
+    // mapped into memory would count its whole length against the program).
+    m_connection->query(QStringLiteral("PRAGMA cache_size = -8192"));
 }
 
 void ReportEngine::setZoomPageWidth()
@@ -198,14 +217,26 @@ void ReportEngine::execute()
     for (auto it = options.parameters.cbegin(); it != options.parameters.cend(); ++it)
         context.parameters.insert(it.key().toLower(), it.value());
 
+    // Only the columns the template reads: a view of many columns costs by every one fetched.
+    QStringList wanted;
+    const QStringList fields = report.allFields();
+    for (const QString& column : context.columns) {
+        const QRegularExpression inOrder(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(column)),
+                                         QRegularExpression::CaseInsensitiveOption);
+        if (fields.contains(column, Qt::CaseInsensitive) || inOrder.match(report.order).hasMatch())
+            wanted << column;
+    }
     SqlPiece rows;
-    rows.sql = QStringLiteral("SELECT *");
+    QStringList items;
+    for (const QString& column : wanted)
+        items << u'"' + column + u'"';
     for (const ComputedColumn& computed : report.computed) {
         const SqlPiece piece = bindNamedParameters(computed.sql, context.parameters, report.path);
-        rows.sql += QStringLiteral(", (%1) AS \"%2\"").arg(piece.sql, computed.name);
+        items << QStringLiteral("(%1) AS \"%2\"").arg(piece.sql, computed.name);
         rows.values += piece.values;
         context.columns << computed.name;
     }
+    rows.sql = QStringLiteral("SELECT ") + (items.isEmpty() ? QStringLiteral("1 AS \"__none\"") : items.join(QStringLiteral(", ")));
     const CompiledFormula formula = compileFormula(m_formula, report.source, context.columns);
     rows.sql += QStringLiteral(" FROM \"%1\"").arg(report.source);
     if (!formula.where.isEmpty())
@@ -213,14 +244,19 @@ void ReportEngine::execute()
     rows.values += formula.values;
     std::optional<SqlPiece> summed;
     if (report.detailHidden && !report.groups.isEmpty())
-        summed = summedSelect(report, rows, context);
+        summed = summedSelect(report, rows, context, int(report.groups.size()));
+    // Shown lines under headings that print totals: the database sums those first.
+    std::optional<SqlPiece> headTotals;
+    const int depth = ReportPlan::headTotalDepth(report);
+    if (!summed && depth > 0)
+        headTotals = summedSelect(report, rows, context, depth);
     SqlPiece& select = summed ? *summed : rows;
     if (!report.order.isEmpty())
         select.sql += QStringLiteral(" ORDER BY ") + report.order;
 
     options.companyName = m_companyName;
     options.drillData = windowEvents();
-    if (summed) {
+    if (summed || headTotals) {
         options.rowCountColumn = RowCountColumn;
         QStringList fields, parameters;
         QList<SumTerm> terms;
@@ -234,6 +270,8 @@ void ReportEngine::execute()
         // once; any other report streams its rows.
         std::unique_ptr<RowSource> source = summed ? readAll(m_connection->database(), select)
                                                    : queryRows(m_connection->database(), select.sql, select.values);
+        if (headTotals)
+            options.headTotalRows = readAll(m_connection->database(), *headTotals);
         m_document = std::make_unique<ReportDocument>(report, std::move(source), options);
         m_document->layoutSome(200);
     } catch (const StoreError& error) {
@@ -241,6 +279,11 @@ void ReportEngine::execute()
     }
     if (m_previewShown) {
         m_preview = new ReportPreview(this, m_owner);
+        // Closing the preview frees the run: its rows, pages and totals.
+        connect(m_preview, &QObject::destroyed, this, [this, shown = m_document.get()] {
+            if (m_document.get() == shown)
+                m_document.reset();
+        });
         m_preview->show();
     }
 }

@@ -31,6 +31,12 @@ double heightOf(ItemStyle style)
 
 const QVariantList NoRow;
 
+const QLocale& englishLocale()
+{
+    static const QLocale english(QLocale::English);
+    return english;
+}
+
 Totals zeros(int width)
 {
     return Totals(size_t(width), 0);
@@ -271,7 +277,7 @@ QString Layouter::formatValue(const QVariant& value, CellFormat format) const
         return whole ? QString::number(number) : QString::number(qint64(std::llround(numberOf(value))));
     }
     case CellFormat::Amount:
-        return amountOf(value).format(2, QLocale(QLocale::English));
+        return amountOf(value).format(2, englishLocale());
     case CellFormat::Date:
     case CellFormat::Text:
         return plainText(value).trimmed();
@@ -318,13 +324,17 @@ PageItem Layouter::cellItem(const CellSpec& cell, ItemStyle style, const BandSco
     if (!cell.wrap && (cell.format == CellFormat::Amount || cell.format == CellFormat::Integer)) {
         item.keepWhole = true;
         const double points = cell.fontSize > 0 ? cell.fontSize : fontPoints(style);
-        const double width = m_plan.metrics(style, item.bold, points).horizontalAdvance(item.text);
-        if (width > item.rect.width() && width > 0)
-            item.fontSize = qMax(SmallestAmountPoints, points * item.rect.width() / width * 0.97);
+        const QFontMetricsF& metrics = m_plan.metrics(style, item.bold, points);
+        // Measured only when it might not fit: no character of a number is wider than "W".
+        if (item.text.size() * metrics.horizontalAdvance(QLatin1Char('W')) > item.rect.width()) {
+            const double width = metrics.horizontalAdvance(item.text);
+            if (width > item.rect.width() && width > 0)
+                item.fontSize = qMax(SmallestAmountPoints, points * item.rect.width() / width * 0.97);
+        }
     }
     item.drill = drill;
-    if (drill && !drill->group && !cell.value.fieldName().isEmpty())
-        item.fieldIndex = int(m_plan.detailColumns().indexOf(m_plan.fieldIndex(cell.value.fieldName())));
+    if (drill && !drill->group)
+        item.fieldIndex = m_plan.detailFieldOfCell(int(&cell - m_plan.report().detail.cells.constData()));
     return item;
 }
 
@@ -482,6 +492,7 @@ void Layouter::startPage()
 {
     const ReportTemplate& report = m_plan.report();
     m_page = std::make_unique<Page>();
+    m_page->items.reserve(128);
     m_y = m_plan.margin();
     m_bodyEmpty = true;
     m_state.pageTotals = zeros(m_plan.totalsWidth());

@@ -43,6 +43,43 @@ ReportPlan::ReportPlan(ReportTemplate reportTemplate, const QStringList& columns
     planTerms();
     planHeadTotals();
     planColumns();
+    placeFieldNodes();
+}
+
+namespace {
+
+void placeNode(const ExpressionNode* node, const ReportPlan& plan, QHash<const ExpressionNode*, int>& columns)
+{
+    if (!node)
+        return;
+    if (node->kind == ExpressionNode::Field)
+        columns.insert(node, plan.fieldIndex(node->name));
+    for (const auto& child : node->children)
+        placeNode(child.get(), plan, columns);
+}
+
+} // namespace
+
+// Fields are found by name once, not on every row.
+void ReportPlan::placeFieldNodes()
+{
+    const auto place = [&](const Expression& expression) { placeNode(expression.root().get(), *this, m_nodeColumns); };
+    for (const BandSpec* band : m_template.bands()) {
+        place(band->visible);
+        for (const CellSpec& cell : band->cells) {
+            place(cell.value);
+            place(cell.indent);
+            place(cell.visible);
+            for (const Expression& part : cell.text.expressions())
+                place(part);
+        }
+    }
+    for (const SumTerm& term : m_terms) {
+        placeNode(term.value.get(), *this, m_nodeColumns);
+        placeNode(term.condition.get(), *this, m_nodeColumns);
+    }
+    for (const CellSpec& cell : m_template.detail.cells)
+        m_detailCellFields << (cell.value.fieldName().isEmpty() ? -1 : int(m_detailColumns.indexOf(fieldIndex(cell.value.fieldName()))));
 }
 
 int ReportPlan::fieldIndex(const QString& name) const
@@ -66,7 +103,8 @@ void ReportPlan::checkNames()
     QList<SumTerm> terms;
     m_template.collect(fields, terms, parameters);
     // Rows summed by the database hold the totals of the terms, not the fields summed.
-    for (const QString& field : m_options.rowCountColumn.isEmpty() ? m_template.allFields() : fields) {
+    const bool summedRows = !m_options.rowCountColumn.isEmpty() && !m_options.headTotalRows;
+    for (const QString& field : summedRows ? fields : m_template.allFields()) {
         if (fieldIndex(field) < 0 && !m_template.running(field) && !m_template.parameter(field))
             throw EngineError(QStringLiteral("%1: the field %2 is not in %3").arg(m_template.path, field, m_template.source));
     }
@@ -89,7 +127,7 @@ void ReportPlan::planTerms()
         const bool oneColumn = term.value && !term.condition && term.value->kind == ExpressionNode::Field;
         m_termColumn.push_back(oneColumn ? fieldIndex(term.value->name) : -1);
     }
-    if (!m_options.rowCountColumn.isEmpty()) {
+    if (!m_options.rowCountColumn.isEmpty() && !m_options.headTotalRows) {
         m_rowCountColumn = fieldIndex(m_options.rowCountColumn);
         for (const QString& column : m_options.termColumns)
             m_termSummedColumn.push_back(fieldIndex(column));
@@ -98,19 +136,38 @@ void ReportPlan::planTerms()
         m_groupColumn.push_back(fieldIndex(group.by));
 }
 
+namespace {
+
+std::vector<bool> headTotalLevels(const ReportTemplate& report)
+{
+    const int levels = int(report.groups.size());
+    std::vector<bool> needed(levels, false);
+    for (int level = 0; level < levels; ++level) {
+        const GroupSpec& group = report.groups.at(level);
+        bool uses = bandUsesSums(group.header) || bandUsesSums(group.continued);
+        for (const RunningSpec& running : report.runnings)
+            uses = uses || (running.resetLevel == level + 1 && running.seed.usesSums())
+                   || (running.perLevel == level + 1 && running.perValue.usesSums());
+        needed[level] = uses;
+    }
+    return needed;
+}
+
+} // namespace
+
+int ReportPlan::headTotalDepth(const ReportTemplate& report)
+{
+    const std::vector<bool> needed = headTotalLevels(report);
+    for (int level = int(needed.size()); level > 0; --level)
+        if (needed[level - 1])
+            return level;
+    return 0;
+}
+
 void ReportPlan::planHeadTotals()
 {
-    const int levels = int(m_template.groups.size());
-    m_headTotalsNeeded.assign(levels, false);
-    m_headTotals.resize(levels);
-    for (int level = 0; level < levels; ++level) {
-        const GroupSpec& group = m_template.groups.at(level);
-        bool needed = bandUsesSums(group.header) || bandUsesSums(group.continued);
-        for (const RunningSpec& running : m_template.runnings)
-            needed = needed || (running.resetLevel == level + 1 && running.seed.usesSums())
-                     || (running.perLevel == level + 1 && running.perValue.usesSums());
-        m_headTotalsNeeded[level] = needed;
-    }
+    m_headTotalsNeeded = headTotalLevels(m_template);
+    m_headTotals.resize(m_template.groups.size());
 }
 
 void ReportPlan::planColumns()
@@ -203,6 +260,40 @@ void ReportPlan::computeHeadTotals(RowSource& rows)
     }
 }
 
+void ReportPlan::readHeadTotals(RowSource& summed)
+{
+    const QStringList columns = summed.columns();
+    const auto indexOf = [&](const QString& name) {
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        throw EngineError(QStringLiteral("%1: the summed rows lack %2").arg(m_template.path, name));
+    };
+    std::vector<int> termColumns;
+    for (const QString& column : m_options.termColumns)
+        termColumns.push_back(indexOf(column));
+    const int countColumn = indexOf(m_options.rowCountColumn);
+    const int depth = headTotalDepth(m_template);
+    std::vector<int> groupColumns;
+    for (int level = 0; level < depth; ++level)
+        groupColumns.push_back(indexOf(m_template.groups.at(level).by));
+    QVariantList row;
+    summed.restart(0);
+    while (summed.next(row)) {
+        QString path;
+        for (int level = 0; level < depth; ++level) {
+            path += (level ? QStringLiteral("\x1f") : QString()) + plainText(row.at(groupColumns[level])).trimmed();
+            if (!m_headTotalsNeeded[level])
+                continue;
+            Totals& totals = m_headTotals[level][path];
+            totals.resize(size_t(totalsWidth()));
+            for (size_t i = 0; i < termColumns.size(); ++i)
+                totals[i] += row.at(termColumns[i]).toLongLong();
+            totals.back() += row.at(countColumn).toLongLong();
+        }
+    }
+}
+
 const Totals* ReportPlan::headTotals(int level, const QString& path) const
 {
     const auto found = m_headTotals.at(level).constFind(path);
@@ -242,6 +333,14 @@ QVariant BandScope::field(const QString& name) const
                 return QVariant::fromValue(Amount::fromTenThousandths(m_declared->at(i)));
     }
     return m_plan.parameter(name);
+}
+
+QVariant BandScope::fieldOf(const ExpressionNode& node) const
+{
+    const int index = m_plan.columnOf(node);
+    if (index >= 0)
+        return index < m_row.size() ? m_row.at(index) : QVariant();
+    return field(node.name);
 }
 
 QVariant BandScope::special(const QString& name) const

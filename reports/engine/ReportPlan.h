@@ -32,6 +32,9 @@ struct RunOptions {
     // its total in ten-thousandths and this column the number of lines behind the row.
     QString rowCountColumn;
     QStringList termColumns;              // by term, in the order of ReportPlan::terms
+    // The heading totals summed by the database, one row per group down to the deepest level
+    // whose heading prints totals, laid out as rowCountColumn and termColumns say.
+    std::shared_ptr<RowSource> headTotalRows;
 };
 
 class ReportPlan {
@@ -45,6 +48,10 @@ public:
     int totalsWidth() const { return int(m_terms.size()) + 1; }
     int termIndex(const QString& key) const { return m_termIndex.value(key, -1); }
     int fieldIndex(const QString& name) const;
+    // The column of a parsed field of this template, found once: -1 when it is no column.
+    int columnOf(const ExpressionNode& node) const { return m_nodeColumns.value(&node, -2); }
+    // Detail cells: the index, among the fields a detail click reports, of the field each shows.
+    int detailFieldOfCell(int cell) const { return m_detailCellFields.value(cell, -1); }
     QVariant parameter(const QString& name) const;
     bool summedByDatabase() const { return m_rowCountColumn >= 0; }
 
@@ -56,7 +63,11 @@ public:
     // by the group's keys joined with U+001F.
     bool needsHeadTotals(int level) const { return m_headTotalsNeeded.at(level); }
     bool needsAnyHeadTotals() const;
+    // From the rows themselves, or from rows summed by group (RunOptions::headTotalRows).
     void computeHeadTotals(RowSource& rows);
+    void readHeadTotals(RowSource& summed);
+    // How many levels, from the outermost, reach down to the deepest heading that prints totals.
+    static int headTotalDepth(const ReportTemplate& report);
     const Totals* headTotals(int level, const QString& path) const;
 
     // Geometry, in points.
@@ -77,6 +88,7 @@ private:
     void planTerms();
     void planHeadTotals();
     void planColumns();
+    void placeFieldNodes();
 
     ReportTemplate m_template;
     RunOptions m_options;
@@ -94,6 +106,8 @@ private:
     QList<double> m_columnLeft, m_columnWidth;
     std::shared_ptr<const QStringList> m_detailNames;
     QList<int> m_detailColumns;
+    QList<int> m_detailCellFields;
+    QHash<const ExpressionNode*, int> m_nodeColumns;
     mutable std::map<std::tuple<int, bool, double>, std::unique_ptr<QFontMetricsF>> m_metrics;
     mutable QHash<QString, std::shared_ptr<const QImage>> m_images;
 };
@@ -108,6 +122,7 @@ public:
     }
 
     QVariant field(const QString& name) const override;
+    QVariant fieldOf(const ExpressionNode& node) const override;
     QVariant parameter(const QString& name) const override { return m_plan.parameter(name); }
     QVariant sum(const QString& term) const override { return totalOf(m_totals, term); }
     QVariant running(const QString& term) const override { return totalOf(m_running, term); }

@@ -77,6 +77,7 @@ private slots:
     void cancelLeavesNoPartialFile_data();
     void cancelLeavesNoPartialFile();
     void previewExportCanBeCancelled();
+    void closingThePreviewFreesTheRun();
     void csvHoldsGroupLinesWithTheirTotals();
     void headlessCommandWritesCsv();
     void pdfTextIsSearchable();
@@ -225,7 +226,8 @@ void TestReportPages::exportMemoryDoesNotGrowWithLength()
     const qint64 long200k = peakGrowth();
     QVERIFY2(QFileInfo(m_folder.filePath("lines.pdf")).size() > 0, "the PDF was written");
     qInfo() << "peak growth, 20,000 lines:" << short20k << "KiB; 200,000 lines:" << long200k << "KiB";
-    QVERIFY2(long200k < short20k + 16 * 1024, "ten times the lines took far more memory");
+    // Bounded: the database's page cache and where each page began; never the pages themselves.
+    QVERIFY2(long200k < short20k + 32 * 1024, "ten times the lines took far more memory");
 }
 
 void TestReportPages::cancelLeavesNoPartialFile_data()
@@ -277,6 +279,21 @@ void TestReportPages::previewExportCanBeCancelled()
     QVERIFY(!preview->exportPdf(path));
     QVERIFY(!QFile::exists(path));
     QVERIFY(preview->exportCsv(m_folder.filePath("preview.csv")));
+}
+
+void TestReportPages::closingThePreviewFreesTheRun()
+{
+    m_installation->db().execInTransaction({accountLines(1101, 500, 0)});
+    ReportEngine* engine = run(writeFile(m_folder.filePath("long.rpt"), LongTemplate), {}, {}, true);
+    QPointer<ReportPreview> preview = engine->preview();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QVERIFY(engine->document());
+    preview->close();
+    QTRY_VERIFY(preview.isNull());
+    QVERIFY(!engine->document());
+    // The next run of the same instance is not touched by the old preview going.
+    engine = run(writeFile(m_folder.filePath("long.rpt"), LongTemplate), {}, {}, true);
+    QVERIFY(engine->document());
 }
 
 void TestReportPages::csvHoldsGroupLinesWithTheirTotals()

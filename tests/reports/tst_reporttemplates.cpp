@@ -41,6 +41,8 @@ private slots:
     void trialBalanceHeadingRaisesTheGroupDrill();
     void trialBalanceIsSummedByTheDatabase();
     void statementBringsTheBalanceForward();
+    void headingTotalsOfShownLines_data();
+    void headingTotalsOfShownLines();
     void emptyParametersAreSuppressed_data();
     void emptyParametersAreSuppressed();
     void expressions_data();
@@ -189,6 +191,38 @@ void TestReportTemplates::statementBringsTheBalanceForward()
                        "detail: | 2016/02/10 | 2 | salary | 20.00 |  | 20.00",
                        "footer: | Closing balance | 20.00 |  | 20.00",
                    }));
+}
+
+void TestReportTemplates::headingTotalsOfShownLines_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("byTheDatabase");
+    QTest::newRow("the database sums") << "sum(acd_dr if ach_dat &lt; frDate)" << true;
+    // date() is the engine's own: it reads the lines once more itself.
+    QTest::newRow("the engine sums") << "sum(acd_dr if date(ach_dat, 'yyyyMMdd') &lt; '20160201')" << false;
+}
+
+// A heading over shown lines prints its group's totals before them, summed by one grouped
+// query where the database can, by a first pass over the lines where it cannot; alike.
+void TestReportTemplates::headingTotalsOfShownLines()
+{
+    QFETCH(QString, total);
+    QFETCH(bool, byTheDatabase);
+    const QString path = writeFile(m_folder.filePath("heading.rpt"),
+                                   QStringLiteral("<report title='H'><source name='vwQorAccTransHedDet' order='acd_L1, ach_dat, acd_lne'/>"
+                                                  "<parameter name='frDate' type='date'/>"
+                                                  "<columns><column name='a'/><column name='b' format='amount'/></columns>"
+                                                  "<group by='acd_L1'><header><cell column='a' value='acd_L1'/><cell column='b' value=\"%1\"/></header></group>"
+                                                  "<detail><cell column='b' value='acd_dr'/></detail></report>")
+                                       .arg(total)
+                                       .toUtf8());
+    StatementRecorder::start();
+    ReportEngine* engine = run(path, WithinYear, {{"frDate", "2016/02/01"}});
+    StatementRecorder::stop();
+    QCOMPARE(linesOf(dump(*engine->document()), "group"),
+             (QStringList{"group: | 1101 | 100.00", "group: | 1103 | 0.00", "group: | 3101 | 0.00", "group: | 3102 | 0.00", "group: | 4101 | 0.00"}));
+    const QStringList grouped = StatementRecorder::statements().filter("GROUP BY \"acd_L1\"");
+    QCOMPARE(grouped.size(), byTheDatabase ? 1 : 0);
 }
 
 void TestReportTemplates::emptyParametersAreSuppressed_data()
