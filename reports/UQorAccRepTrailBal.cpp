@@ -90,12 +90,15 @@ int TFQorAccRepTrailBal::groupLevel() const
 // A level prefix names the level-1 (d000) or level-2 (dd00) account of the chart.
 bool TFQorAccRepTrailBal::checkLevelPrefix(const QString& prefix, const QString& code)
 {
-    Connection& db = generalConnection();
-    const QString where = QStringLiteral(" from vwQorAccFullAcc where acc_L1 = ") + sql::integer(code);
-    if (sql::isInteger(prefix) && db.scalar(QStringLiteral("select count(*)") + where).toLongLong() > 0) {
-        const QString nameColumn = isRightToLeft() ? QStringLiteral("accL1_arb") : QStringLiteral("accL1_eng");
-        LabAcc->setText(db.scalar(QStringLiteral("select ") + nameColumn + where).toString().trimmed());
-        return true;
+    // "-" or "3-" are no prefix: they are refused as an unknown account, never composed.
+    if (sql::isInteger(prefix)) {
+        Connection& db = generalConnection();
+        const QString where = QStringLiteral(" from vwQorAccFullAcc where acc_L1 = ") + sql::integer(code);
+        if (db.scalar(QStringLiteral("select count(*)") + where).toLongLong() > 0) {
+            const QString nameColumn = isRightToLeft() ? QStringLiteral("accL1_arb") : QStringLiteral("accL1_eng");
+            LabAcc->setText(db.scalar(QStringLiteral("select ") + nameColumn + where).toString().trimmed());
+            return true;
+        }
     }
     LabAcc->clear();
     messages().information(this, accounts::notCorrectMessage(accounts::Wording::Bilingual));

@@ -136,6 +136,7 @@ void TestAccountReportWindows::trialBalanceFormula_data()
     QTest::newRow("prefix without its level row") << "7" << 6 << false << "" << notCorrect << "" << QStringList();
     QTest::newRow("level-2 prefix without its row") << "39" << 6 << false << "" << notCorrect << "" << QStringList();
     QTest::newRow("a lone dash") << "-" << 6 << false << "" << notCorrect << "" << QStringList();
+    QTest::newRow("a digit and a dash") << "3-" << 6 << false << "" << notCorrect << "" << QStringList();
     QTest::newRow("unknown account") << "3101-9" << 6 << false << "" << notCorrect << "" << QStringList();
     QTest::newRow("empty part") << "3101--2" << 6 << false << "" << QString::fromUtf8("non numeric - غير رقمي") << ""
                                 << QStringList();

@@ -496,7 +496,7 @@ void TestReportEngine::shippedTemplatesRunInEveryFolder()
             ++templates;
         }
     }
-    QCOMPARE(templates, 36);
+    QCOMPARE(templates, 48);
 }
 
 void TestReportEngine::headlessRunWritesAPdf()
