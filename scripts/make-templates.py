@@ -503,11 +503,12 @@ ACCOUNT_WORDS = {
            "profit": "صافي الربح للفترة", "loss": "صافي الخسارة للفترة"},
 }
 
-OPENING = "sum(acd_dr - acd_cr if ach_dat < frDate)"
+# Three sums a line, two of them on a date condition: the opening balance is what the closing
+# balance was before the period's movements.
 PERIOD_DR = "sum(acd_dr if ach_dat >= frDate)"
 PERIOD_CR = "sum(acd_cr if ach_dat >= frDate)"
-# The closing balance from the other three sums, so that the database sums three terms a line, not four.
-CLOSING = f"({OPENING} + {PERIOD_DR} - {PERIOD_CR})"
+CLOSING = "sum(acd_dr - acd_cr)"
+OPENING = f"({CLOSING} - {PERIOD_DR} + {PERIOD_CR})"
 TB_PARAMETERS = [("frDate", "date", ""), ("toDate", "date", ""), ("grplvl", "number", "6"), ("No0Bal", "number", "0")]
 
 
