@@ -108,6 +108,16 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     QFile(folder + u'/' + sale.text(QStringLiteral("ach_srl")).trimmed() + QStringLiteral(".pdf")).open(QIODevice::WriteOnly);
     shoot(out, QStringLiteral("0-window"));
+    // The trial balance window in both languages, beside it.
+    if (QWidget* trialBalance = frame.openWindow(QStringLiteral("TFQorAccRepTrailBal"))) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(trialBalance->parentWidget());
+        sub->resize(900, 620);
+        sub->move(60, 20);
+        shoot(out, QStringLiteral("0-trial-balance-en"));
+        trialBalance->findChild<QPushButton*>(QStringLiteral("BitLang"))->click();
+        shoot(out, QStringLiteral("0-trial-balance-ar"));
+        sub->close();
+    }
 
     window->BitPrn->click();
     auto instance = [window](int number) { return window->findChild<ReportEngine*>(QStringLiteral("Crpe%1").arg(number)); };
