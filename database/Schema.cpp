@@ -100,7 +100,8 @@ QStringList indexes()
         QStringLiteral("CREATE INDEX ixL3Parts ON QorAccL3 (L3_L1, L3_L2, L3_num)"),
         QStringLiteral("CREATE INDEX ixL4Parts ON QorAccL4 (L4_L1, L4_L2, L4_L3, L4_num)"),
         QStringLiteral("CREATE INDEX ixAccParts ON QorAccounts (acc_L1, acc_L2, acc_L3, acc_L4)"),
-        // The date rides along so that reports joining lines to headers read the index alone.
+        // The account reports join each line to its header for the date alone: the join is
+        // answered from this index without reading the header rows.
         QStringLiteral("CREATE INDEX ixHedNum ON QorAccTransHed (ach_brn, ach_typ, ach_num, ach_dat)"),
         // The voucher windows browse by serial key (journal) or key within a type, and count the
         // position up to the shown voucher: both counts are answered from these indexes alone.
@@ -115,10 +116,12 @@ QStringList indexes()
         QStringLiteral("CREATE INDEX ixDetVoucher ON QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne)"),
         // Covering: a report grouped by account (or by the level columns of the lines view, which
         // the second index spells as the view does) reads these indexes in order, never the
-        // table row by row and never through a sort.
+        // table row by row and never through a sort. The three noughts are the view's cost-centre
+        // levels: the trial balance and profit and loss group by all nine levels, and a GROUP BY
+        // follows an index only when every term of it is in the index.
         QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
         QStringLiteral("CREATE INDEX ixDetLevels ON QorAccTransDet ((acd_L1 / 1000) * 1000, (acd_L1 / 100) * 100, acd_L1, acd_L2, acd_L3,"
-                       " acd_L4, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
+                       " acd_L4, 0, 0, 0, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
         QStringLiteral("CREATE INDEX ixBranchNum ON QorBranches (brn_num)"),
         QStringLiteral("CREATE INDEX ixBankNum ON QorAccBanks (bnk_num)"),
         QStringLiteral("CREATE INDEX ixCashNum ON QorAccCashTypes (cas_num)"),

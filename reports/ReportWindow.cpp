@@ -77,6 +77,7 @@ ReportWindow::ReportWindow(ReportWindowDeclaration declaration, QWidget* parent)
     for (const UnusedRow& row : m_declaration.unusedRows)
         addUnusedRow(row);
     buildLowerPart();
+    connectDrillEvents();
     resize(860, 560);
 }
 

@@ -13,6 +13,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class ReportEngine;
+struct DrillDetailEvent;
+struct DrillGroupEvent;
 
 // The criteria a report window may offer; each comes with its fixed fields.
 enum class Criterion {
@@ -40,6 +43,26 @@ struct UnusedRow {
     QString english, arabic;
 };
 
+// What a click in one of the window's previews opens; the report it runs goes to the next
+// instance, so that every level keeps its own preview.
+enum class DrillAction {
+    AccountGroup,      // the clicked account group, up to the clicked preview's to-date
+    Voucher,           // the voucher of the clicked line
+    VoucherOfGroup,    // the voucher whose branch, type and number are the clicked group's values
+    Attachment,        // the PDF filed under the voucher's branch and serial
+    QuietAttachment,   // the same, saying nothing when the line does not name them
+};
+
+struct DrillStep {
+    int instance = 1;                  // the preview clicked: Crpe1 ...
+    bool group = false;                // a group heading; else a detail line
+    DrillAction action = DrillAction::Voucher;
+    QList<int> reportTypes;            // acts only while one of these is checked; empty: always
+    QString templateFile;              // account-group drill: the report it opens
+    int firstLevel = 1, lastLevel = 9; // group drills: the levels clicked that it answers
+    QList<QPair<QString, QVariant>> parameters;   // besides the dates of the clicked preview
+};
+
 struct ReportWindowDeclaration {
     QString objectName;
     QString englishCaption, arabicCaption;
@@ -47,6 +70,7 @@ struct ReportWindowDeclaration {
     QList<ReportChoice> reportTypes;     // RB1, RB2, ...; RB1 starts checked
     QList<UnusedRow> unusedRows;
     int accountLength = 20;
+    QList<DrillStep> drills;
 };
 
 // The two dates of a run as the formula and the parameters take them: yyyy/MM/dd.
@@ -86,6 +110,12 @@ public:
     void BitLangClick() { switchLanguage(); }
     void BitDoorClick();
     void openPickDialog(QLineEdit* edit) override;
+
+    // The drill events of the window's instances (ReportDrill.cpp). A group event is always
+    // cancelled, so the engine never opens a view of its own; a click no step answers does
+    // nothing.
+    void drillGroup(int instance, const ReportEngine& engine, DrillGroupEvent& event);
+    void drillDetail(int instance, const ReportEngine& engine, const DrillDetailEvent& event);
 
 protected:
     // The window's checks of the preview run, in its order; each shows its own message.
@@ -139,6 +169,8 @@ private:
     bool checkToCode(const LookupTable& lookup, QLineEdit* from, QLineEdit* to, QLabel* fromLabel, QLabel* toLabel);
     bool showName(const LookupTable& lookup, const QString& number, QLabel* label);
     bool refuseKey(QLineEdit* edit, QKeyEvent* key);
+    void connectDrillEvents();
+    const DrillStep* drillStep(int instance, bool group) const;
 
     ReportWindowDeclaration m_declaration;
     QList<QRadioButton*> m_reportTypes;

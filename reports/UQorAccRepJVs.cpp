@@ -27,7 +27,12 @@ TFQorAccRepJVs::TFQorAccRepJVs(QWidget* parent)
                            {QStringLiteral("Summary Journal Vouchers by Accounts"), QString::fromUtf8("ملخص التقرير اليومي")}},
            .unusedRows = {{QStringLiteral("EditSalesman"), QStringLiteral("Salesman"), QString::fromUtf8("المندوب")},
                           {QStringLiteral("EditCostCenter"), QStringLiteral("Cost Center"), QString::fromUtf8("مركز التكلفة")},
-                          {QStringLiteral("EditReference"), QStringLiteral("Reference"), QString::fromUtf8("المرجع")}}},
+                          {QStringLiteral("EditReference"), QStringLiteral("Reference"), QString::fromUtf8("المرجع")}},
+           // A voucher of the summary opens it; a line of a listed voucher opens its attachment.
+           .drills = {{.instance = 1, .group = true, .action = DrillAction::VoucherOfGroup, .reportTypes = {2},
+                       .firstLevel = 3, .lastLevel = 3},
+                      {.instance = 1, .action = DrillAction::Attachment, .reportTypes = {1}},
+                      {.instance = 2, .action = DrillAction::Attachment, .reportTypes = {2}}}},
           parent)
 {
 }

@@ -31,7 +31,10 @@ TFQorAccRepSOAcc::TFQorAccRepSOAcc(QWidget* parent)
                            {QStringLiteral("Statement of Accounts with Cheques"), QString::fromUtf8("كشف حساب مع الشيك")},
                            {QStringLiteral("Statement of Cash Transaction for a day"),
                             QString::fromUtf8("كشف حركة الصندوق عن يوم")}},
-           .accountLength = 20},
+           .accountLength = 20,
+           // A statement line opens its voucher, and a voucher line its attachment.
+           .drills = {{.instance = 1, .action = DrillAction::Voucher, .reportTypes = {1}},
+                      {.instance = 2, .action = DrillAction::QuietAttachment}}},
           parent)
 {
 }

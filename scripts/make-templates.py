@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the report templates into templates/Reps*/: the master lists, the chart, and the
-journal voucher, statement of account and balance confirmation reports.
+"""Writes the report templates into templates/Reps*/: the master lists, the chart, the journal
+voucher, statement of account and balance confirmation reports, the trial balances and the
+profit and loss statement.
 
 A = Arabic (right to left), E = English; 1 = standard layout, 2 = custom layout.
 Run it after changing a layout here; the generated files are kept in the repository.
@@ -398,6 +399,203 @@ VOUCHER_REPORTS = {
 }
 
 
+# ---------------------------------------------------------------- account reports
+# The trial balances and the profit and loss statement group their lines by the nine levels a
+# drill-down clause names, from the outside in; the cost-centre levels (acd_C1 ... acd_C3) are
+# grouped on but never shown.
+
+GROUP_LEVELS = ["acd_lvl1", "acd_lvl2", "acd_L1", "acd_L2", "acd_L3", "acd_L4", "acd_C1", "acd_C2", "acd_C3"]
+def level_name_sql(level, lang):
+    """The name of the account a group of `level` (1 ... 6) stands for, from the chart."""
+    suffix = "arb" if lang == "ar" else "eng"
+    col = lambda c: f"{VIEW}.{c}"
+    if level <= 3:
+        return f"(SELECT trim(L1_{suffix}) FROM QorAccL1 WHERE L1_num = {col(GROUP_LEVELS[level - 1])})"
+    if level == 4:
+        return (f"(SELECT trim(L2_{suffix}) FROM QorAccL2 WHERE L2_L1 = {col('acd_L1')} AND L2_num = {col('acd_L2')})")
+    if level == 5:
+        return (f"(SELECT trim(L3_{suffix}) FROM QorAccL3 WHERE L3_L1 = {col('acd_L1')} AND L3_L2 = {col('acd_L2')}"
+                f" AND L3_num = {col('acd_L3')})")
+    return (f"(SELECT trim(L4_{suffix}) FROM QorAccL4 WHERE L4_L1 = {col('acd_L1')} AND L4_L2 = {col('acd_L2')}"
+            f" AND L4_L3 = {col('acd_L3')} AND L4_num = {col('acd_L4')})")
+
+
+# The account number a group of `level` shows: the level's own code down to level 3, then the
+# full number as far as the level reaches.
+LEVEL_NUMBER = ["{acd_lvl1}", "{acd_lvl2}", "{acd_L1}", "{acd_L1}-{acd_L2}", "{acd_L1}-{acd_L2}-{acd_L3}",
+                "{acd_L1}-{acd_L2}-{acd_L3}-{acd_L4}"]
+
+
+def level_stands_alone(level):
+    """A group prints only where it is an account of its own: a level-2 or level-3 code equal
+    to its parent's, and a later part that is 0, add nothing to the line above."""
+    if level == 1:
+        return ""
+    if level <= 3:
+        return f"{GROUP_LEVELS[level - 1]} <> {GROUP_LEVELS[level - 2]}"
+    return f"{GROUP_LEVELS[level - 1]} <> 0"
+
+
+def account_computed(lang):
+    return [(f"name{level}", level_name_sql(level, lang)) for level in range(1, 7)]
+
+
+def xml_attr(value):
+    return quoteattr(str(value))
+
+
+def band_cell(col, value=None, text=None, **extra):
+    return "  " + cell(col, value, text, **extra)
+
+
+def account_report(title, rtl, columns, parameters, header_lines, runnings, group_band, footer_band, summary,
+                   computed, landscape):
+    """A report over the voucher lines grouped by the nine levels, its detail hidden (the
+    database sums each account's lines)."""
+    order = ", ".join(GROUP_LEVELS)
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<report title={xml_attr(title)} direction="{"rtl" if rtl else "ltr"}" '
+             f'orientation="{"landscape" if landscape else "portrait"}">',
+             f'  <source name="{VIEW}" order="{order}">']
+    lines += [f"    <computed name={xml_attr(name)} sql={xml_attr(sql)}/>" for name, sql in computed]
+    lines.append("  </source>")
+    lines += [f'  <parameter name="{name}" type="{kind}" default="{default}"/>' for name, kind, default in parameters]
+    lines.append("  <header>")
+    lines += [f"    <line>{escape(h)}</line>" for h in header_lines]
+    lines.append("  </header>")
+    lines.append("  <columns>")
+    lines += columns
+    lines.append("  </columns>")
+    lines += [f"  <running name={xml_attr(name)} per={xml_attr(per)} value={xml_attr(value)}/>"
+              for name, per, value in runnings]
+    for level, by in enumerate(GROUP_LEVELS, start=1):
+        lines.append(f'  <group by="{by}">')
+        if level <= 6:
+            visible, cells = group_band(level)
+            lines.append(f"    <header visible={xml_attr(visible)}>" if visible else "    <header>")
+            lines += ["  " + c for c in cells]
+            lines.append("    </header>")
+            footer = footer_band(level)
+            if footer:
+                visible, cells = footer
+                lines.append(f"    <footer visible={xml_attr(visible)}>" if visible else "    <footer>")
+                lines += ["  " + c for c in cells]
+                lines.append("    </footer>")
+        lines.append("  </group>")
+    lines.append('  <detail hidden="true"/>')
+    lines.append("  <summary>")
+    lines += summary
+    lines.append("  </summary>")
+    lines.append("</report>")
+    return "\n".join(lines) + "\n"
+
+
+ACCOUNT_WORDS = {
+    "en": {"tb1": "Trial Balance", "tb2": "Trial Balance", "pl": "Profit and Loss Statement",
+           "period": "For the period from {frDate} to {toDate}", "upto": "Balances up to {toDate}, movements from {frDate}",
+           "acc": "Account", "name": "Account Name", "odr": "Opening Dr", "ocr": "Opening Cr", "open": "Opening",
+           "mdr": "Debit", "mcr": "Credit", "cdr": "Closing Dr", "ccr": "Closing Cr", "amount": "Amount",
+           "total": "Total", "totalof": "Total {name1}", "revenues": "Total Revenues", "expenses": "Total Expenses",
+           "profit": "Net Profit for the Period", "loss": "Net Loss for the Period"},
+    "ar": {"tb1": "ميزان المراجعة", "tb2": "ميزان المراجعة", "pl": "قائمة الدخل",
+           "period": "عن الفترة من {frDate} إلى {toDate}", "upto": "الأرصدة حتى {toDate} والحركة من {frDate}",
+           "acc": "الحساب", "name": "اسم الحساب", "odr": "افتتاحي مدين", "ocr": "افتتاحي دائن", "open": "الرصيد الافتتاحي",
+           "mdr": "مدين", "mcr": "دائن", "cdr": "الرصيد مدين", "ccr": "الرصيد دائن", "amount": "المبلغ",
+           "total": "الإجمالي", "totalof": "إجمالي {name1}", "revenues": "إجمالي الإيرادات", "expenses": "إجمالي المصروفات",
+           "profit": "صافي الربح للفترة", "loss": "صافي الخسارة للفترة"},
+}
+
+# Three sums a line, two of them on a date condition: the opening balance is what the closing
+# balance was before the period's movements.
+PERIOD_DR = "sum(acd_dr if ach_dat >= frDate)"
+PERIOD_CR = "sum(acd_cr if ach_dat >= frDate)"
+CLOSING = "sum(acd_dr - acd_cr)"
+OPENING = f"({CLOSING} - {PERIOD_DR} + {PERIOD_CR})"
+TB_PARAMETERS = [("frDate", "date", ""), ("toDate", "date", ""), ("grplvl", "number", "6"), ("No0Bal", "number", "0")]
+
+
+def heading_style(level):
+    return {"bold": "true"} if level <= 2 else {}
+
+
+def trial_balance(lang, version):
+    """Version 1 splits the opening, the period's movement and the closing balance into debit
+    and credit; version 2, which the profit and loss statement drills into, shows the opening
+    balance as one signed figure beside the period's debits and credits."""
+    w = ACCOUNT_WORDS[lang]
+    rtl = lang == "ar"
+    amount = lambda name, caption: column(name, caption, 13, "trailing", "amount")
+    cols = [column("acc", w["acc"], 17), column("name", w["name"], 34 if version == 1 else 40)]
+    if version == 1:
+        cols += [amount("odr", w["odr"]), amount("ocr", w["ocr"])]
+    else:
+        cols += [amount("open", w["open"])]
+    cols += [amount("mdr", w["mdr"]), amount("mcr", w["mcr"]), amount("cdr", w["cdr"]), amount("ccr", w["ccr"])]
+    figures = {"odr": f"max({OPENING}, 0)", "ocr": f"max(-{OPENING}, 0)", "open": OPENING, "mdr": PERIOD_DR,
+               "mcr": PERIOD_CR, "cdr": f"max({CLOSING}, 0)", "ccr": f"max(-{CLOSING}, 0)"}
+    shown = ["odr", "ocr"] if version == 1 else ["open"]
+    shown += ["mdr", "mcr", "cdr", "ccr"]
+
+    def group_band(level):
+        alone = level_stands_alone(level)
+        visible = f"grplvl >= {level}{' and ' + alone if alone else ''} and (No0Bal = 0 or {CLOSING} <> 0)"
+        style = heading_style(level)
+        cells = [cell("acc", text=LEVEL_NUMBER[level - 1], **style),
+                 cell("name", f"name{level}", indent=str(level - 1), **style)]
+        cells += [cell(c, figures[c], **{"blank-zero": "true"}, **style) for c in shown]
+        return visible, cells
+
+    # Each account (a level-6 group) adds its balances once to the totals, shown or not; the
+    # debit and credit totals agree whenever the lines selected balance.
+    runnings = [(f"{c}T", "acd_L4", figures[c]) for c in shown]
+    summary = [cell("acc", text=w["total"], span=2, bold="true")]
+    summary += [cell(c, f"{c}T", bold="true") for c in shown]
+    title = w["tb1"] if version == 1 else w["tb2"]
+    return account_report(title, rtl, cols, TB_PARAMETERS, [w["upto"]], runnings, group_band, lambda level: None,
+                          summary, account_computed(lang), landscape=True)
+
+
+def profit_and_loss(lang):
+    """Revenues (the 3000s) and expenses (the 4000s) of the period, each group's figure on its
+    heading, each side's total, and the net profit or loss."""
+    w = ACCOUNT_WORDS[lang]
+    rtl = lang == "ar"
+    cols = [column("acc", w["acc"], 20), column("name", w["name"], 50), column("amount", w["amount"], 18, "trailing", "amount")]
+    net = "sum(acd_cr - acd_dr)"
+    # A revenue is credited, an expense debited: each shows as a positive figure.
+    figure = f"if acd_lvl1 = 3000 then {net} else -{net}"
+
+    def group_band(level):
+        style = heading_style(level)
+        cells = [cell("acc", text=LEVEL_NUMBER[level - 1], **style),
+                 cell("name", f"name{level}", indent=str(level - 1), **style),
+                 cell("amount", figure, **style)]
+        return level_stands_alone(level), cells
+
+    def footer_band(level):
+        if level != 1:
+            return None
+        text = "{if acd_lvl1 = 3000 then '%s' else '%s'}" % (w["revenues"], w["expenses"])
+        return "", [cell("name", text=text, bold="true"), cell("amount", figure, bold="true")]
+
+    # Each side's total is added up from its level-1 group, so the database sums one term a line.
+    runnings = [("revenuesT", "acd_lvl1", f"if acd_lvl1 = 3000 then {net} else 0"),
+                ("expensesT", "acd_lvl1", f"if acd_lvl1 = 3000 then 0 else -{net}")]
+    revenues, expenses = "revenuesT", "expensesT"
+    summary = [cell("name", text=w["revenues"]), cell("amount", revenues),
+               cell("name", text=w["expenses"], top="18"), cell("amount", expenses, top="18"),
+               cell("name", text=w["profit"], top="40", bold="true", visible="revenuesT >= expensesT"),
+               cell("name", text=w["loss"], top="40", bold="true", visible="revenuesT < expensesT"),
+               cell("amount", f"abs(revenuesT - expensesT)", top="40", bold="true")]
+    return account_report(w["pl"], rtl, cols, [("frDate", "date", ""), ("toDate", "date", "")], [w["period"]], runnings,
+                          group_band, footer_band, summary, account_computed(lang), landscape=False)
+
+
+def account_reports(lang):
+    return {"QorAccRepTrlBal1.rpt": trial_balance(lang, 1), "QorAccRepTrlBal2.rpt": trial_balance(lang, 2),
+            "QorAccRepPrfLoss.rpt": profit_and_loss(lang)}
+
+
 def main():
     for folder, lang, custom in (("RepsE1", "en", False), ("RepsE2", "en", True),
                                  ("RepsA1", "ar", False), ("RepsA2", "ar", True)):
@@ -414,6 +612,9 @@ def main():
             with open(os.path.join(path, file), "w", encoding="utf-8") as out:
                 out.write(make(lang))
         for file, text in voucher_templates(lang).items():
+            with open(os.path.join(path, file), "w", encoding="utf-8") as out:
+                out.write(text)
+        for file, text in account_reports(lang).items():
             with open(os.path.join(path, file), "w", encoding="utf-8") as out:
                 out.write(text)
 

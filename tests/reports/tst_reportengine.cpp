@@ -494,7 +494,7 @@ void TestReportEngine::shippedTemplatesRunInEveryFolder()
             ++templates;
         }
     }
-    QCOMPARE(templates, 80);
+    QCOMPARE(templates, 92);
 }
 
 void TestReportEngine::headlessRunWritesAPdf()

@@ -1,0 +1,181 @@
+// The trial balance, the profit and loss statement and each drill-down step on a book of
+// 1,000,000 voucher lines (100,000 vouchers of ten lines in five branches over four years,
+// posted to every detail account of the demo chart): the time from the run to the first page,
+// as a click on Preview or on a figure of a preview takes it.
+#include "DemoCompany.h"
+#include "ReportDocument.h"
+#include "ReportEngine.h"
+#include "ReportRunner.h"
+#include "Schema.h"
+#include "SqlLiteral.h"
+#include "Store.h"
+
+#include <QDate>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+constexpr int Branches = 5;
+constexpr int Vouchers = 100000;
+constexpr int LinesPerVoucher = 10;
+const QString templates = QStringLiteral(QOR_TEMPLATES_DIR "/RepsE1/");
+
+std::vector<std::array<int, 4>> detailAccounts(Connection& db)
+{
+    std::vector<std::array<int, 4>> accounts;
+    for (const Record& row : db.select(QStringLiteral("select acc_L1, acc_L2, acc_L3, acc_L4 from QorAccounts where acc_typ = 0"
+                                                           " order by acc_key")))
+        accounts.push_back({row.value(QStringLiteral("acc_L1")).toInt(), row.value(QStringLiteral("acc_L2")).toInt(),
+                            row.value(QStringLiteral("acc_L3")).toInt(), row.value(QStringLiteral("acc_L4")).toInt()});
+    return accounts;
+}
+
+// Each voucher debits five accounts and credits five others the same amounts.
+void generateBook(Connection& db)
+{
+    const std::vector<std::array<int, 4>> accounts = detailAccounts(db);
+    Transaction transaction(db);
+    QSqlQuery header(db.database());
+    header.prepare(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
+                                  " ach_desnum, ach_desarb, ach_deseng, ach_val, ach_prsn, ach_chqnum, ach_chqdat, ach_chqto,"
+                                  " ach_bnknum, ach_castyp) values (?, ?, ?, ?, ?, ?, ?, 0, 'قيد ', 'Entry ', ?, ' ', ' ', ' ', ' ', 0, 0)"));
+    QSqlQuery line(db.database());
+    line.prepare(QStringLiteral("insert into QorAccTransDet values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'line ', 0)"));
+    const QDate start(2016, 1, 1);
+    int serials[Branches + 1] = {};
+    int numbers[Branches + 1][6] = {};
+    for (int voucher = 0; voucher < Vouchers; ++voucher) {
+        const int branch = voucher % Branches + 1;
+        const int type = voucher / Branches % 5 + 1;
+        const int number = ++numbers[branch][type];
+        const int serial = ++serials[branch];
+        const double amount = (voucher % 977) * 1.25 + 10;
+        header.addBindValue(sql::pad(branch, 4) + sql::pad(type, 4) + sql::pad(number, 6));
+        header.addBindValue(branch);
+        header.addBindValue(type);
+        header.addBindValue(number);
+        header.addBindValue(serial);
+        header.addBindValue(sql::pad(branch, 4) + sql::pad(serial, 9) + u' ');
+        header.addBindValue(start.addDays(voucher * 1461 / Vouchers).toString(QStringLiteral("yyyy/MM/dd ")));
+        header.addBindValue(amount * LinesPerVoucher / 2);
+        header.exec();
+        for (int n = 1; n <= LinesPerVoucher; ++n) {
+            const std::array<int, 4>& account = accounts[(voucher * 7 + n * 13) % accounts.size()];
+            line.addBindValue(branch);
+            line.addBindValue(type);
+            line.addBindValue(number);
+            line.addBindValue(n);
+            for (int part : account)
+                line.addBindValue(part);
+            line.addBindValue(n % 2 ? amount : 0.0);
+            line.addBindValue(n % 2 ? 0.0 : amount);
+            line.exec();
+        }
+    }
+    transaction.commit();
+}
+
+struct Book {
+    QTemporaryDir folder;
+    QString file = folder.filePath(QStringLiteral("book.mdb"));
+    Book()
+    {
+        QFile(file).open(QIODevice::WriteOnly);
+        Connection db(QStringLiteral("generator"));
+        db.setConnectionText(QStringLiteral("Data Source=") + file);
+        createDatabase(db);
+        addDemoCompany(db);
+        generateBook(db);
+    }
+};
+
+const Book& book()
+{
+    static Book generated;
+    return generated;
+}
+
+// One run on an instance, as a window runs it, to its first page.
+void firstPage(benchmark::State& state, const QString& file, const QString& formula, const QList<QPair<QString, QVariant>>& parameters)
+{
+    const QString database = book().file;
+    for (auto _ : state) {
+        QObject keeper;
+        ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
+        engine.setPreviewShown(false);
+        engine.reset();
+        engine.setDrillDown(true, true);
+        engine.setReportName(templates + file);
+        engine.setConnection(database, QString());
+        engine.setSelectionFormula(formula);
+        engine.discardSavedData();
+        for (const auto& [name, value] : parameters)
+            engine.setParameter(name, value.toString());
+        engine.execute();
+        benchmark::DoNotOptimize(engine.document()->page(0).items.size());
+    }
+}
+
+const QList<QPair<QString, QVariant>> wholeBook{{"frDate", "2019/01/01"}, {"toDate", "2019/12/31"}, {"grplvl", "6"}, {"No0Bal", "0"}};
+const QString upToEnd = QStringLiteral(" and {vwQorAccTransHedDet.ach_dat} <= '2019/12/31'");
+
+void trialBalance1(benchmark::State& state)
+{
+    firstPage(state, QStringLiteral("QorAccRepTrlBal1.rpt"), QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/12/31'"), wholeBook);
+}
+BENCHMARK(trialBalance1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void trialBalance2OfBranch3(benchmark::State& state)
+{
+    firstPage(state, QStringLiteral("QorAccRepTrlBal2.rpt"),
+              QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/12/31' and {vwQorAccTransHedDet.ach_brn} = 3"), wholeBook);
+}
+BENCHMARK(trialBalance2OfBranch3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void profitAndLossOfAYear(benchmark::State& state)
+{
+    firstPage(state, QStringLiteral("QorAccRepPrfLoss.rpt"),
+              QStringLiteral("{vwQorAccTransHedDet.acd_L1} >= 3000 and {vwQorAccTransHedDet.acd_L1} <= 4999"
+                             " and {vwQorAccTransHedDet.ach_dat} >= '2019/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2019/12/31'"),
+              {{"frDate", "2019/01/01"}, {"toDate", "2019/12/31"}});
+}
+BENCHMARK(profitAndLossOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Profit and loss -> trial balance 2 of the clicked group (level 1, 2 and 3).
+void drillToTrialBalance(benchmark::State& state)
+{
+    static const char* const clauses[] = {"{vwQorAccTransHedDet.acd_lvl1} = 3000", "{vwQorAccTransHedDet.acd_lvl2} = 3100",
+                                          "{vwQorAccTransHedDet.acd_L1} = 4101"};
+    firstPage(state, QStringLiteral("QorAccRepTrlBal2.rpt"), QLatin1String(clauses[state.range(0) - 1]) + upToEnd, wholeBook);
+}
+BENCHMARK(drillToTrialBalance)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Trial balance -> the statement of the clicked account (a level-4 and a level-6 account).
+void drillToStatement(benchmark::State& state)
+{
+    static const char* const clauses[] = {
+        "{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2",
+        "{vwQorAccTransHedDet.acd_L1} = 4101 and {vwQorAccTransHedDet.acd_L2} = 2 and {vwQorAccTransHedDet.acd_L3} = 2"
+        " and {vwQorAccTransHedDet.acd_L4} = 1"};
+    firstPage(state, QStringLiteral("QorAccRepSOAcc.rpt"), QLatin1String(clauses[state.range(0)]) + upToEnd,
+              {{"frdate", "2019/01/01"}, {"todate", "2019/12/31"}});
+}
+BENCHMARK(drillToStatement)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Statement -> the voucher of the clicked line.
+void drillToVoucher(benchmark::State& state)
+{
+    firstPage(state, QStringLiteral("QorAccJV.rpt"),
+              QStringLiteral("{vwQorAccTransHedDet.ach_brn} = 3 and {vwQorAccTransHedDet.ach_typ} = 2 and {vwQorAccTransHedDet.ach_num} = 3000"),
+              {});
+}
+BENCHMARK(drillToVoucher)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
