@@ -2,6 +2,7 @@
 // lines in five branches): opening the window, a navigation step with its line reload, and the
 // save of a 100-line voucher. The book is generated once per run into a temporary folder.
 #include "AccountParts.h"
+#include "DataGenerator.h"
 #include "RowSet.h"
 #include "Schema.h"
 #include "SqlLiteral.h"
@@ -20,9 +21,7 @@
 
 namespace {
 
-constexpr int Branches = 5;
 constexpr int Vouchers = 100000;
-constexpr int LinesPerVoucher = 10;
 
 const QString baseSelect = QStringLiteral("select top 1 * from QorAccTransHed where ach_typ > 0");
 
@@ -32,47 +31,6 @@ void addAccounts(Connection& db)
     db.execInTransaction(accountRowStatements(AccountParts{1100, 0, 0, 0}, QStringLiteral("متداولة"), QStringLiteral("Current"), true)
                          + accountRowStatements(AccountParts{1101, 0, 0, 0}, QStringLiteral("نقدية"), QStringLiteral("Cash"), false)
                          + accountRowStatements(AccountParts{1102, 0, 0, 0}, QStringLiteral("بنوك"), QStringLiteral("Banks"), false));
-}
-
-void generateBook(Connection& db)
-{
-    Transaction transaction(db);
-    QSqlQuery header(db.database());
-    header.prepare(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
-                                  " ach_desnum, ach_desarb, ach_deseng, ach_val, ach_prsn, ach_chqnum, ach_chqdat, ach_chqto,"
-                                  " ach_bnknum, ach_castyp) values (?, ?, ?, ?, ?, ?, ?, 0, 'قيد ', 'Entry ', ?, ' ', ' ', ' ', ' ', 0, 0)"));
-    QSqlQuery line(db.database());
-    line.prepare(QStringLiteral("insert into QorAccTransDet values (?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 'line ', 0)"));
-    const QDate start(2020, 1, 1);
-    int serials[Branches + 1] = {};
-    int numbers[Branches + 1][6] = {};
-    for (int voucher = 0; voucher < Vouchers; ++voucher) {
-        const int branch = voucher % Branches + 1;
-        const int type = voucher / Branches % 5 + 1;
-        const int number = ++numbers[branch][type];
-        const int serial = ++serials[branch];
-        const double amount = (voucher % 977) * 1.25 + 10;
-        header.addBindValue(sql::pad(branch, 4) + sql::pad(type, 4) + sql::pad(number, 6));
-        header.addBindValue(branch);
-        header.addBindValue(type);
-        header.addBindValue(number);
-        header.addBindValue(serial);
-        header.addBindValue(sql::pad(branch, 4) + sql::pad(serial, 9) + u' ');
-        header.addBindValue(start.addDays(voucher / 100).toString(QStringLiteral("yyyy/MM/dd ")));
-        header.addBindValue(amount * LinesPerVoucher / 2);
-        header.exec();
-        for (int n = 1; n <= LinesPerVoucher; ++n) {
-            line.addBindValue(branch);
-            line.addBindValue(type);
-            line.addBindValue(number);
-            line.addBindValue(n);
-            line.addBindValue(n % 2 ? 1101 : 1102);
-            line.addBindValue(n % 2 ? amount : 0.0);
-            line.addBindValue(n % 2 ? 0.0 : amount);
-            line.exec();
-        }
-    }
-    transaction.commit();
 }
 
 // The generated book, shared by every benchmark of the run.
@@ -87,7 +45,8 @@ struct Book {
         db.setConnectionText(QStringLiteral("Data Source=") + file);
         createDatabase(db);
         addAccounts(db);
-        generateBook(db);
+        // Every line posts to cash or banks, two detail accounts, so the store's account checks pass.
+        generateBook(db, {{1101, 0, 0, 0}, {1102, 0, 0, 0}}, Vouchers, QDate(2020, 1, 1), 1000);
         db.exec(QStringLiteral("ANALYZE"));
     }
 };
