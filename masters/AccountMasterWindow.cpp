@@ -33,6 +33,10 @@ TAccountMasterWindow::TAccountMasterWindow(MasterDeclaration declaration, QWidge
 
 bool TAccountMasterWindow::accountCheck()
 {
+    // The hidden parts hold only an account that passed: a refused one leaves them empty.
+    QLineEdit* const edits[] = {EdL1, EdL2, EdL3, EdL4};
+    for (QLineEdit* part : edits)
+        part->clear();
     if (Edit4->text().trimmed().isEmpty()) {
         messages().information(this, QString::fromUtf8("Account Number Error\rرقم الحساب خطا"));
         LabAcc->clear();
@@ -46,7 +50,6 @@ bool TAccountMasterWindow::accountCheck()
     if (!showAccountResult(this, accounts::pathName(generalConnection(), parts, isRightToLeft(), wording), LabAcc)
         || !showAccountResult(this, accounts::checkPosting(generalConnection(), parts, wording)))
         return false;
-    QLineEdit* const edits[] = {EdL1, EdL2, EdL3, EdL4};
     for (int i = 0; i < 4; ++i)
         edits[i]->setText(QString::number(parts.part[i]));
     return true;

@@ -120,7 +120,12 @@ void TestAccountMasters::accountIsChecked()
     TFQorCashTypes* window = open<TFQorCashTypes>();
     typeText(window->Edit2, QString::fromUtf8("الصندوق"));
     typeText(window->Edit3, QStringLiteral("Main cash"));
-    typeText(window->Edit4, account);
+    // A good account first, then the one under test in its place.
+    typeText(window->Edit4, QStringLiteral("1201-3"));
+    window->Edit4->setFocus();
+    press(window, Qt::Key_Return);
+    QCOMPARE(window->EdL2->text(), QStringLiteral("3"));
+    retype(window->Edit4, account);
     press(window, Qt::Key_F7);
     QCOMPARE(m_fixture->messages().texts(), QStringList{message});
     QCOMPARE(int(m_fixture->messages().boxes().first().kind), boxKind);
@@ -128,6 +133,9 @@ void TestAccountMasters::accountIsChecked()
     // A summary account has names; only an account that is not there leaves the label empty.
     QCOMPARE(window->LabAcc->text().isEmpty(), message != detailError);
     QCOMPARE(window->Edit4->text(), account);
+    // The hidden parts never keep an account the check refused, so no search filters on it.
+    for (QLineEdit* part : {window->EdL1, window->EdL2, window->EdL3, window->EdL4})
+        QVERIFY2(part->text().isEmpty(), qPrintable(part->objectName() + u'=' + part->text()));
 }
 
 void TestAccountMasters::showingARecordChecksItsAccount()
