@@ -121,6 +121,21 @@ void TFZNPSearch1::fillGrid()
     if (m_model->rowCount() > 0)
         makeCurrent(0);
     paintColumns();
+    shareColumnWidths();
+}
+
+// The number takes what it needs; the names share the rest, so neither wraps nor hides.
+void TFZNPSearch1::shareColumnWidths()
+{
+    const int columns = m_model->columnCount();
+    if (columns < 2)
+        return;
+    DBGrid1->resizeColumnToContents(0);
+    // Before the dialog is laid out the view is not yet its final width: take the dialog's.
+    const int available = qMax(DBGrid1->viewport()->width(), width() - 60);
+    const int names = qMax(120, (available - DBGrid1->columnWidth(0)) / (columns - 1));
+    for (int column = 1; column < columns - 1; ++column)
+        DBGrid1->setColumnWidth(column, names);
 }
 
 // QTableView::selectRow does nothing in a right-to-left view; the selection model works in

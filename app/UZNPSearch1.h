@@ -49,6 +49,7 @@ protected:
 private:
     void openList(const QString& statement);
     void fillGrid();
+    void shareColumnWidths();
     void paintColumns();
     void makeCurrent(int row);
     int checkedColumn() const;
