@@ -6,6 +6,7 @@
 #include "UQorAccChqRV.h"
 #include "UQorAccJV.h"
 #include "UQorAccMain.h"
+#include "UQorAccOpnVchr.h"
 
 void registerVoucherWindows()
 {
@@ -14,4 +15,5 @@ void registerVoucherWindows()
     TFQorAccMain::registerWindow(QStringLiteral("TFQorAccChqRV"), [](TFQorAccMain*) { return new TFQorAccChqRV; });
     TFQorAccMain::registerWindow(QStringLiteral("TFQorAccCashPV"), [](TFQorAccMain*) { return new TFQorAccCashPV; });
     TFQorAccMain::registerWindow(QStringLiteral("TFQorAccChqPV"), [](TFQorAccMain*) { return new TFQorAccChqPV; });
+    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccOpnVchr"), [](TFQorAccMain*) { return new TFQorAccOpnVchr; });
 }
