@@ -28,6 +28,7 @@ TFQorAccCashPV::TFQorAccCashPV(QWidget* parent)
     placeField(Edit8, 5, 0, 2);
     placeField(Edit9, 6, 0, 2);
     addLines(sideColumns());
+    addLinesCaption(QStringLiteral("Debit Accounts"), QString::fromUtf8("حسـاب مدين"));
 }
 
 void TFQorAccCashPV::enterPressed(QLineEdit* edit)

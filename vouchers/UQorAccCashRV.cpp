@@ -28,6 +28,7 @@ TFQorAccCashRV::TFQorAccCashRV(QWidget* parent)
     placeField(Edit8, 5, 0, 2);
     placeField(Edit9, 6, 0, 2);
     addLines(sideColumns());
+    addLinesCaption(QStringLiteral("Credit Accounts"), QString::fromUtf8("حسـاب دائن"));
 }
 
 void TFQorAccCashRV::enterPressed(QLineEdit* edit)

@@ -32,6 +32,7 @@ TFQorAccChqPV::TFQorAccChqPV(QWidget* parent)
     placeField(Edit8, 6, 0, 2);
     placeField(Edit9, 7, 0, 2);
     addLines(sideColumns());
+    addLinesCaption(QStringLiteral("Credit Accounts"), QString::fromUtf8("حسـاب دائن"));
 }
 
 void TFQorAccChqPV::enterPressed(QLineEdit* edit)

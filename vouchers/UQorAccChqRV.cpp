@@ -34,6 +34,7 @@ TFQorAccChqRV::TFQorAccChqRV(QWidget* parent)
     placeField(Edit8, 7, 0, 2);
     placeField(Edit9, 8, 0, 2);
     addLines(sideColumns());
+    addLinesCaption(QStringLiteral("Credit Accounts"), QString::fromUtf8("حسـاب دائن"));
 }
 
 void TFQorAccChqRV::enterPressed(QLineEdit* edit)

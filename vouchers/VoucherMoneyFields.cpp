@@ -4,12 +4,14 @@
 #include "VoucherWindow.h"
 
 #include "AccountRoutines.h"
+#include "Bilingual.h"
 #include "Dates.h"
 #include "Messages.h"
 #include "SqlLiteral.h"
 #include "UZNPDataModule.h"
 
 #include <QLabel>
+#include <QVBoxLayout>
 
 CounterSource CounterSource::cashTypes()
 {
@@ -96,6 +98,14 @@ QList<GridColumn> VoucherWindow::sideColumns()
     columns << journal.at(8) << journal.at(9);
     columns.last().width = 250;
     return columns;
+}
+
+void VoucherWindow::addLinesCaption(const QString& english, const QString& arabic)
+{
+    auto* caption = new QLabel(this);
+    caption->setObjectName(QStringLiteral("LabLines"));
+    setBilingualText(caption, english, arabic);
+    windowLayout()->insertWidget(windowLayout()->indexOf(DBGrid1), caption);
 }
 
 // ---------------------------------------------------------------- checks

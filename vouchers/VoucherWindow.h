@@ -119,6 +119,8 @@ protected:
     // The nine columns of a receipt or payment: the account, one amount on the declaration's
     // side, the note number and the note.
     QList<GridColumn> sideColumns();
+    // The caption above the grid ("Credit Accounts"), once the grid is there.
+    void addLinesCaption(const QString& english, const QString& arabic);
     // An extra rule for a line's account, run once its parts exist and before the posting
     // check, in the grid and while the lines are prepared.
     void setAccountRule(AccountCheck rule) { m_accountRule = std::move(rule); }

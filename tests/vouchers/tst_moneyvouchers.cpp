@@ -86,6 +86,8 @@ private slots:
     void refusedHeaderFields_data();
     void refusedHeaderFields();
     void editingAChequeReceiptReplacesTheCounterLine();
+    void goToByVoucherKey_data();
+    void goToByVoucherKey();
 
 private:
     Connection& db() { return m_fixture->db(); }
@@ -264,6 +266,47 @@ void TestMoneyVouchers::editingAChequeReceiptReplacesTheCounterLine()
     QCOMPARE(db().scalar("select ach_val from QorAccTransHed").toDouble(), 800.0);
     QCOMPARE(db().scalar("select ach_bnknum from QorAccTransHed").toInt(), 2);
     QCOMPARE(window->LabCas->text(), QStringLiteral("Gulf Bank"));
+}
+
+void TestMoneyVouchers::goToByVoucherKey_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shownBranch");
+    QTest::addColumn<QString>("shownNumber");
+    QTest::addColumn<QString>("position");
+
+    // Shown first: branch 2, number 1, the last in key order.
+    QTest::newRow("an earlier branch") << "Edit1" << "1" << "1" << "1" << "1";
+    QTest::newRow("a number of the shown branch") << "Edit3" << "2" << "2" << "2" << "3";
+    QTest::newRow("a later branch than any") << "Edit1" << "3" << "2" << "3" << "4";
+}
+
+void TestMoneyVouchers::goToByVoucherKey()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shownBranch);
+    QFETCH(QString, shownNumber);
+    QFETCH(QString, position);
+    storeVoucher(db(), 1, 1, 1, 2);
+    storeVoucher(db(), 2, 1, 1, 2);
+    storeVoucher(db(), 2, 2, 2, 2);
+    storeVoucher(db(), 2, 3, 3, 2);
+    storeVoucher(db(), 1, 9, 2, 1);   // a journal voucher: not browsed here
+    db().exec("update QorAccTransHed set ach_castyp = 1");
+    VoucherWindow* window = openByType(*m_fixture, 2);
+    QCOMPARE(window->StaticTot->text(), QStringLiteral("4"));
+    press(window, Qt::Key_F2);
+    press(window, Qt::Key_F4);
+    QCOMPARE(window->Edit3->text(), QStringLiteral("1"));
+    QCOMPARE(window->Edit1->text(), QStringLiteral("2"));
+    retype(window->findChild<QLineEdit*>(field), typed);
+    drive(window, {"<Enter>"});
+    QCOMPARE(window->Edit1->text(), shownBranch);
+    QCOMPARE(window->Edit3->text(), shownNumber);
+    QCOMPARE(window->StaticCur->text(), position);
+    QCOMPARE(boxes(), QStringList());
 }
 
 QTEST_MAIN(TestMoneyVouchers)
