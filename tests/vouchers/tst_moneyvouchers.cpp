@@ -85,7 +85,9 @@ private slots:
     void refusedLinesKeepTheVoucher();
     void refusedHeaderFields_data();
     void refusedHeaderFields();
-    void editingAChequeReceiptReplacesTheCounterLine();
+    void editingReplacesTheCounterLine_data();
+    void editingReplacesTheCounterLine();
+    void staleEditIsRefused();
     void goToByVoucherKey_data();
     void goToByVoucherKey();
 
@@ -245,10 +247,21 @@ void TestMoneyVouchers::refusedHeaderFields()
     QCOMPARE(focused(window)->objectName(), stoppedAt);
 }
 
-void TestMoneyVouchers::editingAChequeReceiptReplacesTheCounterLine()
+void TestMoneyVouchers::editingReplacesTheCounterLine_data()
 {
-    VoucherWindow* window = openByType(*m_fixture, 3);
-    drive(window, moneyHeader(3, "500"));
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("stored");
+
+    QTest::newRow("cheque receipt: line 1 replaced") << 3 << QStringList{"1|800|0|3101|Rent ", "2|0|800|2101|Rent "};
+    QTest::newRow("cheque issue: the credit line replaced") << 5 << QStringList{"1|800|0|2101|Rent ", "2|0|800|3101|Rent "};
+}
+
+void TestMoneyVouchers::editingReplacesTheCounterLine()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, stored);
+    VoucherWindow* window = openByType(*m_fixture, type);
+    drive(window, moneyHeader(type, "500"));
     drive(window, sideLine("2101", ""));
     drive(window, {"<F7>", "<F6>"});   // Add again leaves the new voucher for the newest
     QCOMPARE(window->mode(), QStringLiteral("Browse"));
@@ -258,14 +271,30 @@ void TestMoneyVouchers::editingAChequeReceiptReplacesTheCounterLine()
     retype(window->Edit11, "800");
     retype(window->Edit10, "2");
     window->DBGrid1->setFocus();
-    window->DBGrid1->focusCell(0, window->DBGrid1->gridColumnOf("acd_cr"));
+    window->DBGrid1->focusCell(0, window->DBGrid1->gridColumnOf(window->declaration().lineSide()));
     drive(window, {"800", "<Enter>", "<F8>"});
 
     QCOMPARE(boxes(), QStringList{RecordWindow::editQuestion()});
-    QCOMPARE(storedLines(db(), 1, 3, 1), QStringList({"1|800|0|3101|Rent ", "2|0|800|2101|Rent "}));
+    QCOMPARE(storedLines(db(), 1, type, 1), stored);
     QCOMPARE(db().scalar("select ach_val from QorAccTransHed").toDouble(), 800.0);
     QCOMPARE(db().scalar("select ach_bnknum from QorAccTransHed").toInt(), 2);
     QCOMPARE(window->LabCas->text(), QStringLiteral("Gulf Bank"));
+}
+
+// Another copy changed the voucher since it was shown: the edit writes nothing.
+void TestMoneyVouchers::staleEditIsRefused()
+{
+    VoucherWindow* window = openByType(*m_fixture, 2);
+    drive(window, moneyHeader(2, "500"));
+    drive(window, sideLine("2101", ""));
+    drive(window, {"<F7>", "<F6>"});
+    db().exec("update QorAccTransHed set ach_prsn = 'Someone else '");
+    retype(window->Edit6, "Omar");
+    drive(window, {"<F8>"});
+    QCOMPARE(boxes(), QStringList({RecordWindow::editQuestion(), VoucherStore::changedMessage()}));
+    QCOMPARE(db().scalar("select ach_prsn from QorAccTransHed").toString(), QStringLiteral("Someone else "));
+    QCOMPARE(storedLines(db(), 1, 2, 1), QStringList({"1|500|0|1101|Rent ", "2|0|500|2101|Rent "}));
+    QCOMPARE(window->Edit6->text(), QStringLiteral("Omar"));
 }
 
 void TestMoneyVouchers::goToByVoucherKey_data()
