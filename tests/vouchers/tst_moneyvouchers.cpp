@@ -47,9 +47,9 @@ bool isCheque(int type)
 
 // The header typed from the branch on, ending in the grid: person, amount, cash type or bank,
 // for cheques the cheque number (and for a cheque receipt the drawee) with a blank date.
-QStringList moneyHeader(int type, const QString& amount, const QString& source = "1")
+QStringList moneyHeader(int type, const QString& amount, const QString& source = "1", const QString& person = "Ali Hassan")
 {
-    QStringList keys{"1", "<Enter>", "<Enter>", "<Enter>", "Ali Hassan", "<Enter>", amount, "<Enter>", source, "<Enter>"};
+    QStringList keys{"1", "<Enter>", "<Enter>", "<Enter>", person, "<Enter>", amount, "<Enter>", source, "<Enter>"};
     if (isCheque(type)) {
         keys << "CH-7" << "<Enter>";
         if (type == 3)
@@ -222,6 +222,9 @@ void TestMoneyVouchers::refusedHeaderFields_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("stoppedAt");
 
+    QTest::newRow("nobody received from") << 3 << "" << "1" << QString::fromUtf8("Enter Received from\rيجب ادخال استلمنا من")
+                                          << "Edit6";
+    QTest::newRow("nobody paid") << 4 << "" << "1" << QString::fromUtf8("Enter Pay to\rيجب ادخال ادفعو الى") << "Edit6";
     QTest::newRow("amount 0") << 2 << "0" << "1" << QString::fromUtf8("Enter Value \rيجب ادخال المبلغ ") << "Edit11";
     QTest::newRow("two decimal points") << 2 << "5.0.0" << "1" << Amount::parse("5.0.0").message << "Edit11";
     QTest::newRow("five decimals") << 4 << "1.23456" << "1" << Amount::parse("1.23456").message << "Edit11";
@@ -241,8 +244,10 @@ void TestMoneyVouchers::refusedHeaderFields()
     QFETCH(QString, stoppedAt);
     QVERIFY(!message.isEmpty());
     VoucherWindow* window = openByType(*m_fixture, type);
-    // Up to the amount, or on to the cash type or bank.
-    drive(window, moneyHeader(type, amount, source).mid(0, stoppedAt == QLatin1String("Edit11") ? 8 : 10));
+    // Up to the field that refuses.
+    const int keys = stoppedAt == QLatin1String("Edit6") ? 6 : stoppedAt == QLatin1String("Edit11") ? 8 : 10;
+    const QString person = stoppedAt == QLatin1String("Edit6") ? QString() : QStringLiteral("Ali Hassan");
+    drive(window, moneyHeader(type, amount, source, person).mid(0, keys));
     QCOMPARE(boxes(), QStringList{message});
     QCOMPARE(focused(window)->objectName(), stoppedAt);
 }

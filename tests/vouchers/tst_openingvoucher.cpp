@@ -56,6 +56,7 @@ private slots:
     void duplicateAccounts();
     void refusedVouchers_data();
     void refusedVouchers();
+    void editKeepsItsOwnAccounts();
 
 private:
     Connection& db() { return m_fixture->db(); }
@@ -162,6 +163,23 @@ void TestOpeningVoucher::refusedVouchers()
     QCOMPARE(boxes(), QStringList{message});
     QCOMPARE(count(db(), "select count(*) from QorAccTransHed"), 0);
     QCOMPARE(count(db(), "select count(*) from QorAccTransDet"), 0);
+}
+
+// The voucher's own stored lines are no duplicates of themselves.
+void TestOpeningVoucher::editKeepsItsOwnAccounts()
+{
+    storeOpening(db(), 1, 1);
+    auto* window = m_fixture->open<TFQorAccOpnVchr>();
+    QCOMPARE(window->mode(), QStringLiteral("Browse"));
+    window->DBGrid1->setFocus();
+    window->DBGrid1->focusCell(0, window->DBGrid1->gridColumnOf("acd_dr"));
+    drive(window, {"300", "<Enter>"});
+    window->DBGrid1->focusCell(1, window->DBGrid1->gridColumnOf("acd_cr"));
+    drive(window, {"300", "<Enter>", "<F8>"});
+    QCOMPARE(boxes(), QStringList{RecordWindow::editQuestion()});
+    QCOMPARE(storedLines(db(), 1, 0, 1), QStringList({"1|300|0|1101| ", "2|0|300|2101| "}));
+    QCOMPARE(db().scalar("select ach_val from QorAccTransHed").toDouble(), 300.0);
+    QCOMPARE(db().scalar("select ach_dat from QorAccTransHed").toString(), QStringLiteral("1900/01/01 "));
 }
 
 QTEST_MAIN(TestOpeningVoucher)
