@@ -1,6 +1,7 @@
 #include "UQorAccOpnVchr.h"
 
 #include "Dates.h"
+#include "KeyboardLayouts.h"
 #include "RowSet.h"
 #include "SqlLiteral.h"
 
@@ -45,6 +46,8 @@ TFQorAccOpnVchr::TFQorAccOpnVchr(QWidget* parent)
         columns[i].width = widths[i];
     addLines(columns);
     setAccountRule([this](const AccountParts& account, int row) { return checkNotDuplicate(account, row); });
+    // Only numbers are typed here, whatever the window's language.
+    connect(DBGrid1, &LineGrid::cellEntered, this, [] { keyboard::activate(keyboard::Layout::English); });
 }
 
 // Once per branch: not in another opening voucher of the branch, nor on another line here.

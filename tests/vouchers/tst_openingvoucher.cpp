@@ -3,6 +3,7 @@
 #include "JournalFixture.h"
 
 #include "Dates.h"
+#include "KeyboardLayouts.h"
 #include "UQorAccOpnVchr.h"
 
 #include <QtTest>
@@ -57,6 +58,7 @@ private slots:
     void refusedVouchers_data();
     void refusedVouchers();
     void editKeepsItsOwnAccounts();
+    void gridTakesEnglishKeysInArabic();
 
 private:
     Connection& db() { return m_fixture->db(); }
@@ -180,6 +182,18 @@ void TestOpeningVoucher::editKeepsItsOwnAccounts()
     QCOMPARE(storedLines(db(), 1, 0, 1), QStringList({"1|300|0|1101| ", "2|0|300|2101| "}));
     QCOMPARE(db().scalar("select ach_val from QorAccTransHed").toDouble(), 300.0);
     QCOMPARE(db().scalar("select ach_dat from QorAccTransHed").toString(), QStringLiteral("1900/01/01 "));
+}
+
+void TestOpeningVoucher::gridTakesEnglishKeysInArabic()
+{
+    storeOpening(db(), 1, 1);
+    auto* window = m_fixture->open<TFQorAccOpnVchr>();
+    drive(window, {"<F12>"});
+    QVERIFY(window->isRightToLeft());
+    keyboard::forgetRequests();
+    window->DBGrid1->setFocus();
+    window->DBGrid1->focusCell(1, window->DBGrid1->gridColumnOf("acd_cr"));
+    QCOMPARE(keyboard::lastRequested(), std::optional(keyboard::Layout::English));
 }
 
 QTEST_MAIN(TestOpeningVoucher)
