@@ -158,7 +158,7 @@ void VoucherWindow::openPickDialog(QLineEdit* edit)
         openGeneralSearch(this, Edit2, QStringLiteral("Select vtp_num, vtp_arb, vtp_eng from QorAccVchrTypes"),
                           QStringLiteral("vtp_arb"), QStringLiteral("vtp_eng"));
     } else if (edit == Edit3) {
-        if (!checkBranch() || (Edit2 && !checkType()))
+        if (!checkBranch() || (Edit2 && !declaration().typeFixed && !checkType()))
             return;
         const QString type = Edit2 ? Edit2->text().trimmed() : QString::number(declaration().type);
         openGeneralSearch(this, Edit3,
@@ -169,5 +169,10 @@ void VoucherWindow::openPickDialog(QLineEdit* edit)
     } else if (edit == Edit7) {
         openGeneralSearch(this, Edit7, QStringLiteral("Select des_num, des_arb, des_eng from QorAccDescr"),
                           QStringLiteral("des_arb"), QStringLiteral("des_eng"));
+    } else if (edit == Edit10) {
+        const QString& p = m_counterSource.prefix;
+        openGeneralSearch(this, Edit10,
+                          QStringLiteral("Select %1_num, %1_arb, %1_eng from %2").arg(p, m_counterSource.table),
+                          p + QStringLiteral("_arb"), p + QStringLiteral("_eng"));
     }
 }

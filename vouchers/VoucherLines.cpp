@@ -124,18 +124,29 @@ void VoucherWindow::buildLineGrid()
     BitClear->setObjectName(QStringLiteral("BitClear"));
     setBilingualText(BitClear, QStringLiteral("Delete Line"), QString::fromUtf8("حذف سطر"));
     connect(BitClear, &QToolButton::clicked, this, [this] { guarded(this, [this] { removeLine(); }); });
-    EditTotDr = totalEdit(this, "EditTotDr");
-    Edit6 = totalEdit(this, "Edit6");
-    Label4 = new QLabel(this);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    setBilingualText(Label4, QStringLiteral("Integral"), QString::fromUtf8("متمم"));
-
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(LabAcc, 1);
     bottom->addWidget(BitClear);
     bottom->addSpacing(12);
-    bottom->addWidget(Label4);
-    bottom->addWidget(Edit6);
+    if (!declaration().lineSide().isEmpty()) {
+        // One side typed, one total: no debit and credit pair, no difference.
+        EditTot = totalEdit(this, "EditTot");
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("EditTotLabel"));
+        setBilingualText(label, QStringLiteral("Total"), QString::fromUtf8("الاجمالي"));
+        bottom->addWidget(label);
+        bottom->addWidget(EditTot);
+        connect(DBGrid1, &LineGrid::cellEntered, this,
+                [this](int row, int column) { guarded(this, [&] { proposeRemainder(row, column); }); });
+    } else {
+        EditTotDr = totalEdit(this, "EditTotDr");
+        Edit6 = totalEdit(this, "Edit6");
+        Label4 = new QLabel(this);
+        Label4->setObjectName(QStringLiteral("Label4"));
+        setBilingualText(Label4, QStringLiteral("Integral"), QString::fromUtf8("متمم"));
+        bottom->addWidget(Label4);
+        bottom->addWidget(Edit6);
+    }
     if (EditTotCr) {
         // The credit total is a bound field, shown beside the debit total under the grid.
         auto* label = findChild<QLabel*>(QStringLiteral("EditTotCrLabel"));
@@ -212,7 +223,7 @@ void VoucherWindow::gridEntered()
         Edit1->setFocus();
         return;
     }
-    if (Edit2 && !checkType()) {
+    if (Edit2 && !declaration().typeFixed && !checkType()) {
         Edit2->setFocus();
         return;
     }
@@ -286,6 +297,11 @@ CellCheck VoucherWindow::accountCheck(int row, int level)
         account.part[part] = sql::isInteger(text) ? text.trimmed().toLongLong() : (text.trimmed().isEmpty() ? 0 : -1);
     }
     accounts::CheckResult checked = accounts::checkParts(generalConnection(), account, level);
+    if (checked.ok && level == 4 && m_accountRule) {
+        const LineCheck ruled = m_accountRule(account, row);
+        if (!ruled.ok)
+            return CellCheck::fail(ruled.message, ruled.column.isEmpty() ? accountColumns.last() : ruled.column);
+    }
     if (checked.ok && level == 4)
         checked = accounts::checkPosting(generalConnection(), account);
     if (checked.ok)
@@ -358,6 +374,10 @@ void VoucherWindow::showAccountLabel(int row, int gridColumn)
 
 void VoucherWindow::recomputeTotals(bool dropUnfinishedLine)
 {
+    if (EditTot) {
+        recomputeSideTotal(dropUnfinishedLine);
+        return;
+    }
     if (dropUnfinishedLine && m_unfinishedLine >= 0 && m_unfinishedLine < lines->rowCount()
         && (isBlank(lines->value(m_unfinishedLine, QStringLiteral("acd_dr")))
             || isBlank(lines->value(m_unfinishedLine, QStringLiteral("acd_cr"))))) {
@@ -382,4 +402,37 @@ void VoucherWindow::recomputeTotals(bool dropUnfinishedLine)
     Edit6->setText(differ ? totalText(difference) : QStringLiteral("0"));
     Edit6->setVisible(differ);
     Label4->setVisible(differ);
+}
+
+// Receipts and payments: the lines carry one side only, and a new line is unfinished while
+// that side is empty.
+void VoucherWindow::recomputeSideTotal(bool dropUnfinishedLine)
+{
+    const QString side = declaration().lineSide();
+    if (dropUnfinishedLine && m_unfinishedLine >= 0 && m_unfinishedLine < lines->rowCount()
+        && isBlank(lines->value(m_unfinishedLine, side))) {
+        const int row = m_unfinishedLine;
+        m_unfinishedLine = -1;
+        lines->removeRows(row, 1);
+    }
+    m_sideTotal = Amount();
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        Amount amount;
+        if (lineChecks::amountOf(*lines, row, side, &amount))
+            m_sideTotal += amount;
+    }
+    EditTot->setText(totalText(m_sideTotal));
+}
+
+void VoucherWindow::proposeRemainder(int row, int gridColumn)
+{
+    const QString side = declaration().lineSide();
+    if (mode() == searchMode() || row < 0 || row >= lines->rowCount() || gridColumn < 0
+        || DBGrid1->gridColumn(gridColumn).name != side || !isBlank(lines->value(row, side)))
+        return;
+    recomputeSideTotal(false);
+    const Amount amount = typedAmount();
+    const Amount remainder = amount > m_sideTotal ? amount - m_sideTotal : Amount();
+    lines->setValue(row, side, remainder.toDouble());
+    recomputeSideTotal(false);
 }

@@ -60,8 +60,15 @@ VoucherWindow::VoucherWindow(const QString& objectName, const QString& englishCa
     : RecordWindow(objectName, englishCaption, arabicCaption, parent),
       m_store(std::make_unique<VoucherStore>(ownConnection(), declaration))
 {
-    m_store->setAccountCheck([this](const AccountParts& account, int) {
-        const accounts::CheckResult checked = accounts::checkPartByPart(ownConnection(), account);
+    m_store->setAccountCheck([this](const AccountParts& account, int row) {
+        accounts::CheckResult checked = m_accountRule ? accounts::checkParts(ownConnection(), account, 4)
+                                                      : accounts::checkPartByPart(ownConnection(), account);
+        if (checked.ok && m_accountRule) {
+            const LineCheck ruled = m_accountRule(account, row);
+            if (!ruled.ok)
+                return ruled;
+            checked = accounts::checkPosting(ownConnection(), account);
+        }
         if (checked.ok)
             return LineCheck::pass();
         return LineCheck::fail(checked.message, QStringLiteral("acd_L%1").arg(qMax(1, checked.stoppedAt)));
@@ -216,6 +223,8 @@ void VoucherWindow::recordShown()
     checkBranch();
     if (Edit2 && !declaration().typeFixed)
         checkType();
+    if (Edit10)
+        checkCounterAccount();
 }
 
 void VoucherWindow::captionsSwitched()
@@ -226,6 +235,8 @@ void VoucherWindow::captionsSwitched()
         checkBranch();
         if (Edit2 && !declaration().typeFixed)
             checkType();
+        if (Edit10)
+            checkCounterAccount();
     }
     if (DBGrid1 && DBGrid1->currentLine() >= 0)
         showAccountLabel(DBGrid1->currentLine(), DBGrid1->currentGridColumn());
@@ -298,10 +309,11 @@ VoucherDraft VoucherWindow::draft() const
     draft.description = headerDescription();
     draft.descriptionNumber = Edit7 && !Edit7->text().trimmed().isEmpty() ? Edit7->text().trimmed() : QStringLiteral("0");
     draft.arabic = isRightToLeft();
+    draft.counterAccount = m_counterAccount;
     for (const BoundField& field : activeFields()) {
         if (field.column.isEmpty())
             continue;
-        if (field.edit == EditTotCr)
+        if (field.edit == EditTotCr || field.edit == Edit11)
             draft.fields << HeaderField::money(field.column, headerAmount());
         else if (field.kind == FieldKind::N)
             draft.fields << HeaderField::number(field.column, field.edit->text().trimmed(), field.tag);

@@ -16,6 +16,18 @@ class QLabel;
 class QToolButton;
 class RowSet;
 
+// Where a receipt's or payment's own account comes from: a cash type or a bank, each row of
+// which names the account the counter line posts to.
+struct CounterSource {
+    QString table;          // QorAccCashTypes
+    QString prefix;         // cas: cas_num, cas_arb, cas_eng, cas_L1 ... cas_L4
+    QString english, arabic;
+    QString errorMessage;
+
+    static CounterSource cashTypes();
+    static CounterSource banks();
+};
+
 class VoucherWindow : public RecordWindow {
     Q_OBJECT
 public:
@@ -41,12 +53,21 @@ public:
     QToolButton* BitClear = nullptr;
     QLineEdit *EditTotDr = nullptr, *EditTotCr = nullptr, *Edit6 = nullptr;
     QLabel* Label4 = nullptr;
+    // ---- receipts and payments: one typed amount spread over one side of the lines (in these
+    // windows Edit6 is the person paid or paying, and EditTot the single total)
+    QLineEdit *Edit5 = nullptr, *Edit10 = nullptr, *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr,
+              *EditTot = nullptr;
+    QLabel* LabCas = nullptr;
 
     const VoucherStore& store() const { return *m_store; }
     const VoucherDeclaration& declaration() const { return m_store->declaration(); }
     int nextLineNumber() const { return m_nextLine; }
     Amount debitTotal() const { return m_debitTotal; }
     Amount creditTotal() const { return m_creditTotal; }
+    Amount sideTotal() const { return m_sideTotal; }
+    // The amount field as typed; 0 while it holds no valid amount.
+    Amount typedAmount() const;
+    const AccountParts& counterAccount() const { return m_counterAccount; }
 
     // ---- commands
     void FormShow() override;
@@ -65,6 +86,10 @@ public:
     bool checkDate();
     bool checkDescription(bool fill);
     void proposeNumber();    // the next number of the branch and type into Edit3
+    bool checkPerson();
+    bool checkAmount();
+    bool checkCounterAccount();   // the cash type or bank, its name and its posting account
+    bool checkChequeDate();
     // The totals of the lines; a new line the user left without debit or credit is dropped first.
     void recomputeTotals(bool dropUnfinishedLine = true);
 
@@ -84,12 +109,27 @@ protected:
     void addLines(const QList<GridColumn>& columns);
     // The ten columns of a journal grid with their checks.
     QList<GridColumn> journalColumns();
+    // Receipts and payments: the person, the cash type or bank, the amount, the cheque fields.
+    QLineEdit* addPersonField(const QString& english, const QString& arabic, const QString& missingMessage);
+    QLineEdit* addCounterField(const CounterSource& source);
+    QLineEdit* addAmountField();
+    QLineEdit* addChequeNumberField();
+    QLineEdit* addDrawnToField();
+    QLineEdit* addChequeDateField();
+    // The nine columns of a receipt or payment: the account, one amount on the declaration's
+    // side, the note number and the note.
+    QList<GridColumn> sideColumns();
+    // The caption above the grid ("Credit Accounts"), once the grid is there.
+    void addLinesCaption(const QString& english, const QString& arabic);
+    // An extra rule for a line's account, run once its parts exist and before the posting
+    // check, in the grid and while the lines are prepared.
+    void setAccountRule(AccountCheck rule) { m_accountRule = std::move(rule); }
 
     // ---- what each window decides
     virtual void setDefaults();               // after the fields were cleared for a new voucher
     virtual bool saveChecks() = 0;            // its checks before the lines, in its order
     virtual bool editChecks() = 0;
-    virtual Amount headerAmount() const { return m_creditTotal; }   // written as ach_val
+    virtual Amount headerAmount() const { return Edit11 ? typedAmount() : m_creditTotal; }   // written as ach_val
     virtual void showInitialVoucher() { lastRecord(); }
 
     QString keyColumn() const override { return QStringLiteral("ach_key"); }
@@ -109,6 +149,16 @@ protected:
     void addVoucher();
     // Jumps at or before `key` in the order column and puts the user back on the branch.
     void goTo(const QString& key, bool backwards);
+    // Windows browsed by ach_key: Enter in the branch or number field. In Insert the field's
+    // check (the branch proposes the number); in Browse a changed value goes to the nearest
+    // voucher. False for any other field.
+    bool enterVoucherKeyField(QLineEdit* edit, QWidget* afterNumber);
+    // Enter in a field of `chain` runs that field's check and moves on to the next; the last
+    // field leads into the grid.
+    void enterAlongChain(QLineEdit* edit, const QList<QLineEdit*>& chain);
+    bool checkField(QLineEdit* edit);
+    // The header checks of a receipt or payment; a save also takes the typed keys.
+    bool moneyVoucherChecks(bool saving);
 
     // ---- lines (VoucherLines.cpp)
     CellCheck accountCheck(int row, int level);
@@ -119,6 +169,9 @@ protected:
     void refreshAccountNames(int row);
     void reloadLines();
     void focusLineColumn(int row, const QString& column);
+    void recomputeSideTotal(bool dropUnfinishedLine);
+    // Entering the amount column of a line without amount proposes what is still to spread.
+    void proposeRemainder(int row, int gridColumn);
 
 private:
     void buildLineGrid();
@@ -133,4 +186,9 @@ private:
     int m_unfinishedLine = -1;               // a line the grid started and the user has not left
     Amount m_debitTotal, m_creditTotal;
     QMetaObject::Connection m_focusWatch;
+    Amount m_sideTotal;
+    AccountParts m_counterAccount;
+    CounterSource m_counterSource;
+    QString m_personMessage;
+    AccountCheck m_accountRule;
 };
