@@ -80,17 +80,17 @@ std::vector<DemoVoucher> demoVouchers()
         vouchers.push_back({branch, 2, "2026/01/12", 1, "مبيعات نقدية", "Cash sales",
                             {{salesOf(branch), 0, 12500 * scale, "مبيعات الأسبوع الثاني", "Sales, second week"}},
                             "عميل نقدي - Walk-in customer", 1});
-        vouchers.push_back({branch, 1, "2026/01/31", 3, "رواتب شهر يناير", "Salaries for January",
-                            {{{4101, 1, 0, 0}, 21000 * scale, 0, "الرواتب الأساسية", "Basic salaries"},
-                             {{4101, 2, 1, 0}, 5250 * scale, 0, "بدل السكن", "Housing allowance"},
-                             {{4101, 2, 2, branch == 2 ? 2 : 1}, 2100 * scale, 0, "بدل النقل", "Transport allowance"},
-                             {{2103, 0, 0, 0}, 0, 28350 * scale, "رواتب مستحقة", "Salaries payable"}}});
         vouchers.push_back({branch, 1, "2026/01/20", 0, "مبيعات آجلة لمؤسسة النور", "Credit sale to Al Noor Trading",
                             {{{1103, 0, 0, 1}, 20000 * scale, 0, "فاتورة 1042", "Invoice 1042"},
                              {salesOf(branch), 0, 20000 * scale, "فاتورة 1042", "Invoice 1042"}}});
         vouchers.push_back({branch, 1, "2026/01/25", 0, "شراء ورق بالأجل", "Paper bought on credit",
                             {{{1104, 0, 0, 0}, 20000 * scale, 0, "فاتورة مورد 77", "Supplier invoice 77"},
                              {{2101, 0, 0, 1}, 0, 20000 * scale, "فاتورة مورد 77", "Supplier invoice 77"}}});
+        vouchers.push_back({branch, 1, "2026/01/31", 3, "رواتب شهر يناير", "Salaries for January",
+                            {{{4101, 1, 0, 0}, 21000 * scale, 0, "الرواتب الأساسية", "Basic salaries"},
+                             {{4101, 2, 1, 0}, 5250 * scale, 0, "بدل السكن", "Housing allowance"},
+                             {{4101, 2, 2, branch == 2 ? 2 : 1}, 2100 * scale, 0, "بدل النقل", "Transport allowance"},
+                             {{2103, 0, 0, 0}, 0, 28350 * scale, "رواتب مستحقة", "Salaries payable"}}});
         vouchers.push_back({branch, 3, "2026/02/03", 0, "تحصيل شيك من عميل", "Cheque collected from a customer",
                             {{{1103, 0, 0, 1}, 0, 18000 * scale, "سداد فاتورة 1042", "Settles invoice 1042"}},
                             "مؤسسة النور التجارية", 0, 1, "100457", "2026/02/15"});

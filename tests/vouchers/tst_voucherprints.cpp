@@ -82,8 +82,8 @@ void TestVoucherTemplates::voucherPages_data()
     QTest::addColumn<QStringList>("absent");
 
     QTest::newRow("journal voucher")
-        << Kind::Journal << Choice::journalVoucher() << "1 1 2" << false
-        << QStringList{"band: | Qor Test Traders", "Journal Voucher", "Voucher No.: 2", "Serial: 6", "Date: 28/02/2026",
+        << Kind::Journal << Choice::journalVoucher() << "1 1 4" << false
+        << QStringList{"band: | Qor Test Traders", "Journal Voucher", "Voucher No.: 4", "Serial: 8", "Date: 28/02/2026",
                        "Branch: Riyadh - Head Office", "Description: Rent and utilities for February",
                        "detail: | 4102-0-0-0 | Rent | إيجار المعرض | 24,000.00", "detail: | 1102-1-0-1 | Current Account",
                        "footer: | Total | 25,700.00 | 25,700.00",
@@ -91,7 +91,7 @@ void TestVoucherTemplates::voucherPages_data()
                        "band: | Prepared by | Reviewed by | Approved by", "Page 1 of 1"}
         << QStringList{"Voucher Type"};
     QTest::newRow("journal voucher in Arabic")
-        << Kind::Journal << Choice::journalVoucher() << "1 1 2" << true
+        << Kind::Journal << Choice::journalVoucher() << "1 1 4" << true
         << QStringList{QString::fromUtf8("قيد يومية"), "4102-0-0-0", QString::fromUtf8("الإيجارات"),
                        QString::fromUtf8("المبلغ كتابة: فقط خمسة وعشرون ألف وسبعمائة ريال لا غير"),
                        QString::fromUtf8("المحاسب"), QString::fromUtf8("المدير المالي")}
@@ -125,9 +125,9 @@ void TestVoucherTemplates::voucherPages_data()
         << QStringList{"Paid in cash"};
     QTest::newRow("cash payment voucher")
         << Kind::CashPayment << Choice::voucher() << "1 4 1" << false
-        << QStringList{"Payment Voucher", "Paid in cash from Petty Cash", "footer: | Total | 2,490.00",
+        << QStringList{"Payment Voucher", "Paid in cash from Main Cash Box", "footer: | Total | 2,490.00",
                        "detail: | 4201-0-0-0", "detail: | 4105-0-0-0"}
-        << QStringList{"By cheque", "1101-2-0-0"};
+        << QStringList{"By cheque", "1101-1-0-0"};
 }
 
 void TestVoucherTemplates::voucherPages()
