@@ -26,6 +26,7 @@ private slots:
     void printsASearchResult();
     void serialChangeMovesTheVoucher();
     void cancelledSerialChangeChangesNothing();
+    void serialBoxTakesTheWindowsLanguage();
     void serialButtonOnlyWithAStoredVoucher();
     void attachmentPresentThenDeleted();
     void attachedFilesWithoutTheRootFolder();
@@ -186,6 +187,24 @@ void TestJournalTools::cancelledSerialChangeChangesNothing()
     QCOMPARE(db().scalar("select ach_srl from QorAccTransHed where ach_num = 3 and ach_brn = 1").toInt(), 3);
     QCOMPARE(m_window->EditSrl->text(), QStringLiteral("3"));
     QCOMPARE(m_window->position(), 3);
+}
+
+void TestJournalTools::serialBoxTakesTheWindowsLanguage()
+{
+    openWindow();
+    press(m_window, Qt::Key_F12);
+    QCOMPARE(m_window->RoundButton1->text().trimmed(), QString::fromUtf8("تعديل رقم التسلسل"));
+    TFQorAccSrlBox* box = openSerialBox();
+    QCOMPARE(box->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(box->windowTitle(), QString::fromUtf8("تعديل"));
+    press(box, Qt::Key_Escape);
+    QVERIFY(!box->isVisible());
+
+    press(m_window, Qt::Key_F12);
+    box = openSerialBox();
+    QCOMPARE(box->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Change"));
+    press(box, Qt::Key_Escape);
 }
 
 void TestJournalTools::serialButtonOnlyWithAStoredVoucher()
