@@ -1,6 +1,25 @@
 #include "UQorAccJV.h"
 
+#include "Bilingual.h"
+#include "Messages.h"
 #include "SqlLiteral.h"
+#include "UQorAccSrlBox.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+QPushButton* voucherButton(QWidget* parent, const char* name, const QString& english, const QString& arabic)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    setBilingualText(button, english, arabic);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
 
 TFQorAccJV::TFQorAccJV(QWidget* parent)
     : VoucherWindow(QStringLiteral("FQorAccJV"), QStringLiteral("Daily Journal Voucher"), QString::fromUtf8("قيد يومية"),
@@ -25,6 +44,86 @@ TFQorAccJV::TFQorAccJV(QWidget* parent)
     placeField(Edit8, 3, 0, 2);
     placeField(Edit9, 4, 0, 2);
     addLines(journalColumns());
+    addVoucherButtons();
+}
+
+TFQorAccJV::~TFQorAccJV() = default;
+
+void TFQorAccJV::addVoucherButtons()
+{
+    RoundButton1 = voucherButton(this, "RoundButton1", QStringLiteral("Cange JV Serial"),
+                                 QString::fromUtf8("تعديل رقم التسلسل "));
+    RoundButton2 = voucherButton(this, "RoundButton2", QStringLiteral("Attached"), QString::fromUtf8("مرفقات"));
+    BitBtn6 = voucherButton(this, "BitBtn6", QStringLiteral("Attached Files"), QString::fromUtf8("اضافة مرفقات"));
+    const auto run = [this](void (TFQorAccJV::*click)()) { return [this, click] { guarded(this, [&] { (this->*click)(); }); }; };
+    connect(RoundButton1, &QPushButton::clicked, this, run(&TFQorAccJV::RoundButton1Click));
+    connect(RoundButton2, &QPushButton::clicked, this, run(&TFQorAccJV::RoundButton2Click));
+    connect(BitBtn6, &QPushButton::clicked, this, run(&TFQorAccJV::BitBtn6Click));
+
+    auto* row = new QWidget(this);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addWidget(RoundButton1);
+    buttons->addWidget(RoundButton2);
+    buttons->addWidget(BitBtn6);
+    buttons->addStretch(1);
+    addRowWidget(row, 5, 0, 4);
+
+    // One box for the window's life, given the window's language each time it opens.
+    m_serialBox = new TFQorAccSrlBox(this);
+    connect(m_serialBox, &TFQorAccSrlBox::serialChanged, this, &TFQorAccJV::showAtNewSerial);
+    hideVoucherButtons();
+}
+
+void TFQorAccJV::hideVoucherButtons()
+{
+    RoundButton1->hide();
+    RoundButton2->hide();
+    BitBtn6->setEnabled(false);
+}
+
+void TFQorAccJV::recordShown()
+{
+    VoucherWindow::recordShown();
+    RoundButton1->show();
+    BitBtn6->setEnabled(true);
+    RoundButton2->setVisible(m_attachments.attached(Edit1->text(), EditSrl->text()));
+}
+
+void TFQorAccJV::setDefaults()
+{
+    VoucherWindow::setDefaults();
+    hideVoucherButtons();
+}
+
+void TFQorAccJV::BitSearchClick()
+{
+    VoucherWindow::BitSearchClick();
+    hideVoucherButtons();
+}
+
+void TFQorAccJV::RoundButton1Click()
+{
+    Edit1->setText(CurrentKeys[1]);
+    m_serialBox->prepare(this, ownConnection(), CurrentKeys[0], CurrentKeys[1]);
+    m_serialBox->open();
+}
+
+// The serial key is the browse order: the voucher is shown at its new place.
+void TFQorAccJV::showAtNewSerial(const QString& serial, const QString& serialKey)
+{
+    EditSrl->setText(serial);
+    goTo(serialKey, true);
+}
+
+void TFQorAccJV::RoundButton2Click()
+{
+    m_attachments.openAttachment(this, Edit1->text(), EditSrl->text());
+}
+
+void TFQorAccJV::BitBtn6Click()
+{
+    m_attachments.openBranchFolder(this, Edit1->text());
 }
 
 // Enter by mode: in Insert each field runs its check; in Browse the branch and the serial go to

@@ -5,6 +5,7 @@
 // window declares its fields in its order and adds only its own rules.
 #include "LineGrid.h"
 #include "RecordWindow.h"
+#include "VoucherPrinting.h"
 #include "VoucherStore.h"
 
 #include <QHash>
@@ -78,6 +79,14 @@ public:
     void openPickDialog(QLineEdit* edit) override;
     void removeLine();   // BitClear
 
+    // ---- query by form and printing (VoucherSearch.cpp)
+    void BitSearchClick() override;
+    void BitResultClick() override;
+    void BitSearchOutClick() override;
+    void BitPrintClick() override;
+    // The selection formula F10 prints with: the shown voucher's, or the search result's.
+    QString printFormula() const;
+
     // ---- checks; each shows its own message and says whether it passed
     bool checkBranch();
     bool checkType();
@@ -139,6 +148,15 @@ protected:
     void recordShown() override;
     void emptyListReached() override { addVoucher(); }
     void captionsSwitched() override;
+
+    // ---- query by form and printing (VoucherSearch.cpp)
+    // Vouchers of the base filter that match the criteria in their header or in any line.
+    QString resultFilter(const QString& criteria) const override;
+    // Which window prints and, in a window with a print choice, what the user chose.
+    virtual VoucherWindowKind printKind() const { return VoucherWindowKind::Journal; }
+    virtual VoucherPrintChoice printChoice() const { return VoucherPrintChoice::journalVoucher(); }
+    // A number field whose criterion is not a whole number, or null.
+    QLineEdit* criterionNotANumber() const;
 
     // The voucher the window shows, named by CurrentKeys (never by fields the user retyped).
     VoucherId shownId() const { return {CurrentKeys[1], CurrentKeys[2], CurrentKeys[3]}; }
