@@ -1,38 +1,17 @@
 #include "UQorAccCashRV.h"
 
 TFQorAccCashRV::TFQorAccCashRV(QWidget* parent)
-    : VoucherWindow(QStringLiteral("FQorAccCashRV"), QStringLiteral("Cash Receipt Voucher"), QString::fromUtf8("سند قبض نقدي"),
-                    vouchers::cashReceipt, parent)
+    : TMoneyVoucherWindow({.objectName = QStringLiteral("FQorAccCashRV"),
+                           .englishCaption = QStringLiteral("Cash Receipt Voucher"),
+                           .arabicCaption = QString::fromUtf8("سند قبض نقدي"),
+                           .declaration = &vouchers::cashReceipt,
+                           .cheque = false,
+                           .drawnTo = false,
+                           .personEnglish = QStringLiteral("Received from"),
+                           .personArabic = QString::fromUtf8("استلمنــا من"),
+                           .personMissing = QString::fromUtf8("Enter Received from\rيجب ادخال استلمنا من"),
+                           .linesEnglish = QStringLiteral("Credit Accounts"),
+                           .linesArabic = QString::fromUtf8("حسـاب دائن")},
+                          parent)
 {
-    // The field order is the column order of the header insert.
-    addSerialField(false);
-    addBranchField();
-    addNumberField();
-    addDateField(false);
-    addDescriptionFields();
-    addCounterField(CounterSource::cashTypes());
-    addAmountField();
-    addSerialKeyField();
-    addPersonField(QStringLiteral("Received from"), QString::fromUtf8("استلمنــا من"),
-                   QString::fromUtf8("Enter Received from\rيجب ادخال استلمنا من"));
-    addTypeField(true);
-
-    placeField(Edit1, 0, 0);
-    placeField(EditSrl, 0, 1);
-    placeField(Edit3, 1, 0);
-    placeField(Edit4, 1, 1);
-    placeField(Edit6, 2, 0, 2);
-    placeField(Edit11, 3, 0);
-    placeField(Edit10, 3, 1);
-    placeField(Edit7, 4, 0);
-    placeField(Edit8, 5, 0, 2);
-    placeField(Edit9, 6, 0, 2);
-    addLines(sideColumns());
-    addLinesCaption(QStringLiteral("Credit Accounts"), QString::fromUtf8("حسـاب دائن"));
-}
-
-void TFQorAccCashRV::enterPressed(QLineEdit* edit)
-{
-    if (!enterVoucherKeyField(edit, Edit4))
-        enterAlongChain(edit, {Edit4, Edit6, Edit11, Edit10, Edit7, Edit8, Edit9});
 }

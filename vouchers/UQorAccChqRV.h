@@ -1,14 +1,9 @@
 #pragma once
 // A cheque received: the bank's account is debited as line 1, the typed lines are credited.
-#include "VoucherWindow.h"
+#include "MoneyVoucherWindow.h"
 
-class TFQorAccChqRV : public VoucherWindow {
+class TFQorAccChqRV : public TMoneyVoucherWindow {
     Q_OBJECT
 public:
     explicit TFQorAccChqRV(QWidget* parent = nullptr);
-
-protected:
-    void enterPressed(QLineEdit* edit) override;
-    bool saveChecks() override { return moneyVoucherChecks(true); }
-    bool editChecks() override { return moneyVoucherChecks(false); }
 };

@@ -1,0 +1,29 @@
+#pragma once
+// The four windows that record money received or paid: one layout and one Enter chain, with
+// what each declares apart (its store declaration, cash box or bank, the person's label, the
+// side its lines post to, and whether a cheque is drawn).
+#include "VoucherWindow.h"
+
+struct MoneyVoucherSpec {
+    QString objectName;
+    QString englishCaption, arabicCaption;
+    const VoucherDeclaration* declaration = nullptr;
+    bool cheque = false;            // a bank and the cheque's number and date, else a cash type
+    bool drawnTo = false;           // the cheque receipt also names who the cheque is drawn on
+    QString personEnglish, personArabic, personMissing;
+    QString linesEnglish, linesArabic;
+};
+
+class TMoneyVoucherWindow : public VoucherWindow {
+    Q_OBJECT
+public:
+    TMoneyVoucherWindow(const MoneyVoucherSpec& spec, QWidget* parent = nullptr);
+
+protected:
+    void enterPressed(QLineEdit* edit) override;
+    bool saveChecks() override { return moneyVoucherChecks(true); }
+    bool editChecks() override { return moneyVoucherChecks(false); }
+
+private:
+    QList<QLineEdit*> m_enterChain;
+};
