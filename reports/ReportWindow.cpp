@@ -95,7 +95,7 @@ void ReportWindow::addRange(const QString& fromName, const QString& toName, Fiel
                             const QString& english, const QString& arabic, QLabel* fromLabel, QLabel* toLabel,
                             bool pickButtons)
 {
-    const int width = kind == FieldKind::D ? 110 : 70;
+    const int width = kind == FieldKind::D ? 130 : 70;
     addField({.name = fromName, .kind = kind, .role = FieldRole::Lime, .maxLength = maxLength, .english = english,
               .arabic = arabic, .pickButton = pickButtons ? QStringLiteral("Button") + fromName : QString(),
               .beside = fromLabel, .maximumWidth = width});
@@ -114,7 +114,8 @@ void ReportWindow::addRow(const CriterionRow& row)
     switch (row.criterion) {
     case Criterion::Date: {
         const auto [english, arabic] = caption("Date", "التاريخ");
-        addRange(QStringLiteral("Edit1"), QStringLiteral("Edit2"), FieldKind::D, 10, english, arabic);
+        // No length limit: a long regional format ("13 Dec 2026") must not be cut into an invalid date.
+        addRange(QStringLiteral("Edit1"), QStringLiteral("Edit2"), FieldKind::D, 0, english, arabic);
         Edit1 = findChild<QLineEdit*>(QStringLiteral("Edit1"));
         Edit2 = findChild<QLineEdit*>(QStringLiteral("Edit2"));
         break;

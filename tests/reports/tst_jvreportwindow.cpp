@@ -398,9 +398,11 @@ void TestJvReportWindow::codeFieldsRefuseLetters()
     }
     QCOMPARE(m_fixture->messages().texts(),
              QStringList(8, QString::fromUtf8("non numeric - غير رقمي")));
-    // Dates take whatever the regional format writes.
+    // Dates take whatever the regional format writes, however long.
     retype(window->Edit1, QStringLiteral("2016/01/01"));
     QCOMPARE(window->Edit1->text(), QStringLiteral("2016/01/01"));
+    retype(window->Edit2, QStringLiteral("13 December 2026"));
+    QCOMPARE(window->Edit2->text(), QStringLiteral("13 December 2026"));
 }
 
 // A paste that is not a number is refused by the field; what it held stays and nothing runs

@@ -4,6 +4,8 @@
 #include "ChartWindows.h"
 #include "Globals.h"
 #include "MasterWindows.h"
+#include "ReportWindows.h"
+#include "VoucherWindows.h"
 #include "Messages.h"
 #include "TestInstallation.h"
 #include "UQorAccMain.h"
@@ -29,6 +31,8 @@ int main(int argc, char** argv)
     TestInstallation installation(TestInstallation::Demo);
     registerMasterWindows();
     registerChartWindows();
+    registerVoucherWindows();
+    registerReportWindows();
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
         for (const QString& windowClass : classes) {
             TFQorAccMain frame;
