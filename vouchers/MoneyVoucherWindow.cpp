@@ -1,7 +1,15 @@
 #include "MoneyVoucherWindow.h"
 
+#include "Bilingual.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+
 TMoneyVoucherWindow::TMoneyVoucherWindow(const MoneyVoucherSpec& spec, QWidget* parent)
-    : VoucherWindow(spec.objectName, spec.englishCaption, spec.arabicCaption, *spec.declaration, parent)
+    : VoucherWindow(spec.objectName, spec.englishCaption, spec.arabicCaption, *spec.declaration, parent),
+      m_printKind(spec.printKind)
 {
     // The field order is the column order of the header insert.
     addSerialField(false);
@@ -42,8 +50,9 @@ TMoneyVoucherWindow::TMoneyVoucherWindow(const MoneyVoucherSpec& spec, QWidget* 
     }
     placeField(Edit7, row++, 0);
     placeField(Edit8, row++, 0, 2);
-    placeField(Edit9, row, 0, 2);
+    placeField(Edit9, row++, 0, 2);
     m_enterChain << Edit7 << Edit8 << Edit9;
+    fieldsLayout()->addWidget(buildPrintChoice(spec), row, 0, 1, 4);
     addLines(sideColumns());
     addLinesCaption(spec.linesEnglish, spec.linesArabic);
 }
@@ -52,4 +61,39 @@ void TMoneyVoucherWindow::enterPressed(QLineEdit* edit)
 {
     if (!enterVoucherKeyField(edit, Edit4))
         enterAlongChain(edit, m_enterChain);
+}
+
+// What F10 prints: the voucher, its journal voucher (the default), or a cheque form.
+QWidget* TMoneyVoucherWindow::buildPrintChoice(const MoneyVoucherSpec& spec)
+{
+    auto* panel = new QGroupBox(this);
+    panel->setObjectName(QStringLiteral("Panel3"));
+    auto* row = new QHBoxLayout(panel);
+    const auto add = [&](const QString& name, const QString& english, const QString& arabic) {
+        auto* button = new QRadioButton(panel);
+        button->setObjectName(name);
+        setBilingualText(button, english, arabic);
+        row->addWidget(button);
+        m_printButtons << button;
+    };
+    add(QStringLiteral("RadioButton1"), QStringLiteral("Print Voucher"), spec.printVoucherArabic);
+    add(QStringLiteral("RadioButton2"), QStringLiteral("Print JV"), QString::fromUtf8("طباعة قيد"));
+    if (spec.chequeForms)
+        for (int form = 1; form <= 8; ++form) {
+            add(QStringLiteral("RadioButton%1").arg(form + 2), QString::number(form), QString());
+            m_printButtons.last()->setProperty("Tag", form);
+        }
+    row->addStretch(1);
+    m_printButtons.at(1)->setChecked(true);
+    return panel;
+}
+
+VoucherPrintChoice TMoneyVoucherWindow::printChoice() const
+{
+    if (m_printButtons.at(0)->isChecked())
+        return VoucherPrintChoice::voucher();
+    for (QRadioButton* button : m_printButtons.mid(2))
+        if (button->isChecked())
+            return VoucherPrintChoice::cheque(button->property("Tag").toInt());
+    return VoucherPrintChoice::journalVoucher();
 }

@@ -4,11 +4,16 @@
 // side its lines post to, and whether a cheque is drawn).
 #include "VoucherWindow.h"
 
+class QRadioButton;
+
 struct MoneyVoucherSpec {
     QString objectName;
     QString englishCaption, arabicCaption;
     const VoucherDeclaration* declaration = nullptr;
     bool cheque = false;            // a bank and the cheque's number and date, else a cash type
+    VoucherWindowKind printKind = VoucherWindowKind::CashReceipt;
+    QString printVoucherArabic;     // the caption of "Print Voucher" in Arabic (receipt or payment)
+    bool chequeForms = false;       // the cheque issue prints any of the eight cheque forms
     bool drawnTo = false;           // the cheque receipt also names who the cheque is drawn on
     QString personEnglish, personArabic, personMissing;
     QString linesEnglish, linesArabic;
@@ -23,7 +28,13 @@ protected:
     void enterPressed(QLineEdit* edit) override;
     bool saveChecks() override { return moneyVoucherChecks(true); }
     bool editChecks() override { return moneyVoucherChecks(false); }
+    VoucherWindowKind printKind() const override { return m_printKind; }
+    VoucherPrintChoice printChoice() const override;
 
 private:
+    QWidget* buildPrintChoice(const MoneyVoucherSpec& spec);
+
     QList<QLineEdit*> m_enterChain;
+    VoucherWindowKind m_printKind;
+    QList<QRadioButton*> m_printButtons;   // Print Voucher, Print JV, then the cheque forms 1 ... 8
 };

@@ -17,6 +17,7 @@ protected:
     bool saveChecks() override;
     bool editChecks() override;
     void showInitialVoucher() override { firstRecord(); }
+    VoucherWindowKind printKind() const override { return VoucherWindowKind::Opening; }
 
 private:
     LineCheck checkNotDuplicate(const AccountParts& account, int row);

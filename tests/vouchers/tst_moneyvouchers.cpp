@@ -8,6 +8,10 @@
 #include "UQorAccChqPV.h"
 #include "UQorAccChqRV.h"
 
+#include "ReportRecorder.h"
+#include "SqlLiteral.h"
+
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace journal;
@@ -90,6 +94,8 @@ private slots:
     void staleEditIsRefused();
     void goToByVoucherKey_data();
     void goToByVoucherKey();
+    void printChoiceNamesTheTemplate_data();
+    void printChoiceNamesTheTemplate();
 
 private:
     Connection& db() { return m_fixture->db(); }
@@ -344,4 +350,38 @@ void TestMoneyVouchers::goToByVoucherKey()
 }
 
 QTEST_MAIN(TestMoneyVouchers)
+// F10 prints what the print choice names: the journal voucher by default, the voucher itself,
+// or a cheque form; the preview takes clicks (drill) in every money window.
+void TestMoneyVouchers::printChoiceNamesTheTemplate_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("button");   // empty: the default
+    QTest::addColumn<QString>("file");
+    QTest::newRow("receipt, default") << 2 << "" << "QorAccJV.rpt";
+    QTest::newRow("receipt voucher") << 2 << "RadioButton1" << "QorAccRcptVchr.rpt";
+    QTest::newRow("cheque receipt voucher") << 3 << "RadioButton1" << "QorAccRcptVchr.rpt";
+    QTest::newRow("payment voucher") << 4 << "RadioButton1" << "QorAccPmntVchr.rpt";
+    QTest::newRow("cheque form 3") << 5 << "RadioButton5" << "QorAccChqPV3.rpt";
+    QTest::newRow("cheque issue as its journal voucher") << 5 << "RadioButton2" << "QorAccJV.rpt";
+}
+
+void TestMoneyVouchers::printChoiceNamesTheTemplate()
+{
+    QFETCH(int, type);
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    ReportRecorder reports;
+    db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
+                             " ach_val, ach_castyp, ach_bnknum) values ('0001%1000001', 1, %2, 1, 1, '0001000000001',"
+                             " '2026/01/05', 100, 1, 1)").arg(sql::pad(type, 4)).arg(type));
+    VoucherWindow* window = openByType(*m_fixture, type);
+    QCOMPARE(window->mode(), QStringLiteral("Browse"));
+    if (!button.isEmpty())
+        window->findChild<QRadioButton*>(button)->click();
+    press(window, Qt::Key_F10);
+    QCOMPARE(reports.requests.size(), 1);
+    QVERIFY2(reports.requests.last().templatePath.endsWith(QStringLiteral("/") + file), qPrintable(reports.requests.last().templatePath));
+    QVERIFY(reports.requests.last().drillDown);
+}
+
 #include "tst_moneyvouchers.moc"

@@ -6,6 +6,8 @@
 #include "KeyboardLayouts.h"
 #include "UQorAccOpnVchr.h"
 
+#include "ReportRecorder.h"
+
 #include <QtTest>
 
 using namespace journal;
@@ -59,6 +61,7 @@ private slots:
     void refusedVouchers();
     void editKeepsItsOwnAccounts();
     void gridTakesEnglishKeysInArabic();
+    void printsTheOpeningVoucherWithoutDrill();
 
 private:
     Connection& db() { return m_fixture->db(); }
@@ -194,6 +197,21 @@ void TestOpeningVoucher::gridTakesEnglishKeysInArabic()
     window->DBGrid1->setFocus();
     window->DBGrid1->focusCell(1, window->DBGrid1->gridColumnOf("acd_cr"));
     QCOMPARE(keyboard::lastRequested(), std::optional(keyboard::Layout::English));
+}
+
+// The opening voucher prints on its own template, and its preview takes no clicks.
+void TestOpeningVoucher::printsTheOpeningVoucherWithoutDrill()
+{
+    ReportRecorder reports;
+    db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_dat, ach_val)"
+                             " values ('00010000000001', 1, 0, 1, '1900/01/01', 100)"));
+    auto* window = m_fixture->open<TFQorAccOpnVchr>();
+    QCOMPARE(window->mode(), QStringLiteral("Browse"));
+    press(window, Qt::Key_F10);
+    QCOMPARE(reports.requests.size(), 1);
+    QVERIFY2(reports.requests.last().templatePath.endsWith(QStringLiteral("/QorAccOpnVchr.rpt")),
+             qPrintable(reports.requests.last().templatePath));
+    QVERIFY(!reports.requests.last().drillDown);
 }
 
 QTEST_MAIN(TestOpeningVoucher)
