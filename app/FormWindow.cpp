@@ -152,34 +152,34 @@ void FormWindow::showEvent(QShowEvent* event)
 
 // ---------------------------------------------------------------- fields
 
-QLineEdit* FormWindow::addField(const FieldSpec& spec)
+QLineEdit* FormWindow::addField(const FieldDeclaration& declared)
 {
     auto* label = new QLabel(this);
-    label->setObjectName(spec.name + QStringLiteral("Label"));
-    setBilingualText(label, spec.english, spec.arabic);
+    label->setObjectName(declared.name + QStringLiteral("Label"));
+    setBilingualText(label, declared.english, declared.arabic);
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(spec.name);
-    edit->setProperty(ColumnProperty, spec.column);
-    edit->setProperty(OtherTextProperty, kindCode(spec.kind));
-    edit->setProperty(TagProperty, spec.tag);
+    edit->setObjectName(declared.name);
+    edit->setProperty(ColumnProperty, declared.column);
+    edit->setProperty(OtherTextProperty, kindCode(declared.kind));
+    edit->setProperty(TagProperty, declared.tag);
     // A number field is not cut by the edit itself: a pasted number that is too long must be
     // refused, not shortened into another number.
-    if (spec.kind == FieldKind::N)
-        edit->setProperty(DigitLimitProperty, spec.maxLength);
-    else if (spec.maxLength > 0)
-        edit->setMaxLength(spec.maxLength);
-    if (spec.kind == FieldKind::A)
+    if (declared.kind == FieldKind::N)
+        edit->setProperty(DigitLimitProperty, declared.maxLength);
+    else if (declared.maxLength > 0)
+        edit->setMaxLength(declared.maxLength);
+    if (declared.kind == FieldKind::A)
         setFieldDirection(edit, Qt::RightToLeft);
-    else if (spec.kind == FieldKind::E)
+    else if (declared.kind == FieldKind::E)
         setFieldDirection(edit, Qt::LeftToRight);
-    if (spec.role == FieldRole::Lime)
+    if (declared.role == FieldRole::Lime)
         paint(edit, limeColour);
-    else if (spec.role == FieldRole::SkyBlue) {
+    else if (declared.role == FieldRole::SkyBlue) {
         paint(edit, skyBlueColour);
         edit->setReadOnly(true);
     }
     label->setBuddy(edit);
-    if (spec.sameRow && m_nextRow > 0) {
+    if (declared.sameRow && m_nextRow > 0) {
         m_fieldsLayout->addWidget(label, m_nextRow - 1, 2);
         m_fieldsLayout->addWidget(edit, m_nextRow - 1, 3);
     } else {
@@ -187,7 +187,7 @@ QLineEdit* FormWindow::addField(const FieldSpec& spec)
         m_fieldsLayout->addWidget(edit, m_nextRow, 1);
         ++m_nextRow;
     }
-    if (spec.hidden) {
+    if (declared.hidden) {
         label->hide();
         edit->hide();
     }
@@ -195,13 +195,13 @@ QLineEdit* FormWindow::addField(const FieldSpec& spec)
     connect(edit, &QLineEdit::returnPressed, this, [this, edit] { guarded(this, [&] { enterPressed(edit); }); });
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { remember(edit); });
     connect(edit, &QLineEdit::textEdited, this, [this, edit] { fieldEdited(edit); });
-    if (spec.maximumWidth > 0)
-        edit->setMaximumWidth(spec.maximumWidth);
-    BoundField field{edit, spec.column, spec.kind, spec.tag, spec.role, m_fieldPage};
+    if (declared.maximumWidth > 0)
+        edit->setMaximumWidth(declared.maximumWidth);
+    BoundField field{edit, declared.column, declared.kind, declared.tag, declared.role, m_fieldPage};
     QList<QWidget*> beside;
-    if (!spec.pickButton.isEmpty()) {
+    if (!declared.pickButton.isEmpty()) {
         auto* button = new QToolButton(this);
-        button->setObjectName(spec.pickButton);
+        button->setObjectName(declared.pickButton);
         button->setText(QStringLiteral("..."));
         connect(button, &QToolButton::clicked, this, [this, edit] {
             edit->setFocus();
@@ -210,8 +210,8 @@ QLineEdit* FormWindow::addField(const FieldSpec& spec)
         field.pickButton = button;
         beside << button;
     }
-    if (spec.beside)
-        beside << spec.beside;
+    if (declared.beside)
+        beside << declared.beside;
     if (!beside.isEmpty())
         placeBesideField(edit, beside);
     m_fields.append(field);
@@ -221,7 +221,7 @@ QLineEdit* FormWindow::addField(const FieldSpec& spec)
 QLineEdit* FormWindow::addField(const QString& objectName, const QString& column, FieldKind kind, int tag,
                                 FieldRole role, int maxLength, const QString& englishLabel, const QString& arabicLabel)
 {
-    return addField(FieldSpec{.name = objectName, .column = column, .kind = kind, .tag = tag, .role = role,
+    return addField(FieldDeclaration{.name = objectName, .column = column, .kind = kind, .tag = tag, .role = role,
                               .maxLength = maxLength, .english = englishLabel, .arabic = arabicLabel});
 }
 

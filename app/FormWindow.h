@@ -17,7 +17,7 @@ enum class FieldKind { N, A, E, B, C, D };
 enum class FieldRole { Plain, Lime, SkyBlue };   // lime: opens a pick dialog; sky blue: display only
 
 // One field as a window declares it; unnamed values keep their defaults.
-struct FieldSpec {
+struct FieldDeclaration {
     QString name;                 // the edit's object name (Edit1 ...)
     QString column;               // empty: not bound to a column
     FieldKind kind = FieldKind::C;
@@ -57,7 +57,7 @@ public:
     void switchLanguage();                   // this window only: flip the direction and the texts
 
     // ---- fields
-    QLineEdit* addField(const FieldSpec& spec);
+    QLineEdit* addField(const FieldDeclaration& declared);
     QLineEdit* addField(const QString& objectName, const QString& column, FieldKind kind, int tag, FieldRole role,
                         int maxLength, const QString& englishLabel, const QString& arabicLabel);
     QLabel* addLabel(const QString& objectName, const QString& englishText, const QString& arabicText, int tag = 0);

@@ -66,7 +66,7 @@ using C = TFQorAccChart;
 // shows the names along the path beside it.
 struct ChartField {
     QLineEdit* C::*edit;
-    FieldSpec spec;
+    FieldDeclaration declared;
     QLabel* C::*nameLabel = nullptr;
     const char* nameLabelName = nullptr;
 };
@@ -77,21 +77,21 @@ QString u(const char* text)
 }
 
 // The codes of the levels above, shown on a page but never typed.
-FieldSpec levelShown(const char* name, const char* english, const char* arabic)
+FieldDeclaration levelShown(const char* name, const char* english, const char* arabic)
 {
     return {.name = u(name), .kind = FieldKind::N, .role = FieldRole::SkyBlue, .maxLength = 4, .english = u(english),
             .arabic = u(arabic), .maximumWidth = 70};
 }
 
 // A typed level number with its pick button.
-FieldSpec levelTyped(const char* name, const char* column, int tag, int length, const char* english, const char* arabic,
+FieldDeclaration levelTyped(const char* name, const char* column, int tag, int length, const char* english, const char* arabic,
                      const char* pickButton)
 {
     return {.name = u(name), .column = u(column), .kind = FieldKind::N, .tag = tag, .role = FieldRole::Lime,
             .maxLength = length, .english = u(english), .arabic = u(arabic), .pickButton = u(pickButton), .maximumWidth = 70};
 }
 
-FieldSpec text(const char* name, const char* column, FieldKind kind, int length, const char* english, const char* arabic,
+FieldDeclaration text(const char* name, const char* column, FieldKind kind, int length, const char* english, const char* arabic,
                FieldRole role = FieldRole::Plain)
 {
     return {.name = u(name), .column = u(column), .kind = kind, .role = role, .maxLength = length, .english = u(english),
@@ -229,9 +229,9 @@ void TFQorAccChart::buildPages()
                 label->setProperty("Tag", 1);
                 label->setMinimumWidth(160);
                 this->*field.nameLabel = label;
-                field.spec.beside = label;
+                field.declared.beside = label;
             }
-            this->*field.edit = addField(field.spec);
+            this->*field.edit = addField(field.declared);
         }
     }
     for (QLineEdit* digits : {Edit19, Edit20, Edit21, Edit22, Edit29})

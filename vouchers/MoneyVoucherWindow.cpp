@@ -7,9 +7,9 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 
-TMoneyVoucherWindow::TMoneyVoucherWindow(const MoneyVoucherSpec& spec, QWidget* parent)
-    : VoucherWindow(spec.objectName, spec.englishCaption, spec.arabicCaption, *spec.declaration, parent),
-      m_printKind(spec.printKind)
+TMoneyVoucherWindow::TMoneyVoucherWindow(const MoneyVoucherDeclaration& declared, QWidget* parent)
+    : VoucherWindow(declared.objectName, declared.englishCaption, declared.arabicCaption, *declared.declaration, parent),
+      m_printKind(declared.printKind)
 {
     // The field order is the column order of the header insert.
     addSerialField(false);
@@ -17,14 +17,14 @@ TMoneyVoucherWindow::TMoneyVoucherWindow(const MoneyVoucherSpec& spec, QWidget* 
     addNumberField();
     addDateField(false);
     addDescriptionFields();
-    addCounterField(spec.cheque ? CounterSource::banks() : CounterSource::cashTypes());
+    addCounterField(declared.cheque ? CounterSource::banks() : CounterSource::cashTypes());
     addAmountField();
     addSerialKeyField();
-    addPersonField(spec.personEnglish, spec.personArabic, spec.personMissing);
+    addPersonField(declared.personEnglish, declared.personArabic, declared.personMissing);
     addTypeField(true);
-    if (spec.cheque) {
+    if (declared.cheque) {
         addChequeNumberField();
-        if (spec.drawnTo)
+        if (declared.drawnTo)
             addDrawnToField();
         addChequeDateField();
     }
@@ -38,11 +38,11 @@ TMoneyVoucherWindow::TMoneyVoucherWindow(const MoneyVoucherSpec& spec, QWidget* 
     placeField(Edit10, 3, 1);
     int row = 4;
     m_enterChain = {Edit4, Edit6, Edit11, Edit10};
-    if (spec.cheque) {
+    if (declared.cheque) {
         placeField(Edit5, row, 0);
         placeField(Edit13, row++, 1);
         m_enterChain << Edit5;
-        if (spec.drawnTo) {
+        if (declared.drawnTo) {
             placeField(Edit12, row++, 0, 2);
             m_enterChain << Edit12;
         }
@@ -52,9 +52,9 @@ TMoneyVoucherWindow::TMoneyVoucherWindow(const MoneyVoucherSpec& spec, QWidget* 
     placeField(Edit8, row++, 0, 2);
     placeField(Edit9, row++, 0, 2);
     m_enterChain << Edit7 << Edit8 << Edit9;
-    fieldsLayout()->addWidget(buildPrintChoice(spec), row, 0, 1, 4);
+    fieldsLayout()->addWidget(buildPrintChoice(declared), row, 0, 1, 4);
     addLines(sideColumns());
-    addLinesCaption(spec.linesEnglish, spec.linesArabic);
+    addLinesCaption(declared.linesEnglish, declared.linesArabic);
 }
 
 void TMoneyVoucherWindow::enterPressed(QLineEdit* edit)
@@ -64,7 +64,7 @@ void TMoneyVoucherWindow::enterPressed(QLineEdit* edit)
 }
 
 // What F10 prints: the voucher, its journal voucher (the default), or a cheque form.
-QWidget* TMoneyVoucherWindow::buildPrintChoice(const MoneyVoucherSpec& spec)
+QWidget* TMoneyVoucherWindow::buildPrintChoice(const MoneyVoucherDeclaration& declared)
 {
     auto* panel = new QGroupBox(this);
     panel->setObjectName(QStringLiteral("Panel3"));
@@ -76,9 +76,9 @@ QWidget* TMoneyVoucherWindow::buildPrintChoice(const MoneyVoucherSpec& spec)
         row->addWidget(button);
         m_printButtons << button;
     };
-    add(QStringLiteral("RadioButton1"), QStringLiteral("Print Voucher"), spec.printVoucherArabic);
+    add(QStringLiteral("RadioButton1"), QStringLiteral("Print Voucher"), declared.printVoucherArabic);
     add(QStringLiteral("RadioButton2"), QStringLiteral("Print JV"), QString::fromUtf8("طباعة قيد"));
-    if (spec.chequeForms)
+    if (declared.chequeForms)
         for (int form = 1; form <= 8; ++form) {
             add(QStringLiteral("RadioButton%1").arg(form + 2), QString::number(form), QString());
             m_printButtons.last()->setProperty("Tag", form);

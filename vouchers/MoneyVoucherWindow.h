@@ -6,7 +6,7 @@
 
 class QRadioButton;
 
-struct MoneyVoucherSpec {
+struct MoneyVoucherDeclaration {
     QString objectName;
     QString englishCaption, arabicCaption;
     const VoucherDeclaration* declaration = nullptr;
@@ -22,7 +22,7 @@ struct MoneyVoucherSpec {
 class TMoneyVoucherWindow : public VoucherWindow {
     Q_OBJECT
 public:
-    TMoneyVoucherWindow(const MoneyVoucherSpec& spec, QWidget* parent = nullptr);
+    TMoneyVoucherWindow(const MoneyVoucherDeclaration& declared, QWidget* parent = nullptr);
 
 protected:
     void enterPressed(QLineEdit* edit) override;
@@ -32,7 +32,7 @@ protected:
     VoucherPrintChoice printChoice() const override;
 
 private:
-    QWidget* buildPrintChoice(const MoneyVoucherSpec& spec);
+    QWidget* buildPrintChoice(const MoneyVoucherDeclaration& declared);
 
     QList<QLineEdit*> m_enterChain;
     VoucherWindowKind m_printKind;
