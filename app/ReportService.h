@@ -2,9 +2,12 @@
 // The way windows print: they compose a selection formula and name a template; the report
 // engine, when the program has one, runs it into a preview.
 #include <QList>
+#include <QStringList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 class QWidget;
 
@@ -17,6 +20,11 @@ struct ReportRequest {
     QString formula;
     QList<QPair<QString, QVariant>> parameters;      // by name, case ignored by the engine
     bool drillDown = false;                          // clicks in the preview raise drill events
+    // For a window that answers detail clicks itself (a printed voucher opens its attachment):
+    // the clicked line's field names and values and the template's path. Group clicks of such
+    // a run do nothing.
+    std::function<void(const QStringList& fieldNames, const QStringList& fieldValues, const QString& templatePath)>
+        detailClicked;
 };
 
 class ReportService {

@@ -1,15 +1,12 @@
 #include "ReportDrill.h"
 
-#include "DesktopService.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
 #include "ReportWindow.h"
 #include "SqlLiteral.h"
-
-#include <QDir>
-#include <QFileInfo>
+#include "VoucherAttachments.h"
 
 namespace {
 
@@ -20,13 +17,6 @@ const char* const groupColumns[] = {"acd_lvl1", "acd_lvl2", "acd_L1", "acd_L2", 
 QString equals(const char* column, const QString& value)
 {
     return ReportWindow::viewColumn(QLatin1String(column)) + QStringLiteral(" = ") + sql::integer(value);
-}
-
-// A whole number written as plain digits, or nothing.
-QString plainDigits(const QString& value)
-{
-    const QString trimmed = value.trimmed();
-    return sql::isInteger(trimmed) ? QString::number(trimmed.toLongLong()) : QString();
 }
 
 // The value of the field named {vwQorAccTransHedDet.column} in a detail click; null when the
@@ -80,19 +70,6 @@ QString voucherClauses(const QString& branch, const QString& type, const QString
 {
     return equals("ach_brn", branch) + QStringLiteral(" and ") + equals("ach_typ", type) + QStringLiteral(" and ")
            + equals("ach_num", number);
-}
-
-QString attachmentFolder(const QString& branch)
-{
-    const QString digits = plainDigits(branch);
-    return digits.isEmpty() ? QString() : InstallDir + QStringLiteral("JVPic/") + digits;
-}
-
-QString attachmentFile(const QString& branch, const QString& serial)
-{
-    const QString folder = attachmentFolder(branch);
-    const QString digits = plainDigits(serial);
-    return folder.isEmpty() || digits.isEmpty() ? QString() : folder + u'/' + digits + QStringLiteral(".pdf");
 }
 
 } // namespace drill
@@ -167,15 +144,8 @@ void ReportWindow::drillDetail(int instance, const ReportEngine& engine, const D
         reportService().run(this, request);
         return;
     }
-    const bool quiet = step->action == DrillAction::QuietAttachment;
-    if (!fieldsPresent(*this, engine, event, {{"ach_brn", "Branch not found in "}, {"ach_srl", "JV Serial not found in "}},
-                       quiet))
-        return;
-    const QString folder = drill::attachmentFolder(fieldValue(event, "ach_brn"));
-    const QString file = drill::attachmentFile(fieldValue(event, "ach_brn"), fieldValue(event, "ach_srl"));
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || file.isEmpty() || !QFileInfo(file).isFile()) {
-        messages().information(this, drill::noAttachmentMessage());
-        return;
-    }
-    desktop().open(file);
+    // The statement's voucher preview says nothing when the clicked line lacks the fields.
+    const auto boxes = step->action == DrillAction::QuietAttachment ? VoucherAttachments::DrillBoxes::SilentWhenFieldsMissing
+                                                                    : VoucherAttachments::DrillBoxes::Information;
+    VoucherAttachments().openFromDrill(this, event.fieldNames, event.fieldValues, engine.reportName(), boxes);
 }

@@ -15,14 +15,4 @@ QString accountGroupClauses(const QStringList& groupValues, int level);
 // The voucher of branch, type and number: "{...ach_brn} = 2 and {...ach_typ} = 1 and ...".
 QString voucherClauses(const QString& branch, const QString& type, const QString& number);
 
-// Where the voucher window files the PDF of a voucher: <install>JVPic/<branch>/<serial>.pdf,
-// branch and serial written as plain digits. Empty when either is not a whole number.
-QString attachmentFolder(const QString& branch);
-QString attachmentFile(const QString& branch, const QString& serial);
-
-inline QString noAttachmentMessage()
-{
-    return QString::fromUtf8("No Attachment\rلا توجد مرفقات");
-}
-
 } // namespace drill

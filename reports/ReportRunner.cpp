@@ -39,9 +39,27 @@ void runSteps(ReportEngine& engine, const ReportRequest& request)
     engine.execute();
 }
 
+// The request's own click handler lives on a guard object of the instance, replaced at every
+// run, so a later run of the same instance never answers with an earlier run's handler.
+void answerDetailClicks(ReportEngine& engine, const ReportRequest& request)
+{
+    const QString guardName = QStringLiteral("requestClicks");
+    delete engine.findChild<QObject*>(guardName, Qt::FindDirectChildrenOnly);
+    if (!request.detailClicked)
+        return;
+    auto* guard = new QObject(&engine);
+    guard->setObjectName(guardName);
+    QObject::connect(&engine, &ReportEngine::drillGroup, guard, [](ReportEngine*, DrillGroupEvent& event) { event.cancel = true; });
+    QObject::connect(&engine, &ReportEngine::drillDetail, guard,
+                     [answer = request.detailClicked](ReportEngine* clicked, DrillDetailEvent& event) {
+                         answer(event.fieldNames, event.fieldValues, clicked->reportName());
+                     });
+}
+
 ReportEngine* runReport(QWidget* owner, const ReportRequest& request)
 {
     ReportEngine* engine = engineOf(owner, request.instance);
+    answerDetailClicks(*engine, request);
     runSteps(*engine, request);
     return engine;
 }

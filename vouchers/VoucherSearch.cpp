@@ -5,9 +5,11 @@
 #include "Messages.h"
 #include "RowSet.h"
 #include "SqlLiteral.h"
+#include "VoucherAttachments.h"
 #include "VoucherStatements.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QToolButton>
 
 void VoucherWindow::BitSearchClick()
@@ -89,5 +91,12 @@ void VoucherWindow::BitPrintClick()
 {
     SelectionFormula.clear();
     SelectionFormula = printFormula();
-    reportService().run(this, voucherPrinting::request(printKind(), printChoice(), SelectionFormula, isRightToLeft()));
+    ReportRequest request = voucherPrinting::request(printKind(), printChoice(), SelectionFormula, isRightToLeft());
+    if (voucherPrinting::drillsToAttachment(printKind(), printChoice()))
+        request.detailClicked = [window = QPointer<VoucherWindow>(this)](const QStringList& names, const QStringList& values,
+                                                                         const QString& templatePath) {
+            if (window)
+                VoucherAttachments().openFromDrill(window, names, values, templatePath, VoucherAttachments::DrillBoxes::Plain);
+        };
+    reportService().run(this, request);
 }

@@ -24,6 +24,7 @@ private slots:
     void printsTheShownVoucher_data();
     void printsTheShownVoucher();
     void printsASearchResult();
+    void previewClickOpensTheAttachment();
     void serialChangeMovesTheVoucher();
     void cancelledSerialChangeChangesNothing();
     void serialBoxTakesTheWindowsLanguage();
@@ -122,6 +123,29 @@ void TestJournalTools::printsTheShownVoucher()
     QCOMPARE(run.templatePath, (arabic ? RepsA1Dir : RepsE1Dir) + QStringLiteral("QorAccJV.rpt"));
     QVERIFY(run.drillDown);
     QCOMPARE(SelectionFormula, run.formula);
+}
+
+// A detail click in the printed voucher's preview opens the clicked voucher's PDF; what is
+// missing is said in a plain box.
+void TestJournalTools::previewClickOpensTheAttachment()
+{
+    attach("1", "3");
+    openWindow();
+    press(m_window, Qt::Key_F10);
+    QCOMPARE(m_reports->requests.size(), 1);
+    const auto click = m_reports->requests.front().detailClicked;
+    QVERIFY(click);
+    const QString brn = "{vwQorAccTransHedDet.ach_brn}", srl = "{vwQorAccTransHedDet.ach_srl}";
+    const QString path = RepsE1Dir + "QorAccJV.rpt";
+    click({brn, srl}, {"1", "3"}, path);
+    QCOMPARE(m_desktop->opened(), QStringList{InstallDir + "JVPic/1/3.pdf"});
+
+    click({brn, srl}, {"1", "4"}, path);
+    click({brn}, {"1"}, path);
+    QCOMPARE(m_fixture->messages().boxes().size(), 2);
+    QCOMPARE(m_fixture->messages().boxes().at(0).kind, MessageRecorder::Kind::Plain);
+    QCOMPARE(boxes(), (QStringList{VoucherAttachments::noAttachmentMessage(), "JV Serial not found in " + path}));
+    QCOMPARE(m_desktop->opened().size(), 1);
 }
 
 void TestJournalTools::printsASearchResult()

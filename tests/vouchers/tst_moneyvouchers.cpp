@@ -8,9 +8,13 @@
 #include "UQorAccChqPV.h"
 #include "UQorAccChqRV.h"
 
+#include "DesktopRecorder.h"
+#include "Globals.h"
 #include "ReportRecorder.h"
 #include "SqlLiteral.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -357,12 +361,13 @@ void TestMoneyVouchers::printChoiceNamesTheTemplate_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("button");   // empty: the default
     QTest::addColumn<QString>("file");
-    QTest::newRow("receipt, default") << 2 << "" << "QorAccJV.rpt";
-    QTest::newRow("receipt voucher") << 2 << "RadioButton1" << "QorAccRcptVchr.rpt";
-    QTest::newRow("cheque receipt voucher") << 3 << "RadioButton1" << "QorAccRcptVchr.rpt";
-    QTest::newRow("payment voucher") << 4 << "RadioButton1" << "QorAccPmntVchr.rpt";
-    QTest::newRow("cheque form 3") << 5 << "RadioButton5" << "QorAccChqPV3.rpt";
-    QTest::newRow("cheque issue as its journal voucher") << 5 << "RadioButton2" << "QorAccJV.rpt";
+    QTest::addColumn<bool>("opensAttachment");   // a detail click in the preview
+    QTest::newRow("receipt, default") << 2 << "" << "QorAccJV.rpt" << true;
+    QTest::newRow("receipt voucher") << 2 << "RadioButton1" << "QorAccRcptVchr.rpt" << false;
+    QTest::newRow("cheque receipt voucher") << 3 << "RadioButton1" << "QorAccRcptVchr.rpt" << false;
+    QTest::newRow("payment voucher") << 4 << "RadioButton1" << "QorAccPmntVchr.rpt" << false;
+    QTest::newRow("cheque form 3") << 5 << "RadioButton5" << "QorAccChqPV3.rpt" << false;
+    QTest::newRow("cheque issue as its journal voucher") << 5 << "RadioButton2" << "QorAccJV.rpt" << true;
 }
 
 void TestMoneyVouchers::printChoiceNamesTheTemplate()
@@ -370,7 +375,9 @@ void TestMoneyVouchers::printChoiceNamesTheTemplate()
     QFETCH(int, type);
     QFETCH(QString, button);
     QFETCH(QString, file);
+    QFETCH(bool, opensAttachment);
     ReportRecorder reports;
+    DesktopRecorder desktop;
     db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
                              " ach_val, ach_castyp, ach_bnknum) values ('0001%1000001', 1, %2, 1, 1, '0001000000001',"
                              " '2026/01/05', 100, 1, 1)").arg(sql::pad(type, 4)).arg(type));
@@ -382,6 +389,15 @@ void TestMoneyVouchers::printChoiceNamesTheTemplate()
     QCOMPARE(reports.requests.size(), 1);
     QVERIFY2(reports.requests.last().templatePath.endsWith(QStringLiteral("/") + file), qPrintable(reports.requests.last().templatePath));
     QVERIFY(reports.requests.last().drillDown);
+    QCOMPARE(bool(reports.requests.last().detailClicked), opensAttachment);
+    if (opensAttachment) {
+        QVERIFY(QDir().mkpath(InstallDir + "JVPic/1"));
+        QFile pdf(InstallDir + "JVPic/1/1.pdf");
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        reports.requests.last().detailClicked({"{vwQorAccTransHedDet.ach_brn}", "{vwQorAccTransHedDet.ach_srl}"}, {"1", "1"},
+                                              reports.requests.last().templatePath);
+        QCOMPARE(desktop.opened(), QStringList{InstallDir + "JVPic/1/1.pdf"});
+    }
 }
 
 #include "tst_moneyvouchers.moc"

@@ -212,6 +212,7 @@ void TestOpeningVoucher::printsTheOpeningVoucherWithoutDrill()
     QVERIFY2(reports.requests.last().templatePath.endsWith(QStringLiteral("/QorAccOpnVchr.rpt")),
              qPrintable(reports.requests.last().templatePath));
     QVERIFY(!reports.requests.last().drillDown);
+    QVERIFY(!reports.requests.last().detailClicked);
 }
 
 QTEST_MAIN(TestOpeningVoucher)

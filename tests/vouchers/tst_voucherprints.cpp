@@ -32,6 +32,7 @@ private slots:
     void everyChequeFormPrintsTheCheque_data();
     void everyChequeFormPrintsTheCheque();
     void searchResultPrintsAPagePerVoucher();
+    void previewClicksReachTheWindowOfTheRun();
 
 private:
     QString print(Kind window, Choice choice, const QString& formula, bool arabic, int expectedPages);
@@ -187,6 +188,43 @@ void TestVoucherTemplates::searchResultPrintsAPagePerVoucher()
     QVERIFY(!pages.isEmpty());
     QCOMPARE(pages.count("Salaries for January"), 3);
     QCOMPARE(pages.count("Page "), 3);
+}
+
+// A detail click in the printed voucher hands the window the line's branch and serial; a
+// group click is cancelled; a later run without a handler no longer answers with the old one.
+void TestVoucherTemplates::previewClicksReachTheWindowOfTheRun()
+{
+    ReportRequest request = voucherPrinting::request(Kind::Journal, Choice::journalVoucher(),
+                                                     voucherPrinting::shownVoucherFormula({"1", "1", "4"}), false);
+    QStringList answered;
+    request.detailClicked = [&answered](const QStringList& names, const QStringList& values, const QString& path) {
+        answered = {values.value(names.indexOf("{vwQorAccTransHedDet.ach_brn}")),
+                    values.value(names.indexOf("{vwQorAccTransHedDet.ach_srl}")), path};
+    };
+    ReportEngine* engine = engineOf(m_owner.get(), 1);
+    engine->setPreviewShown(false);
+    runReport(m_owner.get(), request);
+    const auto clickFirst = [engine](bool group) {
+        for (const PageItem& item : engine->document()->page(0).items)
+            if (item.drill && item.drill->group == group) {
+                engine->itemClicked(*item.drill, item.fieldIndex);
+                return true;
+            }
+        return false;
+    };
+    QVERIFY(clickFirst(false));
+    QCOMPARE(answered, (QStringList{"1", "8", request.templatePath}));
+
+    bool cancelled = false;
+    connect(engine, &ReportEngine::drillGroup, this, [&cancelled](ReportEngine*, DrillGroupEvent& event) { cancelled = event.cancel; });
+    if (clickFirst(true))
+        QVERIFY(cancelled);
+
+    answered.clear();
+    request.detailClicked = nullptr;
+    runReport(m_owner.get(), request);
+    QVERIFY(clickFirst(false));
+    QCOMPARE(answered, QStringList());
 }
 
 QTEST_MAIN(TestVoucherTemplates)
