@@ -26,11 +26,15 @@ namespace {
 constexpr int Vouchers = 100000;
 const QString templates = QStringLiteral(QOR_TEMPLATES_DIR "/RepsE1/");
 
+// The book is generated for every run unless QOR_BENCH_BOOK names a file to keep it in (a kept
+// book must be made again after a change to the schema).
 struct Book {
     QTemporaryDir folder;
-    QString file = folder.filePath(QStringLiteral("book.mdb"));
+    QString file = qEnvironmentVariable("QOR_BENCH_BOOK", folder.filePath(QStringLiteral("book.mdb")));
     Book()
     {
+        if (QFile::exists(file))
+            return;
         QFile(file).open(QIODevice::WriteOnly);
         Connection db(QStringLiteral("generator"));
         db.setConnectionText(QStringLiteral("Data Source=") + file);

@@ -221,9 +221,75 @@ QStringList fixedRows()
 
 } // namespace
 
+// The lines' amounts summed per account, branch and day, kept by the database itself on every
+// write of a line or a header, so the account reports add up days instead of joining a million
+// lines to their headers. A line counts while its header exists, exactly as in the lines view,
+// whatever order a write takes. Amounts are whole ten-thousandths, so the sums are exact.
+QStringList dayTotals()
+{
+    // What `lines` (a select of acd_L1 ... acd_L4, the two amounts and a line count) adds at
+    // `branch` and `date`, signed by `sign`.
+    const auto add = [](const QString& lines, const char* branch, const char* date, const char* sign) {
+        return QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"
+                              " SELECT L1, L2, L3, L4, %2, %3, %4 * dr, %4 * cr, %4 * n FROM (%1) WHERE true"
+                              " ON CONFLICT (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat) DO UPDATE SET"
+                              " adb_dr = adb_dr + excluded.adb_dr, adb_cr = adb_cr + excluded.adb_cr,"
+                              " adb_lines = adb_lines + excluded.adb_lines;")
+            .arg(lines, QLatin1String(branch), QLatin1String(date), QLatin1String(sign));
+    };
+    const auto amount = [](const char* column) {
+        return QStringLiteral("CAST(round(ifnull(%1, 0) * 10000) AS INTEGER)").arg(QLatin1String(column));
+    };
+    // One line (NEW or OLD) under its header, when the header exists.
+    const auto line = [&](const char* row) {
+        const QString r = QLatin1String(row);
+        return QStringLiteral("SELECT %1.acd_L1 AS L1, %1.acd_L2 AS L2, %1.acd_L3 AS L3, %1.acd_L4 AS L4, %2 AS dr, %3 AS cr, 1 AS n,"
+                              " h.ach_brn AS brn, h.ach_dat AS dat FROM QorAccTransHed h WHERE h.ach_brn = %1.acd_brn"
+                              " AND h.ach_typ = %1.acd_typ AND h.ach_num = %1.acd_num")
+            .arg(r, amount(qPrintable(r + QStringLiteral(".acd_dr"))), amount(qPrintable(r + QStringLiteral(".acd_cr"))));
+    };
+    // Every line of a header (NEW or OLD).
+    const auto voucher = [&](const char* row) {
+        return QStringLiteral("SELECT acd_L1 AS L1, acd_L2 AS L2, acd_L3 AS L3, acd_L4 AS L4, SUM(%2) AS dr, SUM(%3) AS cr,"
+                              " COUNT(*) AS n FROM QorAccTransDet WHERE acd_brn = %1.ach_brn AND acd_typ = %1.ach_typ"
+                              " AND acd_num = %1.ach_num GROUP BY acd_L1, acd_L2, acd_L3, acd_L4")
+            .arg(QLatin1String(row), amount("acd_dr"), amount("acd_cr"));
+    };
+    const QString lineColumns = QStringLiteral("acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
+    return {
+        QStringLiteral("CREATE TABLE QorAccDayBal (adb_L1 INTEGER, adb_L2 INTEGER, adb_L3 INTEGER, adb_L4 INTEGER,"
+                       " adb_brn INTEGER, adb_dat TEXT COLLATE RTRIM, adb_dr INTEGER NOT NULL,"
+                       " adb_cr INTEGER NOT NULL, adb_lines INTEGER NOT NULL) STRICT"),
+        QStringLiteral("CREATE UNIQUE INDEX ixDayBal ON QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat)"),
+        // Covering, spelled as the view spells the nine levels: a report grouped by them reads
+        // this index in order, never through a sort.
+        QStringLiteral("CREATE INDEX ixDayBalLevels ON QorAccDayBal ((adb_L1 / 1000) * 1000, (adb_L1 / 100) * 100, adb_L1, adb_L2,"
+                       " adb_L3, adb_L4, 0, 0, 0, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"),
+        QStringLiteral("CREATE TRIGGER trDetAdded AFTER INSERT ON QorAccTransDet BEGIN ")
+            + add(line("NEW"), "brn", "dat", "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER trDetRemoved AFTER DELETE ON QorAccTransDet BEGIN ")
+            + add(line("OLD"), "brn", "dat", "-1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER trDetChanged AFTER UPDATE OF %1 ON QorAccTransDet BEGIN ").arg(lineColumns)
+            + add(line("OLD"), "brn", "dat", "-1") + add(line("NEW"), "brn", "dat", "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER trHedAdded AFTER INSERT ON QorAccTransHed BEGIN ")
+            + add(voucher("NEW"), "NEW.ach_brn", "NEW.ach_dat", "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER trHedRemoved AFTER DELETE ON QorAccTransHed BEGIN ")
+            + add(voucher("OLD"), "OLD.ach_brn", "OLD.ach_dat", "-1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER trHedChanged AFTER UPDATE OF ach_brn, ach_typ, ach_num, ach_dat ON QorAccTransHed BEGIN ")
+            + add(voucher("OLD"), "OLD.ach_brn", "OLD.ach_dat", "-1") + add(voucher("NEW"), "NEW.ach_brn", "NEW.ach_dat", "1")
+            + QStringLiteral(" END"),
+        // The day totals under the lines view's names; adb_lines counts the lines behind a row. A
+        // day whose lines were all taken away keeps its row, empty, for the next line of that day.
+        QStringLiteral("CREATE VIEW vwQorAccDayTotals AS SELECT adb_brn AS ach_brn, adb_dat AS ach_dat, adb_L1 AS acd_L1,"
+                       " adb_L2 AS acd_L2, adb_L3 AS acd_L3, adb_L4 AS acd_L4, (adb_L1 / 1000) * 1000 AS acd_lvl1,"
+                       " (adb_L1 / 100) * 100 AS acd_lvl2, 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3,"
+                       " adb_dr / 10000.0 AS acd_dr, adb_cr / 10000.0 AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> 0"),
+    };
+}
+
 QStringList schemaStatements()
 {
-    return tables() + indexes() + views();
+    return tables() + indexes() + views() + dayTotals();
 }
 
 void createDatabase(Connection& connection)

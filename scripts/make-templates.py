@@ -150,6 +150,9 @@ def chart(lang, custom):
 # confirmation read the voucher lines joined with their headers.
 
 VIEW = "vwQorAccTransHedDet"
+# The lines summed per account, branch and day, which the database keeps: a report that shows
+# only totals by account reads it instead of the lines whenever its sums allow.
+DAY_TOTALS = '    <totals view="vwQorAccDayTotals" summed="acd_dr, acd_cr" lines="adb_lines"/>'
 ACCOUNT_SQL = "acd_L1 || '-' || acd_L2 || '-' || acd_L3 || '-' || acd_L4"
 BLANK_ZERO = {"blank-zero": "true"}
 
@@ -214,13 +217,15 @@ def element(tag, items, **attrs):
     return [f"  <{tag}{extra}>"] + ["  " + item for item in items] + [f"  </{tag}>"]
 
 
-def voucher_report(lang, title, order, computed, cols, body, parameters=(), **report_attrs):
+def voucher_report(lang, title, order, computed, cols, body, parameters=(), totals=False, **report_attrs):
     rtl = lang == "ar"
     extra = "".join(f" {key.replace('_', '-')}={quoteattr(str(val))}" for key, val in report_attrs.items())
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              f'<report title={quoteattr(title)} direction="{"rtl" if rtl else "ltr"}" orientation="portrait"{extra}>',
              f'  <source name="{VIEW}" order={quoteattr(order)}>']
     lines += [f'    <computed name="{name}" sql={quoteattr(sql)}/>' for name, sql in computed]
+    if totals:
+        lines.append(DAY_TOTALS)
     lines.append("  </source>")
     lines += [f'  <parameter name="{name}" type="date"/>' for name in parameters]
     lines += cols
@@ -313,7 +318,8 @@ def statement(lang):
     computed = [("account", ACCOUNT_SQL), ("accname", account_name_sql(lang)),
                 ("voucher", f"{type_name_sql(lang)} || ' ' || ach_num"), ("note", line_note_sql(lang))]
     return voucher_report(lang, w["statement"], "acd_L1, acd_L2, acd_L3, acd_L4, ach_dat, ach_brn, ach_typ, ach_num, acd_lne",
-                          computed, cols, page_header + running + account + detail, parameters=("frDate", "toDate"))
+                          computed, cols, page_header + running + account + detail, parameters=("frDate", "toDate"),
+                          totals=True)
 
 
 LETTER_WORDS = {
@@ -388,7 +394,7 @@ def balance_confirmation(lang):
     computed = [("account", ACCOUNT_SQL), ("accname", account_name_sql(lang))]
     return voucher_report(lang, VOUCHER_WORDS[lang]["letter"], "acd_L1, acd_L2, acd_L3, acd_L4", computed, cols,
                           page_header + letter + element("detail", [], hidden="true"), parameters=("frDate", "toDate"),
-                          standard_header="false", standard_footer="false")
+                          totals=True, standard_header="false", standard_footer="false")
 
 
 VOUCHER_REPORTS = {
@@ -458,6 +464,7 @@ def account_report(title, rtl, columns, parameters, header_lines, runnings, grou
              f'orientation="{"landscape" if landscape else "portrait"}">',
              f'  <source name="{VIEW}" order="{order}">']
     lines += [f"    <computed name={xml_attr(name)} sql={xml_attr(sql)}/>" for name, sql in computed]
+    lines.append(DAY_TOTALS)
     lines.append("  </source>")
     lines += [f'  <parameter name="{name}" type="{kind}" default="{default}"/>' for name, kind, default in parameters]
     lines.append("  <header>")

@@ -4,6 +4,7 @@
 #include "PagePainter.h"
 #include "ReportPlan.h"
 #include "ReportExport.h"
+#include "ReportQuery.h"
 #include "RowSource.h"
 #include "SqlExpression.h"
 #include "ReportDocument.h"
@@ -19,46 +20,6 @@
 #include <QWidget>
 
 namespace {
-
-const QString RowCountColumn = QStringLiteral("__rows");
-
-QString termColumn(int index)
-{
-    return QStringLiteral("__t%1").arg(index);
-}
-
-// A report that shows only its groups needs one row per innermost group, summed by the
-// database: each term as exact ten-thousandths, and the number of lines behind each row.
-// Nothing when a sum holds what only the engine can compute.
-std::optional<SqlPiece> summedSelect(const ReportTemplate& report, const SqlPiece& rows, const SqlContext& context, int depth)
-{
-    QStringList fields, parameters;
-    QList<SumTerm> terms;
-    report.collect(fields, terms, parameters);
-    SqlPiece summed;
-    QStringList items;
-    QStringList groups;
-    for (int level = 0; level < depth; ++level)
-        groups << u'"' + report.groups.at(level).by + u'"';
-    if (depth == report.groups.size()) {
-        for (const QString& field : fields)
-            if (context.columns.contains(field, Qt::CaseInsensitive))
-                items << u'"' + field + u'"';
-    } else {
-        items = groups;   // the heading totals: the group columns and the sums
-    }
-    for (int i = 0; i < terms.size(); ++i) {
-        const std::optional<SqlPiece> term = sqlOfTerm(terms.at(i), context);
-        if (!term)
-            return std::nullopt;
-        items << term->sql + QStringLiteral(" AS \"%1\"").arg(termColumn(i));
-        summed.values += term->values;
-    }
-    items << QStringLiteral("COUNT(*) AS \"%1\"").arg(RowCountColumn);
-    summed.sql = QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3").arg(items.join(QStringLiteral(", ")), rows.sql, groups.join(QStringLiteral(", ")));
-    summed.values += rows.values;
-    return summed;
-}
 
 // A grouped query reads most of the lines' indexes at random; the file is mapped into memory
 // while it runs (reading page by page through a small cache costs more than the sums), and
@@ -204,65 +165,28 @@ void ReportEngine::execute()
         throw EngineError(QStringLiteral("The report is not logged on to a database"));
     const ReportTemplate& report = *m_template;
 
-    SqlContext context;
-    try {
-        const QSqlQuery probe = m_connection->query(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(report.source));
-        for (int i = 0; i < probe.record().count(); ++i)
-            context.columns << probe.record().fieldName(i);
-    } catch (const StoreError& error) {
-        throw EngineError(QStringLiteral("%1: the data %2 cannot be read: %3").arg(report.path, report.source, error.text()));
-    }
     ReportDocument::Options options;
     options.parameters = parameterValues();
-    for (auto it = options.parameters.cbegin(); it != options.parameters.cend(); ++it)
-        context.parameters.insert(it.key().toLower(), it.value());
-
-    // Only the columns the template reads: a view of many columns costs by every one fetched.
-    QStringList wanted;
-    const QStringList fields = report.allFields();
-    for (const QString& column : context.columns) {
-        const QRegularExpression inOrder(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(column)),
-                                         QRegularExpression::CaseInsensitiveOption);
-        if (fields.contains(column, Qt::CaseInsensitive) || inOrder.match(report.order).hasMatch())
-            wanted << column;
-    }
-    SqlPiece rows;
-    QStringList items;
-    for (const QString& column : wanted)
-        items << u'"' + column + u'"';
-    for (const ComputedColumn& computed : report.computed) {
-        const SqlPiece piece = bindNamedParameters(computed.sql, context.parameters, report.path);
-        items << QStringLiteral("(%1) AS \"%2\"").arg(piece.sql, computed.name);
-        rows.values += piece.values;
-        context.columns << computed.name;
-    }
-    rows.sql = QStringLiteral("SELECT ") + (items.isEmpty() ? QStringLiteral("1 AS \"__none\"") : items.join(QStringLiteral(", ")));
-    const CompiledFormula formula = compileFormula(m_formula, report.source, context.columns);
-    rows.sql += QStringLiteral(" FROM \"%1\"").arg(report.source);
-    if (!formula.where.isEmpty())
-        rows.sql += QStringLiteral(" WHERE ") + formula.where;
-    rows.values += formula.values;
+    const ReportQuery query(m_connection->database(), report, m_formula, options.parameters);
     std::optional<SqlPiece> summed;
     if (report.detailHidden && !report.groups.isEmpty())
-        summed = summedSelect(report, rows, context, int(report.groups.size()));
+        summed = query.groupRows();
     // Shown lines under headings that print totals: the database sums those first.
     std::optional<SqlPiece> headTotals;
     const int depth = ReportPlan::headTotalDepth(report);
     if (!summed && depth > 0)
-        headTotals = summedSelect(report, rows, context, depth);
-    SqlPiece& select = summed ? *summed : rows;
-    if (!report.order.isEmpty())
-        select.sql += QStringLiteral(" ORDER BY ") + report.order;
+        headTotals = query.headingTotals(depth);
+    const SqlPiece select = summed ? *summed : query.rows();
 
     options.companyName = m_companyName;
     options.drillData = windowEvents();
     if (summed || headTotals) {
-        options.rowCountColumn = RowCountColumn;
+        options.rowCountColumn = ReportQuery::rowCountColumn();
         QStringList fields, parameters;
         QList<SumTerm> terms;
         report.collect(fields, terms, parameters);
         for (int i = 0; i < terms.size(); ++i)
-            options.termColumns << termColumn(i);
+            options.termColumns << ReportQuery::termColumn(i);
     }
     m_document.reset();
     try {

@@ -213,14 +213,34 @@ private:
         if (holdsSeveralStatements(report.order))
             fail(QStringLiteral("the order of <source> holds more than one statement"));
         while (m_xml.readNextStartElement()) {
+            if (m_xml.name() == QLatin1String("totals")) {
+                readTotals(report);
+                continue;
+            }
             if (m_xml.name() != QLatin1String("computed"))
-                fail(QStringLiteral("<source> holds <computed> elements"));
+                fail(QStringLiteral("<source> holds <computed> and <totals> elements"));
             const ComputedColumn computed{attribute("name"), attribute("sql")};
             if (holdsSeveralStatements(computed.sql))
                 fail(QStringLiteral("the sql of <computed name=\"%1\"> holds more than one statement").arg(computed.name));
             report.computed.append(computed);
             m_xml.skipCurrentElement();
         }
+    }
+
+    void readTotals(ReportTemplate& report)
+    {
+        static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+        report.totals.view = attribute("view");
+        report.totals.lines = attribute("lines");
+        report.totals.summed = attribute("summed").split(u',', Qt::SkipEmptyParts);
+        for (QString& column : report.totals.summed)
+            column = column.trimmed();
+        QStringList names = report.totals.summed;
+        names << report.totals.view << report.totals.lines;
+        for (const QString& name : names)
+            if (!plainName.match(name).hasMatch())
+                fail(QStringLiteral("<totals> names a view, its summed columns and its line count: letters, digits and _ only"));
+        m_xml.skipCurrentElement();
     }
 
     void readColumns(ReportTemplate& report)

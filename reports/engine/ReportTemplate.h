@@ -97,6 +97,16 @@ struct ComputedColumn {
     QString sql;                // may name parameters as :frDate
 };
 
+// A view that holds the source's lines already summed (per account and day, say): the same
+// column names, the `summed` columns added up, and `lines` counting the lines behind each row.
+// A report that shows only group totals reads it instead of the lines whenever its sums add up
+// the same way over it.
+struct TotalsSpec {
+    QString view;
+    QStringList summed;
+    QString lines;
+};
+
 struct ReportTemplate {
     static constexpr int MaxGroups = 9;
 
@@ -111,6 +121,7 @@ struct ReportTemplate {
     QString source;
     QString order;
     QList<ComputedColumn> computed;
+    TotalsSpec totals;                  // none when its view is empty
     QList<ParameterSpec> parameters;
     QList<TextTemplate> headerLines;
     BandSpec pageHeader;                // below the standard header, on every page

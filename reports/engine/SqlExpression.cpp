@@ -3,6 +3,8 @@
 #include "EngineError.h"
 #include "ExpressionNode.h"
 
+#include <algorithm>
+
 namespace {
 
 class SqlWriter {
@@ -106,7 +108,8 @@ std::optional<SqlPiece> sqlOfTerm(const SumTerm& term, const SqlContext& context
 {
     SqlWriter writer(context);
     const QString condition = term.condition ? writer.plain(*term.condition) : QString();
-    const QString value = term.value ? writer.tenThousandths(*term.value) : QStringLiteral("10000");
+    const QString lines = context.lineCount.isEmpty() ? QStringLiteral("1") : u'"' + context.lineCount + u'"';
+    const QString value = term.value ? writer.tenThousandths(*term.value) : lines + QStringLiteral(" * 10000");
     if (!writer.ok())
         return std::nullopt;
     SqlPiece piece;
@@ -114,6 +117,45 @@ std::optional<SqlPiece> sqlOfTerm(const SumTerm& term, const SqlContext& context
                                     : QStringLiteral("SUM(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(condition, value);
     piece.values = writer.takeValues();
     return piece;
+}
+
+namespace {
+
+bool readsAnyOf(const ExpressionNode& node, const QStringList& columns)
+{
+    if (node.kind == ExpressionNode::Field && columns.contains(node.name, Qt::CaseInsensitive))
+        return true;
+    return std::any_of(node.children.cbegin(), node.children.cend(),
+                       [&columns](const ExpressionNodePtr& child) { return child && readsAnyOf(*child, columns); });
+}
+
+bool addsUp(const ExpressionNode& node, const QStringList& summed)
+{
+    switch (node.kind) {
+    case ExpressionNode::Field:
+        return summed.contains(node.name, Qt::CaseInsensitive);
+    case ExpressionNode::Literal:
+        return node.literal.toDouble() == 0;
+    case ExpressionNode::Negate:
+        return addsUp(*node.children.front(), summed);
+    case ExpressionNode::Binary:
+        return (node.name == u"+" || node.name == u"-") && addsUp(*node.children.at(0), summed)
+               && addsUp(*node.children.at(1), summed);
+    case ExpressionNode::Conditional:
+        return !readsAnyOf(*node.children.at(0), summed) && addsUp(*node.children.at(1), summed)
+               && addsUp(*node.children.at(2), summed);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool addsUpOverTotals(const SumTerm& term, const QStringList& summedColumns)
+{
+    if (term.condition && readsAnyOf(*term.condition, summedColumns))
+        return false;
+    return !term.value || addsUp(*term.value, summedColumns);
 }
 
 SqlPiece bindNamedParameters(const QString& sql, const QMap<QString, QVariant>& parameters, const QString& where)

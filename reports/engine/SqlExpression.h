@@ -13,6 +13,7 @@
 struct SqlContext {
     QStringList columns;                    // of the rows the sum runs over
     QMap<QString, QVariant> parameters;     // by lower-case name
+    QString lineCount;                      // rows that stand for several lines: the column counting them
 };
 
 struct SqlPiece {
@@ -23,6 +24,11 @@ struct SqlPiece {
 // What one row adds to the term, as a count of ten-thousandths (1 per row for a count);
 // nothing when the term uses what only the engine knows (running totals, page fields, words).
 std::optional<SqlPiece> sqlOfTerm(const SumTerm& term, const SqlContext& context);
+
+// Whether the term summed over rows that each hold the totals of several lines equals the term
+// summed over the lines themselves: its value adds up `summedColumns` (with + and -, under
+// conditions), and neither its condition nor anything else reads them.
+bool addsUpOverTotals(const SumTerm& term, const QStringList& summedColumns);
 
 // Named parameters in a template's own SQL (":frDate") as bound values, in order of appearance;
 // quoted texts are left alone. An unknown name is an EngineError naming `where`.

@@ -117,7 +117,8 @@ void TestSchema::tablesHaveTheirColumns()
     QFETCH(QStringList, columns);
     TestInstallation installation;
     QCOMPARE(columnsOf(installation.db(), table), columns);
-    QCOMPARE(installation.db().scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'")).toLongLong(), 12);
+    // The book's twelve tables and the day totals the database keeps beside them.
+    QCOMPARE(installation.db().scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'")).toLongLong(), 13);
 }
 
 void TestSchema::viewsHaveTheirColumns_data()

@@ -486,7 +486,11 @@ void TestReportEngine::shippedTemplatesRunInEveryFolder()
         while (files.hasNext()) {
             const QString path = files.next();
             ReportEngine* engine = run(path, QString());
-            engine->execute();
+            try {
+                engine->execute();
+            } catch (const EngineError& error) {
+                QFAIL(qPrintable(path + QStringLiteral(": ") + error.text()));
+            }
             QVERIFY2(engine->document()->pageCount() >= 1, qPrintable(path));
             QVERIFY2(engine->document()->reportTemplate().rightToLeft == folder.contains(QStringLiteral("RepsA")), qPrintable(path));
             if (path.endsWith(QStringLiteral("QorAccChart.rpt")))

@@ -1,0 +1,127 @@
+// The totals per account, branch and day that the database keeps beside the voucher lines:
+// after any order of writes they hold exactly what summing the lines view gives.
+#include "Store.h"
+#include "TestInstallation.h"
+
+#include <QtTest>
+
+namespace {
+
+QString header(int branch, int type, int number, const char* date)
+{
+    return QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_dat)"
+                          " values ('%1', %2, %3, %4, '%5')")
+        .arg(QStringLiteral("%1%2%3").arg(branch, 4, 10, QChar(u'0')).arg(type, 4, 10, QChar(u'0')).arg(number, 6, 10, QChar(u'0')))
+        .arg(branch)
+        .arg(type)
+        .arg(number)
+        .arg(QLatin1String(date));
+}
+
+QString line(int branch, int type, int number, int lineNumber, int account, const char* debit, const char* credit)
+{
+    return QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne, acd_L1, acd_L2, acd_L3, acd_L4,"
+                          " acd_dr, acd_cr) values (%1, %2, %3, %4, %5, 1, 0, 0, %6, %7)")
+        .arg(branch)
+        .arg(type)
+        .arg(number)
+        .arg(lineNumber)
+        .arg(account)
+        .arg(QLatin1String(debit), QLatin1String(credit));
+}
+
+// Each row as "branch date account debit credit lines", amounts in ten-thousandths.
+QStringList rows(Connection& db, const QString& select)
+{
+    QStringList texts;
+    for (const Record& row : db.select(select)) {
+        QStringList values;
+        for (int column = 0; column < row.count(); ++column)
+            values << row.value(column).toString().trimmed();
+        texts << values.join(u' ');
+    }
+    return texts;
+}
+
+QStringList fromLines(Connection& db)
+{
+    return rows(db, QStringLiteral("SELECT ach_brn, ach_dat, acd_L1 || '-' || acd_L2, SUM(CAST(round(acd_dr * 10000) AS INTEGER)),"
+                                   " SUM(CAST(round(acd_cr * 10000) AS INTEGER)), COUNT(*) FROM vwQorAccTransHedDet"
+                                   " GROUP BY ach_brn, ach_dat, acd_L1, acd_L2 ORDER BY ach_brn, ach_dat, acd_L1, acd_L2"));
+}
+
+QStringList fromTotals(Connection& db)
+{
+    return rows(db, QStringLiteral("SELECT ach_brn, ach_dat, acd_L1 || '-' || acd_L2, CAST(round(acd_dr * 10000) AS INTEGER),"
+                                   " CAST(round(acd_cr * 10000) AS INTEGER), adb_lines FROM vwQorAccDayTotals"
+                                   " ORDER BY ach_brn, ach_dat, acd_L1, acd_L2"));
+}
+
+} // namespace
+
+class TestDayTotals : public QObject {
+    Q_OBJECT
+private slots:
+    void totalsFollowEveryWrite_data();
+    void totalsFollowEveryWrite();
+};
+
+void TestDayTotals::totalsFollowEveryWrite_data()
+{
+    QTest::addColumn<QStringList>("writes");   // each entry one transaction of ";"-separated statements
+    QTest::addColumn<QStringList>("expected");
+
+    const QString voucher1 = header(1, 1, 1, "2026/03/01") + u';' + line(1, 1, 1, 1, 1101, "100.125", "0") + u';'
+                             + line(1, 1, 1, 2, 3101, "0", "100.125");
+    const QString voucher2 = header(1, 1, 2, "2026/03/01") + u';' + line(1, 1, 2, 1, 1101, "0.0001", "0") + u';'
+                             + line(1, 1, 2, 2, 3101, "0", "0.0001");
+    const QStringList both{"1 2026/03/01 1101-1 1001251 0 2", "1 2026/03/01 3101-1 0 1001251 2"};
+
+    QTest::newRow("a day's vouchers add up, to the last ten-thousandth") << QStringList{voucher1, voucher2} << both;
+    QTest::newRow("lines written before their header")
+        << QStringList{line(1, 1, 1, 1, 1101, "5", "0") + u';' + line(1, 1, 1, 2, 3101, "0", "5") + u';' + header(1, 1, 1, "2026/04/02")}
+        << QStringList{"1 2026/04/02 1101-1 50000 0 1", "1 2026/04/02 3101-1 0 50000 1"};
+    QTest::newRow("lines without a header count for nothing")
+        << QStringList{line(2, 1, 9, 1, 1101, "5", "0")} << QStringList{};
+    QTest::newRow("the date moves")
+        << QStringList{voucher1, voucher2, "update QorAccTransHed set ach_dat = '2026/03/05' where ach_num = 2"}
+        << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 1001250 1", "1 2026/03/05 1101-1 1 0 1",
+                       "1 2026/03/05 3101-1 0 1 1"};
+    QTest::newRow("a voucher renumbered, header first")
+        << QStringList{voucher1, "update QorAccTransHed set ach_num = 7, ach_key = '00010001000007' where ach_num = 1;"
+                                 "update QorAccTransDet set acd_num = 7 where acd_num = 1"}
+        << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 1001250 1"};
+    QTest::newRow("an edit rewrites the lines")
+        << QStringList{voucher1, "delete from QorAccTransDet where acd_num = 1;" + line(1, 1, 1, 1, 1102, "7", "0") + u';'
+                                     + line(1, 1, 1, 2, 3101, "0", "7")}
+        << QStringList{"1 2026/03/01 1102-1 70000 0 1", "1 2026/03/01 3101-1 0 70000 1"};
+    QTest::newRow("a line's account and amount change")
+        << QStringList{voucher1, "update QorAccTransDet set acd_L1 = 1102, acd_dr = 1 where acd_lne = 1"}
+        << QStringList{"1 2026/03/01 1102-1 10000 0 1", "1 2026/03/01 3101-1 0 1001250 1"};
+    QTest::newRow("a voucher deleted, header first")
+        << QStringList{voucher1, voucher2, "delete from QorAccTransHed where ach_num = 1; delete from QorAccTransDet where acd_num = 1"}
+        << QStringList{"1 2026/03/01 1101-1 1 0 1", "1 2026/03/01 3101-1 0 1 1"};
+    QTest::newRow("a voucher deleted, lines first")
+        << QStringList{voucher1, "delete from QorAccTransDet where acd_num = 1; delete from QorAccTransHed where ach_num = 1"}
+        << QStringList{};
+    QTest::newRow("branches and days apart")
+        << QStringList{voucher1, header(2, 1, 1, "2026/03/01") + u';' + line(2, 1, 1, 1, 1101, "3", "0") + u';'
+                                     + line(2, 1, 1, 2, 3101, "0", "3")}
+        << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 1001250 1", "2 2026/03/01 1101-1 30000 0 1",
+                       "2 2026/03/01 3101-1 0 30000 1"};
+}
+
+void TestDayTotals::totalsFollowEveryWrite()
+{
+    QFETCH(QStringList, writes);
+    QFETCH(QStringList, expected);
+    TestInstallation installation;
+    Connection& db = installation.db();
+    for (const QString& write : writes)
+        db.execInTransaction(write.split(u';', Qt::SkipEmptyParts));
+    QCOMPARE(fromTotals(db), expected);
+    QCOMPARE(fromLines(db), expected);
+}
+
+QTEST_MAIN(TestDayTotals)
+#include "tst_daytotals.moc"
