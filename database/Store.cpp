@@ -99,9 +99,26 @@ void Connection::setConnectionText(const QString& text)
 void Connection::close()
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    if (db.isOpen())
+    if (db.isOpen()) {
+        if (!m_inTransaction)
+            refreshStatistics(db);
         db.close();
+    }
     m_inTransaction = false;
+}
+
+// The query planner chooses well only with statistics of the book as it has grown (without them
+// a month's journal reads every line of every year). The database refreshes those that the
+// connection's own queries could have used, from a sample, so it costs milliseconds; when
+// another copy is writing it is simply left for the next close.
+void Connection::refreshStatistics(QSqlDatabase& db)
+{
+    if (!holdsBook(db))
+        return;
+    QSqlQuery pragma(db);
+    for (const char* statement : {"PRAGMA busy_timeout = 0", "PRAGMA analysis_limit = 1000", "PRAGMA optimize"})
+        if (!pragma.exec(QString::fromLatin1(statement)))
+            return;
 }
 
 bool Connection::isOpen() const
@@ -137,6 +154,34 @@ void Connection::ensureOpen()
         if (!pragma.exec(QString::fromLatin1(statement)))
             throw StoreError(engineText(pragma.lastError()));
     }
+    measureOnce(db);
+}
+
+bool Connection::holdsTable(QSqlDatabase& db, const char* table)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"));
+    query.addBindValue(QString::fromLatin1(table));
+    return query.exec() && query.next() && query.value(0).toInt() > 0;
+}
+
+// Statistics are written into our own books only, never into another database file.
+bool Connection::holdsBook(QSqlDatabase& db)
+{
+    return holdsTable(db, "QorAccTransDet");
+}
+
+// A book never measured (new, or made before statistics were kept) is measured from a sample
+// the first time it is opened; from then on closing connections keep the figures current.
+void Connection::measureOnce(QSqlDatabase& db)
+{
+    if (!holdsBook(db) || holdsTable(db, "sqlite_stat1"))
+        return;
+    QSqlQuery query(db);
+    for (const char* statement : {"PRAGMA busy_timeout = 0", "PRAGMA analysis_limit = 1000", "ANALYZE"})
+        if (!query.exec(QString::fromLatin1(statement)))
+            break;
+    query.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
 }
 
 QSqlDatabase Connection::database()

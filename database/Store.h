@@ -80,6 +80,10 @@ public:
 private:
     void ensureOpen();
     QSqlQuery run(const QString& jetSql);
+    static void refreshStatistics(QSqlDatabase& db);
+    static void measureOnce(QSqlDatabase& db);
+    static bool holdsBook(QSqlDatabase& db);
+    static bool holdsTable(QSqlDatabase& db, const char* table);
 
     QString m_name;
     QString m_connectionText;

@@ -46,24 +46,25 @@ ReportPlan::ReportPlan(ReportTemplate reportTemplate, const QStringList& columns
     placeFieldNodes();
 }
 
-namespace {
-
-void placeNode(const ExpressionNode* node, const ReportPlan& plan, QHash<const ExpressionNode*, int>& columns)
+void ReportPlan::placeNode(const ExpressionNode* node)
 {
     if (!node)
         return;
-    if (node->kind == ExpressionNode::Field)
-        columns.insert(node, plan.fieldIndex(node->name));
+    if (node->kind == ExpressionNode::Field) {
+        const int column = fieldIndex(node->name);
+        m_nodeColumns.insert(node, column);
+        // A name that is neither a column nor a running total is a parameter: fixed for the run.
+        if (column < 0 && !m_template.running(node->name))
+            m_nodeParameters.insert(node, parameter(node->name));
+    }
     for (const auto& child : node->children)
-        placeNode(child.get(), plan, columns);
+        placeNode(child.get());
 }
-
-} // namespace
 
 // Fields are found by name once, not on every row.
 void ReportPlan::placeFieldNodes()
 {
-    const auto place = [&](const Expression& expression) { placeNode(expression.root().get(), *this, m_nodeColumns); };
+    const auto place = [&](const Expression& expression) { placeNode(expression.root().get()); };
     for (const BandSpec* band : m_template.bands()) {
         place(band->visible);
         for (const CellSpec& cell : band->cells) {
@@ -75,8 +76,8 @@ void ReportPlan::placeFieldNodes()
         }
     }
     for (const SumTerm& term : m_terms) {
-        placeNode(term.value.get(), *this, m_nodeColumns);
-        placeNode(term.condition.get(), *this, m_nodeColumns);
+        placeNode(term.value.get());
+        placeNode(term.condition.get());
     }
     for (const CellSpec& cell : m_template.detail.cells)
         m_detailCellFields << (cell.value.fieldName().isEmpty() ? -1 : int(m_detailColumns.indexOf(fieldIndex(cell.value.fieldName()))));
@@ -340,6 +341,8 @@ QVariant BandScope::fieldOf(const ExpressionNode& node) const
     const int index = m_plan.columnOf(node);
     if (index >= 0)
         return index < m_row.size() ? m_row.at(index) : QVariant();
+    if (const QVariant* fixed = m_plan.parameterOf(node))
+        return *fixed;
     return field(node.name);
 }
 

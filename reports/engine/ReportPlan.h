@@ -50,6 +50,12 @@ public:
     int fieldIndex(const QString& name) const;
     // The column of a parsed field of this template, found once: -1 when it is no column.
     int columnOf(const ExpressionNode& node) const { return m_nodeColumns.value(&node, -2); }
+    // The value of a field node that names a parameter; null for any other node.
+    const QVariant* parameterOf(const ExpressionNode& node) const
+    {
+        const auto found = m_nodeParameters.constFind(&node);
+        return found == m_nodeParameters.cend() ? nullptr : &found.value();
+    }
     // Detail cells: the index, among the fields a detail click reports, of the field each shows.
     int detailFieldOfCell(int cell) const { return m_detailCellFields.value(cell, -1); }
     QVariant parameter(const QString& name) const;
@@ -89,6 +95,7 @@ private:
     void planHeadTotals();
     void planColumns();
     void placeFieldNodes();
+    void placeNode(const ExpressionNode* node);
 
     ReportTemplate m_template;
     RunOptions m_options;
@@ -108,6 +115,7 @@ private:
     QList<int> m_detailColumns;
     QList<int> m_detailCellFields;
     QHash<const ExpressionNode*, int> m_nodeColumns;
+    QHash<const ExpressionNode*, QVariant> m_nodeParameters;
     mutable std::map<std::tuple<int, bool, double>, std::unique_ptr<QFontMetricsF>> m_metrics;
     mutable QHash<QString, std::shared_ptr<const QImage>> m_images;
 };

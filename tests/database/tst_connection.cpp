@@ -18,6 +18,7 @@ private slots:
     void failedTransactionLeavesNothing();
     void recorderKeepsStatementsAsComposed();
     void secondConnectionSeesCommittedRows();
+    void ourBookIsMeasuredOtherFilesAreNot();
 };
 
 void TestConnection::missingFileIsAnErrorAndStaysMissing()
@@ -122,6 +123,29 @@ void TestConnection::secondConnectionSeesCommittedRows()
     QCOMPARE(other.scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), 0);
     installation.db().commit();
     QCOMPARE(other.scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), 1);
+}
+
+// The query planner's statistics: a book gets them the first time it is opened; a database
+// file that is not a book is never written to.
+void TestConnection::ourBookIsMeasuredOtherFilesAreNot()
+{
+    TestInstallation installation;
+    const QString statistics = QStringLiteral("select count(*) from sqlite_master where name = 'sqlite_stat1'");
+    QCOMPARE(installation.db().scalar(statistics).toInt(), 1);
+
+    QTemporaryDir folder;
+    const QString other = folder.filePath(QStringLiteral("other.db"));
+    {
+        QFile(other).open(QIODevice::WriteOnly);
+        Connection connection(QStringLiteral("other"));
+        connection.setConnectionText(QStringLiteral("Data Source=") + other);
+        connection.exec(QStringLiteral("create table notes (a integer)"));
+        connection.exec(QStringLiteral("create index ixNotes on notes (a)"));
+        connection.scalar(QStringLiteral("select count(*) from notes where a = 1"));
+    }
+    Connection again(QStringLiteral("other again"));
+    again.setConnectionText(QStringLiteral("Data Source=") + other);
+    QCOMPARE(again.scalar(statistics).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

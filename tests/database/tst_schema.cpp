@@ -118,7 +118,7 @@ void TestSchema::tablesHaveTheirColumns()
     TestInstallation installation;
     QCOMPARE(columnsOf(installation.db(), table), columns);
     // The book's twelve tables and the day totals the database keeps beside them.
-    QCOMPARE(installation.db().scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table'")).toLongLong(), 13);
+    QCOMPARE(installation.db().scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name not like 'sqlite%'")).toLongLong(), 13);
 }
 
 void TestSchema::viewsHaveTheirColumns_data()
