@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,11 +230,21 @@ void ReportPreview::showPage(int index)
     m_scroll->verticalScrollBar()->setValue(0);
 }
 
+// A long report is laid out to its end first, with a progress box; Cancel stays where it was.
 void ReportPreview::lastPage()
 {
     if (!m_document)
         return;
-    showPage(m_document->pageCount() - 1);
+    std::unique_ptr<QProgressDialog> box;
+    m_cancelExport = false;
+    const ExportProgress going = progressBox(tr("Going to the last page..."), box);
+    while (!m_document->isComplete()) {
+        m_document->layoutSome(2000);
+        if (!going(m_document->availablePages(), 0))
+            return;
+    }
+    box.reset();
+    showPage(m_document->availablePages() - 1);
 }
 
 void ReportPreview::setZoomPercent(int percent)
@@ -258,16 +269,21 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-// Pages are laid out again one after another from where the search stands, never all kept.
+// Pages are laid out again one after another from where the search stands, never all kept,
+// and never the whole report before the first hit; a progress box offers Cancel on the way.
 bool ReportPreview::findText(const QString& text)
 {
     if (!m_document || text.isEmpty())
         return false;
-    const int total = m_document->pageCount();
+    std::unique_ptr<QProgressDialog> box;
+    m_cancelExport = false;
+    const ExportProgress going = progressBox(tr("Searching..."), box);
     int foundPage = -1, foundItem = -1;
+    bool cancelled = false;
+    // From `first` (its items after `firstItem`) to `last`, or to the end when `last` is -1.
     const auto search = [&](int first, int firstItem, int last) {
         m_document->forEachPage(first, [&](int index, const Page& page) {
-            if (index > last)
+            if (last >= 0 && index > last)
                 return false;
             for (int item = index == first ? firstItem : 0; item < page.items.size(); ++item) {
                 if (withoutIsolates(page.items.at(item).text).contains(text, Qt::CaseInsensitive)) {
@@ -276,12 +292,15 @@ bool ReportPreview::findText(const QString& text)
                     return false;
                 }
             }
-            return true;
+            cancelled = !going(index + 1, 0);
+            return !cancelled;
         });
     };
-    search(qBound(0, m_findPage, total - 1), m_findItem + 1, total - 1);
-    if (foundPage < 0)
-        search(0, 0, total - 1);
+    const int start = qMax(0, m_findPage);
+    search(start, m_findItem + 1, -1);
+    if (foundPage < 0 && !cancelled)
+        search(0, 0, start);
+    box.reset();
     if (foundPage < 0)
         return false;
     m_findPage = foundPage;
@@ -299,9 +318,20 @@ ExportProgress ReportPreview::progressBox(const QString& caption, std::unique_pt
     box->setWindowModality(Qt::WindowModal);
     box->setMinimumDuration(300);
     QProgressDialog* shown = box.get();
-    return [this, shown](int done, int total) {
-        shown->setMaximum(total);
-        shown->setValue(done);
+    QElapsedTimer started;
+    started.start();
+    return [this, shown, caption, started](int done, int total) {
+        if (total > 0) {
+            shown->setMaximum(total);
+            shown->setValue(done);
+        } else {
+            // How far is not known (a report not yet laid out to its end): a moving bar and the
+            // page reached.
+            shown->setMaximum(0);
+            shown->setLabelText(caption + u'\n' + tr("Page %1").arg(done));
+            if (!shown->isVisible() && started.elapsed() >= shown->minimumDuration())
+                shown->show();
+        }
         QCoreApplication::processEvents();
         return !shown->wasCanceled() && !m_cancelExport;
     };

@@ -77,6 +77,7 @@ private slots:
     void cancelLeavesNoPartialFile_data();
     void cancelLeavesNoPartialFile();
     void previewExportCanBeCancelled();
+    void findAndLastPageOnALongReport();
     void closingThePreviewFreesTheRun();
     void csvHoldsGroupLinesWithTheirTotals();
     void headlessCommandWritesCsv();
@@ -279,6 +280,36 @@ void TestReportPages::previewExportCanBeCancelled()
     QVERIFY(!preview->exportPdf(path));
     QVERIFY(!QFile::exists(path));
     QVERIFY(preview->exportCsv(m_folder.filePath("preview.csv")));
+}
+
+// A hit near the start is found without laying the report out to its end; going to the last
+// page, or searching for what is not there, can be cancelled and leaves the page shown.
+void TestReportPages::findAndLastPageOnALongReport()
+{
+    m_installation->db().execInTransaction({accountLines(1101, 20000, 0)});
+    ReportEngine* engine = run(writeFile(m_folder.filePath("long.rpt"), LongTemplate), {}, {}, true);
+    ReportPreview* preview = engine->preview();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QVERIFY(preview->findText(QStringLiteral("line 120")));
+    const int hit = preview->currentPage();
+    QVERIFY(hit > 0);
+    QVERIFY(!engine->document()->isComplete());
+
+    const auto cancelSoon = [preview] {
+        QTimer::singleShot(50, preview, [preview] {
+            if (auto* box = preview->findChild<QProgressDialog*>("ExportProgress"))
+                box->cancel();
+            else
+                preview->cancelExport();
+        });
+    };
+    cancelSoon();
+    preview->lastPage();
+    QCOMPARE(preview->currentPage(), hit);
+    QVERIFY(!engine->document()->isComplete());
+    cancelSoon();
+    QVERIFY(!preview->findText(QStringLiteral("Nowhere at all")));
+    QCOMPARE(preview->currentPage(), hit);
 }
 
 void TestReportPages::closingThePreviewFreesTheRun()
