@@ -180,6 +180,10 @@ void Layouter::readRow(const QVariantList& row)
         addInto(m_state.printedTotals, m_rowTerms);
         return;
     }
+    // A line its band hides (a statement's lines before the period) costs no more than reading it.
+    if (!report.detail.visible.isEmpty()
+        && !report.detail.visible.isTrue(BandScope(m_plan, row, &m_state.runningTotals, &m_state.runningTotals, &m_state.declared)))
+        return;
     std::shared_ptr<DrillTarget> drill;
     if (m_plan.options().drillData) {
         drill = std::make_shared<DrillTarget>();
