@@ -67,6 +67,8 @@ const Run ShippedStatement{QStringLiteral("../templates/RepsE1/QorAccRepSOAcc.rp
                            QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/06/30' and {vwQorAccTransHedDet.acd_L1} = 1101 and "
                                           "{vwQorAccTransHedDet.acd_L2} = 1"),
                            {{"frDate", "2019/01/01"}, {"toDate", "2019/06/30"}}};
+// The detailed journal listing as shipped (a voucher a page) over the whole book.
+const Run ShippedJournalWhole{QStringLiteral("../templates/RepsE1/QorAccJV.rpt"), QString(), {}};
 const Run ShippedJournalMonth{QStringLiteral("../templates/RepsE1/QorAccJV.rpt"),
                               QStringLiteral("{vwQorAccTransHedDet.ach_dat} >= '2018/03/01' and {vwQorAccTransHedDet.ach_dat} <= '2018/03/31'"),
                               {}};
@@ -147,6 +149,9 @@ BENCHMARK(shippedStatementFirstPage)->Unit(benchmark::kMillisecond);
 
 void shippedJournalOfAMonthFirstPage(benchmark::State& state) { firstPage(state, ShippedJournalMonth); }
 BENCHMARK(shippedJournalOfAMonthFirstPage)->Unit(benchmark::kMillisecond);
+
+void shippedJournalOfTheBookFirstPage(benchmark::State& state) { firstPage(state, ShippedJournalWhole); }
+BENCHMARK(shippedJournalOfTheBookFirstPage)->Unit(benchmark::kMillisecond);
 
 void listingFirstPage(benchmark::State& state) { firstPage(state, Listing); }
 BENCHMARK(listingFirstPage)->Unit(benchmark::kMillisecond);
