@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "Messages.h"
+#include "Schema.h"
 #include "UZNPDataModule.h"
 
 #include <QCloseEvent>
@@ -194,6 +195,20 @@ QMenuBar* TFQorAccMain::buildMenuBar(bool arabic)
     return bar;
 }
 
+namespace {
+
+// A book made by an earlier version gets what this one adds; a book that cannot be reached is
+// said by the first window that reads it, as before.
+void upgradeBook(Connection& connection)
+{
+    try {
+        upgradeDatabase(connection);
+    } catch (const StoreError&) {
+    }
+}
+
+} // namespace
+
 bool TFQorAccMain::FormShow()
 {
     if (!loadGlobalSettings()) {
@@ -201,8 +216,10 @@ bool TFQorAccMain::FormShow()
         return false;
     }
     applyLanguage(EnglishLanguage);
-    if (ZNPDataModule)
+    if (ZNPDataModule) {
         ZNPDataModule->setConnectionText(ConnectionText);
+        upgradeBook(ZNPDataModule->ADOConnectionGen1);
+    }
     return true;
 }
 

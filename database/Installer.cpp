@@ -103,6 +103,14 @@ void checkExistingDatabase(const QString& path)
         throw InstallError(QStringLiteral("The existing database %1 holds no Qor Accounts tables").arg(path) + advice);
 }
 
+// A book kept from an earlier installation gets what this version adds to the schema.
+void upgradeKeptDatabase(const QString& path)
+{
+    Connection connection(QStringLiteral("installer-upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    connection.setConnectionText(QStringLiteral("Data Source=") + path);
+    upgradeDatabase(connection);
+}
+
 } // namespace
 
 QStringList installationFolders()
@@ -125,6 +133,7 @@ InstallReport layOutInstallation(const QString& folder, bool demo)
     const QString database = report.folder + QStringLiteral("Data/") + QLatin1String(DatabaseFileName);
     if (QFileInfo::exists(database)) {
         checkExistingDatabase(database);
+        upgradeKeptDatabase(database);
     } else {
         createDatabaseFile(database, demo);
         report.createdDatabase = true;

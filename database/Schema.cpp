@@ -3,6 +3,8 @@
 #include "SqlLiteral.h"
 #include "Store.h"
 
+#include <QRegularExpression>
+
 #include <initializer_list>
 
 namespace {
@@ -295,4 +297,58 @@ QStringList schemaStatements()
 void createDatabase(Connection& connection)
 {
     connection.execInTransaction(schemaStatements() + fixedRows());
+}
+
+namespace {
+
+bool hasObject(Connection& connection, const char* name)
+{
+    return connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ") + sql::text(QLatin1String(name)))
+               .toLongLong()
+           > 0;
+}
+
+// The day totals of the lines already in the book, as the triggers would have kept them.
+QString fillDayTotals()
+{
+    const QString amount = QStringLiteral("SUM(CAST(round(ifnull(d.%1, 0) * 10000) AS INTEGER))");
+    return QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"
+                          " SELECT d.acd_L1, d.acd_L2, d.acd_L3, d.acd_L4, h.ach_brn, h.ach_dat, %1, %2, COUNT(*)"
+                          " FROM QorAccTransHed h JOIN QorAccTransDet d"
+                          " ON d.acd_brn = h.ach_brn AND d.acd_typ = h.ach_typ AND d.acd_num = h.ach_num"
+                          " GROUP BY d.acd_L1, d.acd_L2, d.acd_L3, d.acd_L4, h.ach_brn, h.ach_dat")
+        .arg(amount.arg(QStringLiteral("acd_dr")), amount.arg(QStringLiteral("acd_cr")));
+}
+
+} // namespace
+
+void upgradeDatabase(Connection& connection)
+{
+    // Only what is missing takes the write lock: an up-to-date book opens without waiting for
+    // another copy's save.
+    static const QRegularExpression indexName(QStringLiteral("INDEX (\\w+) ON"));
+    for (QString statement : indexes()) {
+        const QString name = indexName.match(statement).captured(1);
+        try {
+            if (hasObject(connection, qPrintable(name)))
+                continue;
+            statement.replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "));
+            connection.exec(statement);
+        } catch (const StoreError&) {
+            // Left for a later start: the rows it would index break its rule, or the book is busy.
+        }
+    }
+    try {
+        if (hasObject(connection, "QorAccDayBal"))
+            return;
+        Transaction transaction(connection);
+        if (!hasObject(connection, "QorAccDayBal")) {
+            for (const QString& statement : dayTotals())
+                connection.exec(statement);
+            connection.exec(fillDayTotals());
+        }
+        transaction.commit();
+    } catch (const StoreError&) {
+        // The reports read the lines until a later start succeeds.
+    }
 }

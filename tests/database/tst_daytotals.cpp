@@ -1,5 +1,6 @@
 // The totals per account, branch and day that the database keeps beside the voucher lines:
 // after any order of writes they hold exactly what summing the lines view gives.
+#include "Schema.h"
 #include "Store.h"
 #include "TestInstallation.h"
 
@@ -64,6 +65,8 @@ class TestDayTotals : public QObject {
 private slots:
     void totalsFollowEveryWrite_data();
     void totalsFollowEveryWrite();
+    void anOlderBookIsBroughtUpToDate_data();
+    void anOlderBookIsBroughtUpToDate();
 };
 
 void TestDayTotals::totalsFollowEveryWrite_data()
@@ -121,6 +124,44 @@ void TestDayTotals::totalsFollowEveryWrite()
         db.execInTransaction(write.split(u';', Qt::SkipEmptyParts));
     QCOMPARE(fromTotals(db), expected);
     QCOMPARE(fromLines(db), expected);
+}
+
+void TestDayTotals::anOlderBookIsBroughtUpToDate_data()
+{
+    QTest::addColumn<bool>("serialsTwice");   // stored before serials were kept unique
+    QTest::newRow("a sound book") << false;
+    QTest::newRow("a book with a serial stored twice") << true;
+}
+
+// A book made before the day totals and the later indexes: the upgrade adds them, fills the
+// totals from the lines already there, and a second run changes nothing. A unique index its
+// rows break is left out; the rest is still done.
+void TestDayTotals::anOlderBookIsBroughtUpToDate()
+{
+    QFETCH(bool, serialsTwice);
+    TestInstallation installation;
+    Connection& db = installation.db();
+    db.execInTransaction({"DROP VIEW vwQorAccDayTotals", "DROP TRIGGER trDetAdded", "DROP TRIGGER trDetRemoved",
+                          "DROP TRIGGER trDetChanged", "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
+                          "DROP TRIGGER trHedChanged", "DROP TABLE QorAccDayBal", "DROP INDEX ixHedSrl",
+                          "DROP INDEX ixDetLevels"});
+    db.execInTransaction({header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
+                          header(1, 1, 2, "2026/03/02"), line(1, 1, 2, 1, 1101, "3", "0"), line(1, 1, 2, 2, 3101, "0", "3")});
+    if (serialsTwice)
+        db.exec("update QorAccTransHed set ach_srl = 5");
+    const QStringList expected = fromLines(db);
+
+    upgradeDatabase(db);
+    upgradeDatabase(db);
+    QCOMPARE(fromTotals(db), expected);
+    const auto exists = [&db](const char* name) {
+        return db.scalar(QStringLiteral("select count(*) from sqlite_master where name = '%1'").arg(QLatin1String(name))).toInt() == 1;
+    };
+    QVERIFY(exists("ixDetLevels"));
+    QCOMPARE(exists("ixHedSrl"), !serialsTwice);
+    // The totals are kept from now on.
+    db.execInTransaction({header(1, 1, 9, "2026/03/01"), line(1, 1, 9, 1, 1101, "1", "0")});
+    QCOMPARE(fromTotals(db), fromLines(db));
 }
 
 QTEST_MAIN(TestDayTotals)
