@@ -30,12 +30,11 @@ QString fieldValue(const DrillDetailEvent& event, const char* column)
 // The first of `columns` the click lacks, said with the clicked report's template; false when
 // one is missing.
 bool fieldsPresent(ReportWindow& window, const ReportEngine& clicked, const DrillDetailEvent& event,
-                   std::initializer_list<std::pair<const char*, const char*>> columns, bool quiet)
+                   std::initializer_list<std::pair<const char*, const char*>> columns)
 {
     for (const auto& [column, missing] : columns) {
         if (fieldValue(event, column).isNull()) {
-            if (!quiet)
-                messages().information(&window, QLatin1String(missing) + clicked.reportName());
+            messages().information(&window, QLatin1String(missing) + clicked.reportName());
             return false;
         }
     }
@@ -134,8 +133,7 @@ void ReportWindow::drillDetail(int instance, const ReportEngine& engine, const D
         if (!fieldsPresent(*this, engine, event,
                            {{"ach_brn", "Branch not found in "},
                             {"ach_typ", "Voucher Type not found in "},
-                            {"ach_num", "Voucher Number not found in "}},
-                           false))
+                            {"ach_num", "Voucher Number not found in "}}))
             return;
         ReportRequest request = nextRequest(*this, instance, QStringLiteral("QorAccJV.rpt"));
         request.formula = drill::voucherClauses(fieldValue(event, "ach_brn"), fieldValue(event, "ach_typ"),
