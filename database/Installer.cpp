@@ -59,6 +59,16 @@ void removeDatabaseFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// What an install that died half way left beside the book: never a book, always safe to take away.
+void removeInterruptedBuilds(const QString& path)
+{
+    const QFileInfo book(path);
+    const QStringList leftovers =
+        book.dir().entryList({book.fileName() + QStringLiteral(".*.new"), book.fileName() + QStringLiteral(".*.new-*")}, QDir::Files);
+    for (const QString& leftover : leftovers)
+        QFile::remove(book.dir().filePath(leftover));
+}
+
 // The database is built under a name of its own in the same folder and moved into place only
 // once it is complete, so an install that dies half way never leaves a book that looks kept.
 void createDatabaseFile(const QString& path, bool demo)
@@ -131,6 +141,7 @@ InstallReport layOutInstallation(const QString& folder, bool demo)
     }
     copyShippedTemplates(report.folder);
     const QString database = report.folder + QStringLiteral("Data/") + QLatin1String(DatabaseFileName);
+    removeInterruptedBuilds(database);
     if (QFileInfo::exists(database)) {
         checkExistingDatabase(database);
         upgradeKeptDatabase(database);

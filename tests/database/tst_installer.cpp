@@ -44,6 +44,7 @@ private slots:
     void foreignFileIsRefusedAndLeftAlone_data();
     void foreignFileIsRefusedAndLeftAlone();
     void ourDatabaseIsKept();
+    void interruptedBuildsAreTakenAway();
 };
 
 void TestInstaller::databaseAppearsOnlyWhenComplete()
@@ -110,6 +111,21 @@ void TestInstaller::foreignFileIsRefusedAndLeftAlone()
     }
     QCOMPARE(contentOf(database), before);
     QCOMPARE(QDir(folder + QStringLiteral("/Data")).entryList(QDir::Files), QStringList{QLatin1String(DatabaseFileName)});
+}
+
+void TestInstaller::interruptedBuildsAreTakenAway()
+{
+    QTemporaryDir root;
+    const QString data = root.filePath(QStringLiteral("install/Data"));
+    QVERIFY(QDir().mkpath(data));
+    const QString book = QLatin1String(DatabaseFileName);
+    const QStringList leftovers{book + ".1f2e.new", book + ".1f2e.new-wal", book + ".77aa.new-journal"};
+    for (const QString& name : leftovers + QStringList{"notes.new"}) {
+        QFile file(data + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(layOutInstallation(root.filePath(QStringLiteral("install")), false).createdDatabase);
+    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name), (QStringList{book, "notes.new"}));
 }
 
 void TestInstaller::ourDatabaseIsKept()
