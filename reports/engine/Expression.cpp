@@ -574,3 +574,22 @@ QString withoutIsolates(QString text)
     text.remove(IsolateEnd);
     return text;
 }
+
+bool paragraphRightToLeft(const QString& text, bool otherwise)
+{
+    int isolated = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068) {   // LRI, RLI, FSI
+            ++isolated;
+        } else if (c == IsolateEnd) {
+            isolated = qMax(0, isolated - 1);
+        } else if (isolated == 0) {
+            const QChar::Direction direction = c.direction();
+            if (direction == QChar::DirL)
+                return false;
+            if (direction == QChar::DirR || direction == QChar::DirAL)
+                return true;
+        }
+    }
+    return otherwise;
+}

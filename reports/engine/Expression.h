@@ -92,6 +92,9 @@ private:
 inline constexpr QChar IsolateStart = QChar(0x2068);   // first strong isolate
 inline constexpr QChar IsolateEnd = QChar(0x2069);     // pop directional isolate
 QString withoutIsolates(QString text);
+// The direction a paragraph reads in: that of its own first strong letter (values put into it
+// are isolated and do not count), else `otherwise` (a date or an amount alone).
+bool paragraphRightToLeft(const QString& text, bool otherwise);
 
 // A value as the report shows it by default (whole numbers as plain digits).
 QString plainText(const QVariant& value);

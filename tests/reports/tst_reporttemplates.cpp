@@ -52,6 +52,8 @@ private slots:
     void voucherPrintsOnePagePerVoucher();
     void letterParagraphWrapsWithItsFields();
     void arabicTextKeepsTheAccountNumberInOrder();
+    void paragraphReadsInItsTextsDirection_data();
+    void paragraphReadsInItsTextsDirection();
     void amountsAreNeverCut();
 
 private:
@@ -370,6 +372,28 @@ void TestReportTemplates::letterParagraphWrapsWithItsFields()
              qPrintable(paragraph->text));
     QVERIFY2(paragraph->rect.height() > 3 * 10, "the paragraph runs over several lines");
     QVERIFY(paragraph->align.testFlag(Qt::AlignJustify));
+}
+
+void TestReportTemplates::paragraphReadsInItsTextsDirection_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("reportRightToLeft");
+    QTest::addColumn<bool>("rightToLeft");
+    const auto isolated = [](const char* value) { return IsolateStart + QString::fromUtf8(value) + IsolateEnd; };
+    QTest::newRow("an Arabic note in an English report") << QString::fromUtf8("فاتورة 1042 للعميل") << false << true;
+    QTest::newRow("an English note in an Arabic report") << "Rent for March, paid in cash" << true << false;
+    QTest::newRow("an Arabic name put into English text") << "Dear " + isolated("شركة النور") + ", please" << true << false;
+    QTest::newRow("a value first, then Arabic") << isolated("3101-1-0-0") + QString::fromUtf8(" رقم الحساب") << false << true;
+    QTest::newRow("an amount alone, Arabic report") << "-37,500.00" << true << true;
+    QTest::newRow("an amount alone, English report") << "-37,500.00" << false << false;
+}
+
+void TestReportTemplates::paragraphReadsInItsTextsDirection()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, reportRightToLeft);
+    QFETCH(bool, rightToLeft);
+    QCOMPARE(paragraphRightToLeft(text, reportRightToLeft), rightToLeft);
 }
 
 // The account number inside Arabic text is isolated, so it reads left to right as typed
