@@ -179,10 +179,14 @@ QString ReportQuery::groupOrder() const
     return terms.join(QStringLiteral(", "));
 }
 
-// The rows' columns a summed select reads: what it shows and what its sums read.
+// The rows' columns a summed select reads: what it shows, what its sums read, and the computed
+// columns its formula names.
 QStringList ReportQuery::summedColumns(int depth, bool everyField) const
 {
     QStringList names = shownColumns(depth, everyField);
+    for (const ComputedColumn& computed : m_report.computed)
+        if (mentions(m_formulaText, computed.name))
+            addOnce(names, computed.name);
     for (const SumTerm& term : m_terms)
         for (const auto& node : {term.value, term.condition})
             if (node)

@@ -98,6 +98,8 @@ void TestReportTotals::totalsReadOnlyWhenTheyAddUp_data()
     QTest::newRow("balance brought forward and lines counted")
         << "account" << "sum(acd_dr if ach_dat < frDate) - sum(acd_cr if ach_dat < frDate) + count()" << false << toSeptember << true;
     QTest::newRow("headings over shown lines") << "account" << movement << true << toSeptember << true;
+    QTest::newRow("a formula on a computed column")
+        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.account} like '11*'" << true;
     QTest::newRow("each line's size") << "acd_L1" << "sum(abs(acd_dr - acd_cr))" << false << toSeptember << false;
     QTest::newRow("a condition on an amount") << "acd_L1" << "sum(acd_dr if acd_cr = 0)" << false << toSeptember << false;
     QTest::newRow("a formula on the voucher type")
