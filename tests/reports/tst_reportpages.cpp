@@ -3,6 +3,7 @@
 // leave no partial file; CSV; searchable PDF text.
 #include "EngineError.h"
 #include "Globals.h"
+#include "MessageRecorder.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
 #include "ReportExport.h"
@@ -12,6 +13,7 @@
 #include "TestInstallation.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -78,6 +80,7 @@ private slots:
     void cancelLeavesNoPartialFile();
     void previewExportCanBeCancelled();
     void findAndLastPageOnALongReport();
+    void aCancelledFindSaysNothing();
     void closingThePreviewFreesTheRun();
     void csvHoldsGroupLinesWithTheirTotals();
     void headlessCommandWritesCsv();
@@ -310,6 +313,27 @@ void TestReportPages::findAndLastPageOnALongReport()
     cancelSoon();
     QVERIFY(!preview->findText(QStringLiteral("Nowhere at all")));
     QCOMPARE(preview->currentPage(), hit);
+}
+
+// The user stops a search part way: the text may well be further on, so the preview must not
+// say it is not there.
+void TestReportPages::aCancelledFindSaysNothing()
+{
+    m_installation->db().execInTransaction({accountLines(1101, 20000, 0)});
+    ReportEngine* engine = run(writeFile(m_folder.filePath("long.rpt"), LongTemplate), {}, {}, true);
+    ReportPreview* preview = engine->preview();
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    MessageRecorder messages;
+    auto* findEdit = preview->findChild<QLineEdit*>(QStringLiteral("SearchText"));
+    QVERIFY(findEdit);
+    findEdit->setText(QStringLiteral("Nowhere at all"));
+    QTimer::singleShot(50, preview, [preview] {
+        if (auto* box = preview->findChild<QProgressDialog*>("ExportProgress"))
+            box->cancel();
+    });
+    QTest::keyClick(findEdit, Qt::Key_Return);
+    QVERIFY(!engine->document()->isComplete());   // stopped before the end
+    QCOMPARE(messages.texts(), QStringList());
 }
 
 void TestReportPages::closingThePreviewFreesTheRun()
