@@ -138,7 +138,8 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     m_findEdit->setMaximumWidth(180);
     QAction* findBox = bar->addWidget(m_findEdit);
     const auto find = [this] {
-        if (!findText(m_findEdit->text()))
+        // A search the user stopped says nothing: the text may yet be further on.
+        if (!findText(m_findEdit->text()) && !m_findCancelled)
             reportNotice(this, tr("Text not found"));
     };
     QAction* findButton = add(tr("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("SearchBtn"), find);
@@ -301,6 +302,7 @@ bool ReportPreview::findText(const QString& text)
     if (foundPage < 0 && !cancelled)
         search(0, 0, start);
     box.reset();
+    m_findCancelled = cancelled;
     if (foundPage < 0)
         return false;
     m_findPage = foundPage;

@@ -57,6 +57,7 @@ public:
     void setZoomPercent(int percent);      // 0: page width
     double zoom() const { return m_zoom; }
     bool findText(const QString& text);    // from the page after the current hit; true when found
+    bool findCancelled() const { return m_findCancelled; }   // the last findText was stopped by Cancel
     // Whole files or none; false when the user pressed Cancel (or cancelExport was called).
     bool exportPdf(const QString& path);
     bool exportCsv(const QString& path);
@@ -95,5 +96,6 @@ private:
     bool m_pageWidth = true;
     int m_findPage = 0;
     int m_findItem = -1;
+    bool m_findCancelled = false;         // the last search was stopped before its end
     bool m_cancelExport = false;
 };

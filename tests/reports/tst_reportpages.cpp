@@ -332,7 +332,7 @@ void TestReportPages::aCancelledFindSaysNothing()
             box->cancel();
     });
     QTest::keyClick(findEdit, Qt::Key_Return);
-    QVERIFY(!engine->document()->isComplete());   // stopped before the end
+    QVERIFY(preview->findCancelled());   // stopped before the end
     QCOMPARE(messages.texts(), QStringList());
 }
 
