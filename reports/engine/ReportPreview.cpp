@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -86,11 +87,49 @@ void ReportPageView::mousePressEvent(QMouseEvent* event)
 
 // ---------------------------------------------------------------- the window
 
+// The preview speaks its report's language: an Arabic report's preview has Arabic buttons and
+// boxes and reads right to left.
+QString ReportPreview::say(const char* english) const
+{
+    static const QHash<QString, QString> arabic{
+        {QStringLiteral("First"), QString::fromUtf8("الأولى")},
+        {QStringLiteral("Previous"), QString::fromUtf8("السابقة")},
+        {QStringLiteral("Next"), QString::fromUtf8("التالية")},
+        {QStringLiteral("Last"), QString::fromUtf8("الأخيرة")},
+        {QStringLiteral("Page Width"), QString::fromUtf8("عرض الصفحة")},
+        {QStringLiteral("Print"), QString::fromUtf8("طباعة")},
+        {QStringLiteral("Print Setup"), QString::fromUtf8("إعداد الطباعة")},
+        {QStringLiteral("Export PDF"), QString::fromUtf8("تصدير PDF")},
+        {QStringLiteral("Export to PDF"), QString::fromUtf8("تصدير إلى PDF")},
+        {QStringLiteral("PDF files (*.pdf)"), QString::fromUtf8("ملفات PDF (*.pdf)")},
+        {QStringLiteral("Export CSV"), QString::fromUtf8("تصدير CSV")},
+        {QStringLiteral("Export to CSV"), QString::fromUtf8("تصدير إلى CSV")},
+        {QStringLiteral("CSV files (*.csv)"), QString::fromUtf8("ملفات CSV (*.csv)")},
+        {QStringLiteral("Find text"), QString::fromUtf8("نص البحث")},
+        {QStringLiteral("Text not found"), QString::fromUtf8("النص غير موجود")},
+        {QStringLiteral("Find"), QString::fromUtf8("بحث")},
+        {QStringLiteral("Close"), QString::fromUtf8("إغلاق")},
+        {QStringLiteral("Page %1 of %2"), QString::fromUtf8("صفحة %1 من %2")},
+        {QStringLiteral("Page %1 of %2+"), QString::fromUtf8("صفحة %1 من %2+")},
+        {QStringLiteral("Page %1"), QString::fromUtf8("صفحة %1")},
+        {QStringLiteral("Going to the last page..."), QString::fromUtf8("الانتقال إلى الصفحة الأخيرة...")},
+        {QStringLiteral("Searching..."), QString::fromUtf8("جار البحث...")},
+        {QStringLiteral("Cancel"), QString::fromUtf8("إلغاء")},
+        {QStringLiteral("Writing the PDF file..."), QString::fromUtf8("جار كتابة ملف PDF...")},
+        {QStringLiteral("Writing the CSV file..."), QString::fromUtf8("جار كتابة ملف CSV...")},
+        {QStringLiteral("Printing..."), QString::fromUtf8("جار الطباعة...")},
+    };
+    const QString text = QString::fromUtf8(english);
+    return m_arabic ? arabic.value(text, text) : text;
+}
+
 ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     : QWidget(owner, Qt::Window), m_engine(engine), m_document(engine->document())
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_arabic = m_document->reportTemplate().rightToLeft;
+    setLayoutDirection(m_arabic ? Qt::RightToLeft : Qt::LeftToRight);
     setWindowTitle(m_document->reportTemplate().title + QStringLiteral(" - ") + engine->reportName());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,53 +140,61 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
         action->setObjectName(name);
         return action;
     };
-    add(tr("First"), QStyle::SP_MediaSkipBackward, QStringLiteral("FirstPage"), [this] { firstPage(); });
-    add(tr("Previous"), QStyle::SP_MediaSeekBackward, QStringLiteral("PreviousPage"), [this] { previousPage(); });
+    // Arrows point the way the pages turn: towards the start is to the right in Arabic.
+    const auto arrow = [this](QStyle::StandardPixmap leftToRight, QStyle::StandardPixmap rightToLeft) {
+        return m_arabic ? rightToLeft : leftToRight;
+    };
+    add(say("First"), arrow(QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSkipForward), QStringLiteral("FirstPage"),
+        [this] { firstPage(); });
+    add(say("Previous"), arrow(QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward), QStringLiteral("PreviousPage"),
+        [this] { previousPage(); });
     m_pageLabel = new QLabel(this);
     m_pageLabel->setMinimumWidth(110);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_pageLabel);
-    add(tr("Next"), QStyle::SP_MediaSeekForward, QStringLiteral("NextPage"), [this] { nextPage(); });
-    add(tr("Last"), QStyle::SP_MediaSkipForward, QStringLiteral("LastPage"), [this] { lastPage(); });
+    add(say("Next"), arrow(QStyle::SP_MediaSeekForward, QStyle::SP_MediaSeekBackward), QStringLiteral("NextPage"),
+        [this] { nextPage(); });
+    add(say("Last"), arrow(QStyle::SP_MediaSkipForward, QStyle::SP_MediaSkipBackward), QStringLiteral("LastPage"),
+        [this] { lastPage(); });
     bar->addSeparator();
     m_zoomBox = new QComboBox(this);
-    m_zoomBox->addItem(tr("Page Width"), 0);
+    m_zoomBox->addItem(say("Page Width"), 0);
     for (int percent : {50, 75, 100, 125, 150, 200})
         m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent);
     connect(m_zoomBox, &QComboBox::activated, this, [this](int index) { setZoomPercent(m_zoomBox->itemData(index).toInt()); });
     bar->addWidget(m_zoomBox);
     bar->addSeparator();
-    add(tr("Print"), QStyle::SP_DialogSaveButton, QStringLiteral("PrintButton"), [this] { guardedInPreview(this, [this] { print(); }); });
-    QAction* setup = add(tr("Print Setup"), QStyle::SP_FileDialogDetailedView, QStringLiteral("PrintSetupBtn"),
+    add(say("Print"), QStyle::SP_DialogSaveButton, QStringLiteral("PrintButton"), [this] { guardedInPreview(this, [this] { print(); }); });
+    QAction* setup = add(say("Print Setup"), QStyle::SP_FileDialogDetailedView, QStringLiteral("PrintSetupBtn"),
                          [this] { printSetup(); });
     setup->setVisible(engine->printSetupButton());
-    add(tr("Export PDF"), QStyle::SP_DriveFDIcon, QStringLiteral("ExportPdf"), [this] {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Export to PDF"), QString(), tr("PDF files (*.pdf)"));
+    add(say("Export PDF"), QStyle::SP_DriveFDIcon, QStringLiteral("ExportPdf"), [this] {
+        const QString path = QFileDialog::getSaveFileName(this, say("Export to PDF"), QString(), say("PDF files (*.pdf)"));
         if (!path.isEmpty())
             guardedInPreview(this, [&] { exportPdf(path); });
     });
-    add(tr("Export CSV"), QStyle::SP_FileIcon, QStringLiteral("ExportCsv"), [this] {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Export to CSV"), QString(), tr("CSV files (*.csv)"));
+    add(say("Export CSV"), QStyle::SP_FileIcon, QStringLiteral("ExportCsv"), [this] {
+        const QString path = QFileDialog::getSaveFileName(this, say("Export to CSV"), QString(), say("CSV files (*.csv)"));
         if (!path.isEmpty())
             guardedInPreview(this, [&] { exportCsv(path); });
     });
     bar->addSeparator();
     m_findEdit = new QLineEdit(this);
     m_findEdit->setObjectName(QStringLiteral("SearchText"));
-    m_findEdit->setPlaceholderText(tr("Find text"));
+    m_findEdit->setPlaceholderText(say("Find text"));
     m_findEdit->setMaximumWidth(180);
     QAction* findBox = bar->addWidget(m_findEdit);
     const auto find = [this] {
         // A search the user stopped says nothing: the text may yet be further on.
         if (!findText(m_findEdit->text()) && !m_findCancelled)
-            reportNotice(this, tr("Text not found"));
+            reportNotice(this, say("Text not found"));
     };
-    QAction* findButton = add(tr("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("SearchBtn"), find);
+    QAction* findButton = add(say("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("SearchBtn"), find);
     findBox->setVisible(engine->searchButton());
     findButton->setVisible(engine->searchButton());
     connect(m_findEdit, &QLineEdit::returnPressed, this, find);
     bar->addSeparator();
-    add(tr("Close"), QStyle::SP_DialogCloseButton, QStringLiteral("CancelBtn"), [this] { close(); })
+    add(say("Close"), QStyle::SP_DialogCloseButton, QStringLiteral("CancelBtn"), [this] { close(); })
         ->setVisible(engine->cancelButton());
     layout->addWidget(bar);
 
@@ -206,7 +253,7 @@ QString ReportPreview::pageLabelText() const
     if (!m_document)
         return {};
     const int total = m_document->totalPagesIfKnown();
-    return total > 0 ? tr("Page %1 of %2").arg(m_page + 1).arg(total) : tr("Page %1 of %2+").arg(m_page + 1).arg(m_document->availablePages());
+    return total > 0 ? say("Page %1 of %2").arg(m_page + 1).arg(total) : say("Page %1 of %2+").arg(m_page + 1).arg(m_document->availablePages());
 }
 
 void ReportPreview::refresh()
@@ -238,7 +285,7 @@ void ReportPreview::lastPage()
         return;
     std::unique_ptr<QProgressDialog> box;
     m_cancelExport = false;
-    const ExportProgress going = progressBox(tr("Going to the last page..."), box);
+    const ExportProgress going = progressBox(say("Going to the last page..."), box);
     while (!m_document->isComplete()) {
         m_document->layoutSome(2000);
         if (!going(m_document->availablePages(), 0))
@@ -278,7 +325,7 @@ bool ReportPreview::findText(const QString& text)
         return false;
     std::unique_ptr<QProgressDialog> box;
     m_cancelExport = false;
-    const ExportProgress going = progressBox(tr("Searching..."), box);
+    const ExportProgress going = progressBox(say("Searching..."), box);
     int foundPage = -1, foundItem = -1;
     bool cancelled = false;
     // From `first` (its items after `firstItem`) to `last`, or to the end when `last` is -1.
@@ -315,7 +362,7 @@ bool ReportPreview::findText(const QString& text)
 // A modal progress box with Cancel: the window stays drawn while the pages are written.
 ExportProgress ReportPreview::progressBox(const QString& caption, std::unique_ptr<QProgressDialog>& box)
 {
-    box = std::make_unique<QProgressDialog>(caption, tr("Cancel"), 0, 0, this);
+    box = std::make_unique<QProgressDialog>(caption, say("Cancel"), 0, 0, this);
     box->setObjectName(QStringLiteral("ExportProgress"));
     box->setWindowModality(Qt::WindowModal);
     box->setMinimumDuration(300);
@@ -330,7 +377,7 @@ ExportProgress ReportPreview::progressBox(const QString& caption, std::unique_pt
             // How far is not known (a report not yet laid out to its end): a moving bar and the
             // page reached.
             shown->setMaximum(0);
-            shown->setLabelText(caption + u'\n' + tr("Page %1").arg(done));
+            shown->setLabelText(caption + u'\n' + say("Page %1").arg(done));
             if (!shown->isVisible() && started.elapsed() >= shown->minimumDuration())
                 shown->show();
         }
@@ -345,7 +392,7 @@ bool ReportPreview::exportPdf(const QString& path)
         return false;
     std::unique_ptr<QProgressDialog> box;
     m_cancelExport = false;
-    const bool written = writePdf(*m_document, path, progressBox(tr("Writing the PDF file..."), box));
+    const bool written = writePdf(*m_document, path, progressBox(say("Writing the PDF file..."), box));
     refresh();
     return written;
 }
@@ -356,7 +403,7 @@ bool ReportPreview::exportCsv(const QString& path)
         return false;
     std::unique_ptr<QProgressDialog> box;
     m_cancelExport = false;
-    return writeCsv(*m_document, path, progressBox(tr("Writing the CSV file..."), box));
+    return writeCsv(*m_document, path, progressBox(say("Writing the CSV file..."), box));
 }
 
 void ReportPreview::print()
@@ -370,7 +417,7 @@ void ReportPreview::print()
         return;
     std::unique_ptr<QProgressDialog> box;
     m_cancelExport = false;
-    if (!printPages(*m_document, *m_printer, m_printer->resolution(), progressBox(tr("Printing..."), box)))
+    if (!printPages(*m_document, *m_printer, m_printer->resolution(), progressBox(say("Printing..."), box)))
         m_printer->abort();
 }
 

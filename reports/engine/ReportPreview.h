@@ -81,6 +81,7 @@ private:
     void itemClicked(int itemIndex);
     double pageWidthZoom() const;
     ExportProgress progressBox(const QString& caption, std::unique_ptr<QProgressDialog>& box);
+    QString say(const char* english) const;
 
     QPointer<ReportEngine> m_engine;
     ReportDocument* m_document;
@@ -97,5 +98,6 @@ private:
     int m_findPage = 0;
     int m_findItem = -1;
     bool m_findCancelled = false;         // the last search was stopped before its end
+    bool m_arabic = false;                // the report's language, which the preview speaks
     bool m_cancelExport = false;
 };

@@ -18,6 +18,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -50,6 +51,8 @@ private slots:
     void noEventsWithoutWindowEvents();
     void eachRunReplacesItsInstancesPreview();
     void previewPagesOnDemandAndFindsText();
+    void previewSpeaksTheReportsLanguage_data();
+    void previewSpeaksTheReportsLanguage();
     void branchWindowPrintsThroughTheEngine();
     void programHandsInCompanyAndBoxes();
     void shippedTemplatesRunInEveryFolder();
@@ -403,6 +406,32 @@ void TestReportEngine::eachRunReplacesItsInstancesPreview()
     QVERIFY(first->preview() != nullptr && first->reportName().endsWith(QStringLiteral("QorBanks.rpt")));
     QVERIFY(!otherPreview.isNull());
     QVERIFY(otherPreview->isVisible());
+}
+
+void TestReportEngine::previewSpeaksTheReportsLanguage_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QString>("print");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("an English report") << "RepsE1" << Qt::LeftToRight << "Print" << "Page 1 of 1";
+    QTest::newRow("an Arabic report") << "RepsA1" << Qt::RightToLeft << QString::fromUtf8("طباعة") << QString::fromUtf8("صفحة 1 من 1");
+}
+
+void TestReportEngine::previewSpeaksTheReportsLanguage()
+{
+    QFETCH(QString, folder);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QString, print);
+    QFETCH(QString, page);
+    ReportEngine* engine = run(m_installation->folder() + folder + QStringLiteral("/QorBranches.rpt"), QString(), true);
+    engine->execute();
+    ReportPreview* preview = engine->preview();
+    QVERIFY(preview);
+    QCOMPARE(preview->layoutDirection(), direction);
+    QCOMPARE(preview->findChild<QAction*>(QStringLiteral("PrintButton"))->text(), print);
+    const QList<QLabel*> labels = preview->findChildren<QLabel*>();
+    QVERIFY(std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel* label) { return label->text() == page; }));
 }
 
 void TestReportEngine::previewPagesOnDemandAndFindsText()
