@@ -66,9 +66,7 @@ ReportQuery::ReportQuery(QSqlDatabase database, const ReportTemplate& report, co
         throw EngineError(QStringLiteral("%1: the data %2 cannot be read: %3").arg(report.path, report.source, error));
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         m_context.parameters.insert(it.key().toLower(), it.value());
-    m_context.columns = m_lines.columns;
-    for (const ComputedColumn& computed : report.computed)
-        m_context.columns << computed.name;
+    m_context.columns = m_lines.columns + computedNames();
     m_formula = compileFormula(formula, report.source, m_context.columns);
     m_plainFormula = compiledOver(formula, report.source, m_lines.columns);
     QStringList parameterNames;
@@ -98,6 +96,14 @@ SqlPiece ReportQuery::plainSelect(const Source& source, const QStringList& colum
         select.sql += QStringLiteral(" WHERE ") + formula.where;
     select.values += formula.values;
     return select;
+}
+
+QStringList ReportQuery::computedNames() const
+{
+    QStringList names;
+    for (const ComputedColumn& column : m_report.computed)
+        names << column.name;
+    return names;
 }
 
 QList<ComputedColumn> ReportQuery::computedAmong(const QStringList& names) const
@@ -205,19 +211,13 @@ QStringList ReportQuery::totalsKeys() const
     return keys;
 }
 
-std::optional<CompiledFormula> ReportQuery::totalsFormula() const
-{
-    QStringList columns = totalsKeys();
-    for (const ComputedColumn& computed : m_report.computed)
-        columns << computed.name;
-    return compiledOver(m_formulaText, m_report.source, columns);
-}
-
-bool ReportQuery::totalsServe(int depth, bool everyField) const
+// The formula over the totals view when the view gives the same figures as the lines; nothing
+// when the lines must be summed.
+std::optional<CompiledFormula> ReportQuery::totalsServe(int depth, bool everyField) const
 {
     if (!m_totals)
-        return false;
-    const TotalsSpec& spec = m_report.totals;
+        return std::nullopt;
+    const QStringList& summed = m_report.totals.summed;
     const QStringList keys = totalsKeys();
     const QStringList names = summedColumns(depth, everyField);
     const QStringList shown = shownColumns(depth, everyField);
@@ -225,29 +225,28 @@ bool ReportQuery::totalsServe(int depth, bool everyField) const
         if (!m_lines.columns.contains(name, Qt::CaseInsensitive))
             continue;
         if (!m_totals->columns.contains(name, Qt::CaseInsensitive))
-            return false;
-        if (spec.summed.contains(name, Qt::CaseInsensitive) && shown.contains(name, Qt::CaseInsensitive))
-            return false;
+            return std::nullopt;
+        if (summed.contains(name, Qt::CaseInsensitive) && shown.contains(name, Qt::CaseInsensitive))
+            return std::nullopt;
     }
     for (const ComputedColumn& computed : computedAmong(names))
         for (const QString& column : m_lines.columns)
             if (mentions(computed.sql, column) && !keys.contains(column, Qt::CaseInsensitive))
-                return false;
+                return std::nullopt;
     for (const SumTerm& term : m_terms)
-        if (!addsUpOverTotals(term, spec.summed))
-            return false;
-    return totalsFormula().has_value();
+        if (!addsUpOverTotals(term, summed))
+            return std::nullopt;
+    return compiledOver(m_formulaText, m_report.source, keys + computedNames());
 }
 
 std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
 {
-    const bool fromTotals = totalsServe(depth, everyField);
+    const std::optional<CompiledFormula> totalsFormula = totalsServe(depth, everyField);
+    const bool fromTotals = totalsFormula.has_value();
     const Source& source = fromTotals ? *m_totals : m_lines;
     SqlContext context = m_context;
     if (fromTotals) {
-        context.columns = m_totals->columns;
-        for (const ComputedColumn& computed : m_report.computed)
-            context.columns << computed.name;
+        context.columns = m_totals->columns + computedNames();
         context.lineCount = m_report.totals.lines;
     }
     QStringList groups;
@@ -279,7 +278,7 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
             columns << column;
     if (fromTotals)
         addOnce(columns, m_report.totals.lines);
-    const CompiledFormula formula = fromTotals ? *totalsFormula() : m_formula;
+    const CompiledFormula& formula = fromTotals ? *totalsFormula : m_formula;
     const SqlPiece rows = plainSelect(source, columns, computedAmong(names), formula);
     summed.sql = QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3")
                      .arg(items.join(QStringLiteral(", ")), rows.sql, groups.join(QStringLiteral(", ")));

@@ -38,8 +38,8 @@ public:
     // The totals of the headings down to `depth` over shown lines: the group columns and the sums.
     std::optional<SqlPiece> headingTotals(int depth) const { return summed(depth, false); }
     // Whether groupRows() or headingTotals(depth) read the totals view.
-    bool groupRowsFromTotals() const { return totalsServe(int(m_report.groups.size()), true); }
-    bool headingTotalsFromTotals(int depth) const { return totalsServe(depth, false); }
+    bool groupRowsFromTotals() const { return totalsServe(int(m_report.groups.size()), true).has_value(); }
+    bool headingTotalsFromTotals(int depth) const { return totalsServe(depth, false).has_value(); }
 
 private:
     struct Source {
@@ -51,10 +51,10 @@ private:
     QStringList shownColumns(int depth, bool everyField) const;
     QString groupOrder() const;
     QStringList summedColumns(int depth, bool everyField) const;
+    QStringList computedNames() const;
     QList<ComputedColumn> computedAmong(const QStringList& names) const;
     QStringList totalsKeys() const;
-    std::optional<CompiledFormula> totalsFormula() const;
-    bool totalsServe(int depth, bool everyField) const;
+    std::optional<CompiledFormula> totalsServe(int depth, bool everyField) const;
     SqlPiece plainSelect(const Source& source, const QStringList& columns, const QList<ComputedColumn>& computed,
                          const CompiledFormula& formula) const;
 
