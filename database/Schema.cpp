@@ -223,6 +223,12 @@ QStringList fixedRows()
 
 } // namespace
 
+// An amount column as whole ten-thousandths: the day totals add these, so their sums are exact.
+QString tenThousandths(const QString& column)
+{
+    return QStringLiteral("CAST(round(ifnull(%1, 0) * 10000) AS INTEGER)").arg(column);
+}
+
 // The lines' amounts summed per account, branch and day, kept by the database itself on every
 // write of a line or a header, so the account reports add up days instead of joining a million
 // lines to their headers. A line counts while its header exists, exactly as in the lines view,
@@ -239,23 +245,20 @@ QStringList dayTotals()
                               " adb_lines = adb_lines + excluded.adb_lines;")
             .arg(lines, QLatin1String(branch), QLatin1String(date), QLatin1String(sign));
     };
-    const auto amount = [](const char* column) {
-        return QStringLiteral("CAST(round(ifnull(%1, 0) * 10000) AS INTEGER)").arg(QLatin1String(column));
-    };
     // One line (NEW or OLD) under its header, when the header exists.
     const auto line = [&](const char* row) {
         const QString r = QLatin1String(row);
         return QStringLiteral("SELECT %1.acd_L1 AS L1, %1.acd_L2 AS L2, %1.acd_L3 AS L3, %1.acd_L4 AS L4, %2 AS dr, %3 AS cr, 1 AS n,"
                               " h.ach_brn AS brn, h.ach_dat AS dat FROM QorAccTransHed h WHERE h.ach_brn = %1.acd_brn"
                               " AND h.ach_typ = %1.acd_typ AND h.ach_num = %1.acd_num")
-            .arg(r, amount(qPrintable(r + QStringLiteral(".acd_dr"))), amount(qPrintable(r + QStringLiteral(".acd_cr"))));
+            .arg(r, tenThousandths(r + QStringLiteral(".acd_dr")), tenThousandths(r + QStringLiteral(".acd_cr")));
     };
     // Every line of a header (NEW or OLD).
     const auto voucher = [&](const char* row) {
         return QStringLiteral("SELECT acd_L1 AS L1, acd_L2 AS L2, acd_L3 AS L3, acd_L4 AS L4, SUM(%2) AS dr, SUM(%3) AS cr,"
                               " COUNT(*) AS n FROM QorAccTransDet WHERE acd_brn = %1.ach_brn AND acd_typ = %1.ach_typ"
                               " AND acd_num = %1.ach_num GROUP BY acd_L1, acd_L2, acd_L3, acd_L4")
-            .arg(QLatin1String(row), amount("acd_dr"), amount("acd_cr"));
+            .arg(QLatin1String(row), tenThousandths(QStringLiteral("acd_dr")), tenThousandths(QStringLiteral("acd_cr")));
     };
     const QString lineColumns = QStringLiteral("acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
     return {
@@ -301,23 +304,13 @@ void createDatabase(Connection& connection)
 
 namespace {
 
-bool hasObject(Connection& connection, const char* name)
-{
-    return connection.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ") + sql::text(QLatin1String(name)))
-               .toLongLong()
-           > 0;
-}
-
-// The day totals of the lines already in the book, as the triggers would have kept them.
+// The day totals of the lines already in the book, summed from the lines view itself.
 QString fillDayTotals()
 {
-    const QString amount = QStringLiteral("SUM(CAST(round(ifnull(d.%1, 0) * 10000) AS INTEGER))");
     return QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"
-                          " SELECT d.acd_L1, d.acd_L2, d.acd_L3, d.acd_L4, h.ach_brn, h.ach_dat, %1, %2, COUNT(*)"
-                          " FROM QorAccTransHed h JOIN QorAccTransDet d"
-                          " ON d.acd_brn = h.ach_brn AND d.acd_typ = h.ach_typ AND d.acd_num = h.ach_num"
-                          " GROUP BY d.acd_L1, d.acd_L2, d.acd_L3, d.acd_L4, h.ach_brn, h.ach_dat")
-        .arg(amount.arg(QStringLiteral("acd_dr")), amount.arg(QStringLiteral("acd_cr")));
+                          " SELECT acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat, SUM(%1), SUM(%2), COUNT(*)"
+                          " FROM vwQorAccTransHedDet GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat")
+        .arg(tenThousandths(QStringLiteral("acd_dr")), tenThousandths(QStringLiteral("acd_cr")));
 }
 
 } // namespace
@@ -330,7 +323,7 @@ void upgradeDatabase(Connection& connection)
     for (QString statement : indexes()) {
         const QString name = indexName.match(statement).captured(1);
         try {
-            if (hasObject(connection, qPrintable(name)))
+            if (connection.holds(name))
                 continue;
             statement.replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "));
             connection.exec(statement);
@@ -339,10 +332,10 @@ void upgradeDatabase(Connection& connection)
         }
     }
     try {
-        if (hasObject(connection, "QorAccDayBal"))
+        if (connection.holds(QStringLiteral("QorAccDayBal")))
             return;
         Transaction transaction(connection);
-        if (!hasObject(connection, "QorAccDayBal")) {
+        if (!connection.holds(QStringLiteral("QorAccDayBal"))) {
             for (const QString& statement : dayTotals())
                 connection.exec(statement);
             connection.exec(fillDayTotals());

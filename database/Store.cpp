@@ -157,25 +157,31 @@ void Connection::ensureOpen()
     measureOnce(db);
 }
 
-bool Connection::holdsTable(QSqlDatabase& db, const char* table)
+bool Connection::holds(const QString& name)
+{
+    QSqlDatabase db = database();
+    return holdsObject(db, name);
+}
+
+bool Connection::holdsObject(QSqlDatabase& db, const QString& name)
 {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"));
-    query.addBindValue(QString::fromLatin1(table));
+    query.addBindValue(name);
     return query.exec() && query.next() && query.value(0).toInt() > 0;
 }
 
 // Statistics are written into our own books only, never into another database file.
 bool Connection::holdsBook(QSqlDatabase& db)
 {
-    return holdsTable(db, "QorAccTransDet");
+    return holdsObject(db, QStringLiteral("QorAccTransDet"));
 }
 
 // A book never measured (new, or made before statistics were kept) is measured from a sample
 // the first time it is opened; from then on closing connections keep the figures current.
 void Connection::measureOnce(QSqlDatabase& db)
 {
-    if (!holdsBook(db) || holdsTable(db, "sqlite_stat1"))
+    if (!holdsBook(db) || holdsObject(db, QStringLiteral("sqlite_stat1")))
         return;
     QSqlQuery query(db);
     for (const char* statement : {"PRAGMA busy_timeout = 0", "PRAGMA analysis_limit = 1000", "ANALYZE"})

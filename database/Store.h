@@ -56,6 +56,7 @@ public:
 
     qint64 exec(const QString& jetSql);             // the number of rows it changed
     QVariant scalar(const QString& jetSql);         // field 0 of the first row; null without rows
+    bool holds(const QString& name);              // the database has a table, view, index or trigger so named
     Records select(const QString& jetSql, QStringList* columns = nullptr);
     // Streams a result row by row; the callback returns false to stop early.
     void forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow, QStringList* columns = nullptr);
@@ -83,7 +84,7 @@ private:
     static void refreshStatistics(QSqlDatabase& db);
     static void measureOnce(QSqlDatabase& db);
     static bool holdsBook(QSqlDatabase& db);
-    static bool holdsTable(QSqlDatabase& db, const char* table);
+    static bool holdsObject(QSqlDatabase& db, const QString& name);
 
     QString m_name;
     QString m_connectionText;
