@@ -307,8 +307,9 @@ PageItem Layouter::cellItem(const CellSpec& cell, ItemStyle style, const BandSco
     }
     item.pageFields = item.text.contains(PageNumberMarker) || item.text.contains(TotalPagesMarker);
     // The text's own direction: an English name in an Arabic report keeps its full stop at its
-    // end, an Arabic note wraps as Arabic in an English report.
-    item.rightToLeft = cell.format == CellFormat::Text && (cell.wrap ? paragraphRightToLeft(item.text, rtl) : item.text.isRightToLeft());
+    // end, an Arabic note wraps as Arabic in an English report. A wrapped text with no letters
+    // reads as its report does.
+    item.rightToLeft = cell.format == CellFormat::Text && paragraphRightToLeft(item.text, cell.wrap && rtl);
     Qt::Alignment horizontal = Qt::AlignHCenter;
     if (cell.align == CellAlign::Leading)
         horizontal = rtl ? Qt::AlignRight : Qt::AlignLeft;
