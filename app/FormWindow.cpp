@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "KeyboardLayouts.h"
 #include "Messages.h"
+#include "Schema.h"
 #include "UZNPGDate.h"
 
 #include <QGridLayout>
@@ -152,6 +153,20 @@ void FormWindow::showEvent(QShowEvent* event)
 
 // ---------------------------------------------------------------- fields
 
+namespace {
+
+// A text bound to a column holds no more than the column does, typed or pasted; a date is
+// typed in the user's format and written converted, so its column's width is not the limit.
+int textLimit(const FieldDeclaration& declared)
+{
+    const int width = declared.kind == FieldKind::D ? 0 : textColumnWidth(declared.column);
+    if (width > 0 && declared.maxLength > 0)
+        return qMin(width, declared.maxLength);
+    return width > 0 ? width : declared.maxLength;
+}
+
+} // namespace
+
 QLineEdit* FormWindow::addField(const FieldDeclaration& declared)
 {
     auto* label = new QLabel(this);
@@ -166,8 +181,8 @@ QLineEdit* FormWindow::addField(const FieldDeclaration& declared)
     // refused, not shortened into another number.
     if (declared.kind == FieldKind::N)
         edit->setProperty(DigitLimitProperty, declared.maxLength);
-    else if (declared.maxLength > 0)
-        edit->setMaxLength(declared.maxLength);
+    else if (const int limit = textLimit(declared); limit > 0)
+        edit->setMaxLength(limit);
     if (declared.kind == FieldKind::A)
         setFieldDirection(edit, Qt::RightToLeft);
     else if (declared.kind == FieldKind::E)

@@ -3,6 +3,7 @@
 #include "KeyboardLayouts.h"
 #include "Messages.h"
 #include "RowSet.h"
+#include "Schema.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,9 +39,21 @@ public:
             editor->setValidator(new QRegularExpressionValidator(amount, editor));
             break;
         case ColumnKind::Text:
+            // What the column holds, typed or pasted: a longer text would be refused by the store.
+            if (const int width = textColumnWidth(m_grid->rowSet()->column(index.column()).name); width > 0)
+                editor->setMaxLength(width);
             break;
         }
         return editor;
+    }
+
+    // A text pasted or typed into an untouched line starts it, whatever the key that brought it.
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        const auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && !line->text().trimmed().isEmpty() && m_grid->isUntouched(index.row()))
+            m_grid->startLine(index.row());
     }
 
 protected:
@@ -65,6 +78,7 @@ protected:
                 m_grid->keyFromEditor(editor, key);
                 return true;
             }
+            m_grid->keyTyped(key);
         }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
@@ -213,6 +227,8 @@ QVariant LineGrid::cell(int row, const QString& column) const
 void LineGrid::setCell(int row, const QString& column, const QVariant& value)
 {
     m_rows->setValue(row, column, value);
+    if (isUntouched(row))
+        startLine(row);
 }
 
 int LineGrid::editableAfter(int gridColumn) const
@@ -236,14 +252,35 @@ int LineGrid::editableBefore(int gridColumn) const
 int LineGrid::appendLine()
 {
     const int row = m_rows->appendRow();
+    m_untouchedLine = m_rows->index(row, 0);
     emit lineAdded(row);
     return row;
+}
+
+bool LineGrid::isUntouched(int row) const
+{
+    return m_untouchedLine.isValid() && m_untouchedLine.row() == row;
+}
+
+void LineGrid::startLine(int row)
+{
+    m_untouchedLine = QPersistentModelIndex();
+    emit lineStarted(row);
+}
+
+void LineGrid::keyTyped(const QKeyEvent* event)
+{
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.front().isPrint()
+                           && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (printable && isUntouched(currentLine()))
+        startLine(currentLine());
 }
 
 void LineGrid::enterLines()
 {
     if (m_rows->rowCount() == 0)
-        appendLine();
+        startLine(appendLine());
     focusCell(std::max(currentLine(), 0), editableAfter(-1));
 }
 
@@ -311,8 +348,11 @@ LineGrid::Move LineGrid::moveOf(const QKeyEvent* event) const
 
 void LineGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleKey(event))
-        QTableView::keyPressEvent(event);
+    if (handleKey(event))
+        return;
+    // A key the hook let through that opens the cell's editor with it.
+    keyTyped(event);
+    QTableView::keyPressEvent(event);
 }
 
 bool LineGrid::handleKey(QKeyEvent* event)
@@ -362,10 +402,10 @@ void LineGrid::run(Move move)
         column > 0 ? focusCell(row, column - 1) : leaveLine(row - 1, column);
         break;
     case Move::Up:
-        leaveLine(row - 1, column);
+        isUntouched(row) ? leaveUntouchedLine(row - 1, column) : leaveLine(row - 1, column);
         break;
     case Move::Down:
-        leaveLine(row + 1, column);
+        isUntouched(row) ? leaveUntouchedLine(row + 1, column) : leaveLine(row + 1, column);
         break;
     case Move::Enter:
         if (!checkCell(row, column))
@@ -402,13 +442,19 @@ void LineGrid::leaveLine(int toRow, int toColumn)
     focusCell(toRow, toColumn);
 }
 
+void LineGrid::leaveUntouchedLine(int toRow, int toColumn)
+{
+    if (toRow >= 0 && toRow < m_rows->rowCount())
+        focusCell(toRow, toColumn);
+}
+
 // ---- mouse
 
 void LineGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex target = indexAt(event->position().toPoint());
     const int row = currentLine();
-    if (target.isValid() && row >= 0 && target.row() != row && !checkLine(row))
+    if (target.isValid() && row >= 0 && target.row() != row && !isUntouched(row) && !checkLine(row))
         return;
     QTableView::mousePressEvent(event);
 }

@@ -2,6 +2,7 @@
 // The grid in which a window's detail lines are typed: declared columns over a row set, mirrored
 // with its window, a check per column that keeps the user on a wrong cell, picks into a cell,
 // and the keys of a line grid (Enter chain, leaving a line only when it passes its checks).
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 #include <functional>
@@ -59,8 +60,11 @@ public:
     void setCell(int row, const QString& column, const QVariant& value);   // what a pick writes
 
     // Entering the grid: the first editable column of the current line, or of a new line when
-    // there is none.
+    // there is none (that line counts as started).
     void enterLines();
+    // A line the grid appended is untouched until the user types into it: Up, Down and a click
+    // leave it without its checks.
+    bool isUntouched(int row) const;
     // Runs the column's check; on a failure shows its message, focuses the column it names and
     // returns false.
     bool checkCell(int row, int gridColumn);
@@ -76,7 +80,8 @@ signals:
     void pickRequested(int row, int gridColumn);
     void amountsChanged();         // an amount was edited, a line removed, the lines reloaded
     void completeRequested();      // Ctrl+Enter: on to the button that saves
-    void lineAdded(int row);       // a new line the grid started (the window numbers it)
+    void lineAdded(int row);       // a new line the grid appended, untouched so far
+    void lineStarted(int row);     // the first key typed (or value picked) into it: the window numbers it
     void lineLeft(int row);        // after the line passed its checks
     void cellEntered(int row, int gridColumn);
 
@@ -99,6 +104,11 @@ private:
     void arrangeColumns();
     void leaveLine(int toRow, int toColumn);
     int appendLine();
+    void startLine(int row);
+    // A printable key typed on the current line, in the grid or in a cell's editor.
+    void keyTyped(const QKeyEvent* event);
+    // Up or Down (or a click) off an untouched line: no checks, and no new line below it.
+    void leaveUntouchedLine(int toRow, int toColumn);
     int editableAfter(int gridColumn) const;       // -1 when none
     int editableBefore(int gridColumn) const;
     int gridColumnOfModel(int modelColumn) const;
@@ -108,4 +118,5 @@ private:
     QList<GridColumn> m_columns;
     RowSet* m_rows = nullptr;
     std::function<bool(QKeyEvent*)> m_keyHook;
+    QPersistentModelIndex m_untouchedLine;   // follows its row when lines above it go
 };

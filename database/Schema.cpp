@@ -5,7 +5,7 @@
 
 #include <QRegularExpression>
 
-#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -38,59 +38,76 @@ QString columnDefinition(const Column& column)
     return {};
 }
 
-QString createTable(const char* table, std::initializer_list<Column> columns, const QString& extra = {})
+struct Table {
+    const char* name;
+    std::vector<Column> columns;
+    const char* extra = nullptr;   // a table constraint after the columns
+};
+
+QString createTable(const Table& table)
 {
     QStringList definitions;
-    for (const Column& column : columns)
+    for (const Column& column : table.columns)
         definitions << columnDefinition(column);
-    if (!extra.isEmpty())
-        definitions << extra;
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT").arg(QLatin1String(table), definitions.join(QStringLiteral(",\n  ")));
+    if (table.extra)
+        definitions << QLatin1String(table.extra);
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT").arg(QLatin1String(table.name), definitions.join(QStringLiteral(",\n  ")));
+}
+
+// The one declaration of every table: the statements that create them and the widths the
+// windows limit their text fields and cells to both come from here.
+const std::vector<Table>& declaredTables()
+{
+    static const std::vector<Table> declared{
+        {"QorAccL1", {{"L1_key", Kind::Key, 4}, {"L1_num", Kind::Integer}, {"L1_arb", Kind::Text, 60},
+             {"L1_eng", Kind::Text, 60}}},
+        {"QorAccL2", {{"L2_key", Kind::Key, 8}, {"L2_L1", Kind::Integer}, {"L2_num", Kind::Integer},
+             {"L2_arb", Kind::Text, 60}, {"L2_eng", Kind::Text, 60}}},
+        {"QorAccL3", {{"L3_key", Kind::Key, 12}, {"L3_L1", Kind::Integer}, {"L3_L2", Kind::Integer},
+             {"L3_num", Kind::Integer}, {"L3_arb", Kind::Text, 60}, {"L3_eng", Kind::Text, 60}}},
+        {"QorAccL4", {{"L4_key", Kind::Key, 16}, {"L4_L1", Kind::Integer}, {"L4_L2", Kind::Integer},
+             {"L4_L3", Kind::Integer}, {"L4_num", Kind::Integer}, {"L4_arb", Kind::Text, 80},
+             {"L4_eng", Kind::Text, 80}, {"L4_tel", Kind::Text, 20}, {"L4_fax", Kind::Text, 20},
+             {"L4_pobox", Kind::Text, 20}, {"L4_zip", Kind::Text, 20}, {"L4_city", Kind::Text, 50},
+             {"L4_addr", Kind::Text, 200}, {"L4_email", Kind::Text, 50},
+             {"L4_prdlmt", Kind::Integer}, {"L4_crlmt", Kind::Integer}, {"L4_mob", Kind::Text, 22},
+             {"L4_prsn", Kind::Text, 300}}},
+        {"QorAccounts", {{"acc_key", Kind::Key, 16}, {"acc_L1", Kind::Integer}, {"acc_L2", Kind::Integer},
+             {"acc_L3", Kind::Integer}, {"acc_L4", Kind::Integer}, {"acc_typ", Kind::Integer}}},
+        {"QorAccTransHed",
+             {{"ach_key", Kind::Key, 14}, {"ach_brn", Kind::Integer}, {"ach_typ", Kind::Integer},
+             {"ach_num", Kind::Integer}, {"ach_srl", Kind::Integer}, {"ach_srlkey", Kind::Text, 13},
+             {"ach_dat", Kind::Text, 10}, {"ach_desnum", Kind::Integer}, {"ach_desarb", Kind::Text, 300},
+             {"ach_deseng", Kind::Text, 300}, {"ach_val", Kind::Amount}, {"ach_prsn", Kind::Text, 80},
+             {"ach_chqnum", Kind::Text, 80}, {"ach_chqdat", Kind::Text, 10}, {"ach_chqto", Kind::Text, 80},
+             {"ach_bnknum", Kind::Integer}, {"ach_castyp", Kind::Integer}}},
+        {"QorAccTransDet",
+             {{"acd_brn", Kind::Int16}, {"acd_typ", Kind::Int16}, {"acd_num", Kind::Int16},
+             {"acd_lne", Kind::Int16}, {"acd_L1", Kind::Int16}, {"acd_L2", Kind::Int16},
+             {"acd_L3", Kind::Int16}, {"acd_L4", Kind::Int16}, {"acd_dr", Kind::Amount},
+             {"acd_cr", Kind::Amount}, {"acd_note", Kind::Text, 255}, {"acd_notnum", Kind::Int16}}},
+        {"QorAccVchrTypes", {{"vtp_num", Kind::Integer}, {"vtp_arb", Kind::Text, 50}, {"vtp_eng", Kind::Text, 50}},
+             "PRIMARY KEY (vtp_num)"},
+        {"QorBranches", {{"brn_key", Kind::Key, 4}, {"brn_num", Kind::Integer}, {"brn_arb", Kind::Text, 50},
+             {"brn_eng", Kind::Text, 50}}},
+        {"QorAccBanks", {{"bnk_key", Kind::Key, 4}, {"bnk_num", Kind::Integer}, {"bnk_arb", Kind::Text, 50},
+             {"bnk_eng", Kind::Text, 50}, {"bnk_acc", Kind::Text, 32}, {"bnk_L1", Kind::Integer},
+             {"bnk_L2", Kind::Integer}, {"bnk_L3", Kind::Integer}, {"bnk_L4", Kind::Integer}}},
+        {"QorAccCashTypes", {{"cas_key", Kind::Key, 4}, {"cas_num", Kind::Integer}, {"cas_arb", Kind::Text, 50},
+             {"cas_eng", Kind::Text, 50}, {"cas_acc", Kind::Text, 32}, {"cas_L1", Kind::Integer},
+             {"cas_L2", Kind::Integer}, {"cas_L3", Kind::Integer}, {"cas_L4", Kind::Integer}}},
+        {"QorAccDescr", {{"des_key", Kind::Key, 4}, {"des_num", Kind::Integer}, {"des_arb", Kind::Text, 255},
+             {"des_eng", Kind::Text, 255}}},
+    };
+    return declared;
 }
 
 QStringList tables()
 {
-    return {
-        createTable("QorAccL1", {{"L1_key", Kind::Key, 4}, {"L1_num", Kind::Integer}, {"L1_arb", Kind::Text, 60},
-                                 {"L1_eng", Kind::Text, 60}}),
-        createTable("QorAccL2", {{"L2_key", Kind::Key, 8}, {"L2_L1", Kind::Integer}, {"L2_num", Kind::Integer},
-                                 {"L2_arb", Kind::Text, 60}, {"L2_eng", Kind::Text, 60}}),
-        createTable("QorAccL3", {{"L3_key", Kind::Key, 12}, {"L3_L1", Kind::Integer}, {"L3_L2", Kind::Integer},
-                                 {"L3_num", Kind::Integer}, {"L3_arb", Kind::Text, 60}, {"L3_eng", Kind::Text, 60}}),
-        createTable("QorAccL4", {{"L4_key", Kind::Key, 16}, {"L4_L1", Kind::Integer}, {"L4_L2", Kind::Integer},
-                                 {"L4_L3", Kind::Integer}, {"L4_num", Kind::Integer}, {"L4_arb", Kind::Text, 80},
-                                 {"L4_eng", Kind::Text, 80}, {"L4_tel", Kind::Text, 20}, {"L4_fax", Kind::Text, 20},
-                                 {"L4_pobox", Kind::Text, 20}, {"L4_zip", Kind::Text, 20}, {"L4_city", Kind::Text, 50},
-                                 {"L4_addr", Kind::Text, 200}, {"L4_email", Kind::Text, 50},
-                                 {"L4_prdlmt", Kind::Integer}, {"L4_crlmt", Kind::Integer}, {"L4_mob", Kind::Text, 22},
-                                 {"L4_prsn", Kind::Text, 300}}),
-        createTable("QorAccounts", {{"acc_key", Kind::Key, 16}, {"acc_L1", Kind::Integer}, {"acc_L2", Kind::Integer},
-                                    {"acc_L3", Kind::Integer}, {"acc_L4", Kind::Integer}, {"acc_typ", Kind::Integer}}),
-        createTable("QorAccTransHed",
-                    {{"ach_key", Kind::Key, 14}, {"ach_brn", Kind::Integer}, {"ach_typ", Kind::Integer},
-                     {"ach_num", Kind::Integer}, {"ach_srl", Kind::Integer}, {"ach_srlkey", Kind::Text, 13},
-                     {"ach_dat", Kind::Text, 10}, {"ach_desnum", Kind::Integer}, {"ach_desarb", Kind::Text, 300},
-                     {"ach_deseng", Kind::Text, 300}, {"ach_val", Kind::Amount}, {"ach_prsn", Kind::Text, 80},
-                     {"ach_chqnum", Kind::Text, 80}, {"ach_chqdat", Kind::Text, 10}, {"ach_chqto", Kind::Text, 80},
-                     {"ach_bnknum", Kind::Integer}, {"ach_castyp", Kind::Integer}}),
-        createTable("QorAccTransDet",
-                    {{"acd_brn", Kind::Int16}, {"acd_typ", Kind::Int16}, {"acd_num", Kind::Int16},
-                     {"acd_lne", Kind::Int16}, {"acd_L1", Kind::Int16}, {"acd_L2", Kind::Int16},
-                     {"acd_L3", Kind::Int16}, {"acd_L4", Kind::Int16}, {"acd_dr", Kind::Amount},
-                     {"acd_cr", Kind::Amount}, {"acd_note", Kind::Text, 255}, {"acd_notnum", Kind::Int16}}),
-        createTable("QorAccVchrTypes", {{"vtp_num", Kind::Integer}, {"vtp_arb", Kind::Text, 50}, {"vtp_eng", Kind::Text, 50}},
-                    QStringLiteral("PRIMARY KEY (vtp_num)")),
-        createTable("QorBranches", {{"brn_key", Kind::Key, 4}, {"brn_num", Kind::Integer}, {"brn_arb", Kind::Text, 50},
-                                    {"brn_eng", Kind::Text, 50}}),
-        createTable("QorAccBanks", {{"bnk_key", Kind::Key, 4}, {"bnk_num", Kind::Integer}, {"bnk_arb", Kind::Text, 50},
-                                    {"bnk_eng", Kind::Text, 50}, {"bnk_acc", Kind::Text, 32}, {"bnk_L1", Kind::Integer},
-                                    {"bnk_L2", Kind::Integer}, {"bnk_L3", Kind::Integer}, {"bnk_L4", Kind::Integer}}),
-        createTable("QorAccCashTypes", {{"cas_key", Kind::Key, 4}, {"cas_num", Kind::Integer}, {"cas_arb", Kind::Text, 50},
-                                        {"cas_eng", Kind::Text, 50}, {"cas_acc", Kind::Text, 32}, {"cas_L1", Kind::Integer},
-                                        {"cas_L2", Kind::Integer}, {"cas_L3", Kind::Integer}, {"cas_L4", Kind::Integer}}),
-        createTable("QorAccDescr", {{"des_key", Kind::Key, 4}, {"des_num", Kind::Integer}, {"des_arb", Kind::Text, 255},
-                                    {"des_eng", Kind::Text, 255}}),
-    };
+    QStringList statements;
+    for (const Table& table : declaredTables())
+        statements << createTable(table);
+    return statements;
 }
 
 // Every column that a join, a look-up or a navigation step of the windows and reports uses.
@@ -290,6 +307,16 @@ QStringList dayTotals()
                        " (adb_L1 / 100) * 100 AS acd_lvl2, 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3,"
                        " adb_dr / 10000.0 AS acd_dr, adb_cr / 10000.0 AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> 0"),
     };
+}
+
+int textColumnWidth(const QString& column)
+{
+    for (const Table& table : declaredTables())
+        for (const Column& declared : table.columns)
+            if ((declared.kind == Kind::Text || declared.kind == Kind::Key)
+                && column.compare(QLatin1String(declared.name), Qt::CaseInsensitive) == 0)
+                return declared.width;
+    return 0;
 }
 
 QStringList schemaStatements()

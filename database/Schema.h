@@ -6,6 +6,10 @@ class Connection;
 // The database file's name in the installation's Data folder.
 inline constexpr const char* DatabaseFileName = "QorimTrial.mdb";
 
+// The most characters a text column holds (trailing blanks aside), by its name (column names
+// are unique across the tables); 0 for a column that is not text, or not in the schema.
+int textColumnWidth(const QString& column);
+
 // Tables, views and indexes of a new database, in the order they must be created.
 QStringList schemaStatements();
 // Creates the schema and the fixed rows (level-1 accounts, voucher types) in one transaction.

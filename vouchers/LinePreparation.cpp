@@ -1,6 +1,7 @@
 #include "LinePreparation.h"
 
 #include "RowSet.h"
+#include "Schema.h"
 #include "SqlLiteral.h"
 #include "Store.h"
 #include "VoucherDeclaration.h"
@@ -184,9 +185,10 @@ LineCheck noteNumber(RowSet& lines, int row, Connection& descriptions, bool arab
         return LineCheck::fail(noteNumberMessage(), noteNumberColumn);
     const QVariant note = lines.value(row, noteColumn);
     if (number.toLongLong() == 0) {
-        // Only a note never typed takes the header's description; a note of blanks stays.
+        // Only a note never typed takes the header's description; a note of blanks stays. The
+        // description may be longer than a note holds.
         if (note.isNull())
-            lines.setValue(row, noteColumn, headerDescription.trimmed() + u' ');
+            lines.setValue(row, noteColumn, headerDescription.trimmed().left(textColumnWidth(noteColumn)) + u' ');
         return LineCheck::pass();
     }
     const QString where = QStringLiteral(" from QorAccDescr where des_num = ") + sql::integer(number);

@@ -186,7 +186,8 @@ void VoucherWindow::buildLineGrid()
     });
     connect(DBGrid1, &LineGrid::completeRequested, this,
             [this] { (mode() == insertMode() ? BitOK : BitEdit)->setFocus(); });
-    connect(DBGrid1, &LineGrid::lineAdded, this, [this](int row) { numberNewLine(row); });
+    connect(DBGrid1, &LineGrid::lineAdded, this, [this](int row) { m_unfinishedLine = row; });
+    connect(DBGrid1, &LineGrid::lineStarted, this, [this](int row) { numberNewLine(row); });
     connect(DBGrid1, &LineGrid::lineLeft, this, [this](int row) { lineLeft(row); });
     connect(DBGrid1, &LineGrid::amountsChanged, this, [this] { recomputeTotals(false); });
     connect(DBGrid1, &LineGrid::cellEntered, this,
@@ -246,10 +247,13 @@ void VoucherWindow::focusLineColumn(int row, const QString& column)
     DBGrid1->focusCell(row >= 0 ? row : qMax(DBGrid1->currentLine(), 0), gridColumn >= 0 ? gridColumn : 1);
 }
 
+// A new line gets its number at the first key typed into it, so that an untouched line can be
+// left without its checks; numbers may leave gaps, the save renumbers.
 void VoucherWindow::numberNewLine(int row)
 {
+    if (mode() == searchMode())
+        return;
     lines->setValue(row, QStringLiteral("acd_lne"), m_nextLine++);
-    m_unfinishedLine = row;
 }
 
 void VoucherWindow::lineLeft(int row)

@@ -32,7 +32,7 @@ QLineEdit* VoucherWindow::addPersonField(const QString& english, const QString& 
 {
     m_personMessage = missingMessage;
     Edit6 = addField({.name = QStringLiteral("Edit6"), .column = QStringLiteral("ach_prsn"), .kind = FieldKind::B,
-                      .maxLength = 80, .english = english, .arabic = arabic});
+                      .english = english, .arabic = arabic});
     return Edit6;
 }
 
@@ -64,7 +64,7 @@ QLineEdit* VoucherWindow::addAmountField()
 QLineEdit* VoucherWindow::addChequeNumberField()
 {
     Edit5 = addField({.name = QStringLiteral("Edit5"), .column = QStringLiteral("ach_chqnum"), .kind = FieldKind::B,
-                      .maxLength = 80, .english = QStringLiteral("Cheque No."),
+                      .english = QStringLiteral("Cheque No."),
                       .arabic = QString::fromUtf8("رقم الشيــك")});
     return Edit5;
 }
@@ -72,7 +72,7 @@ QLineEdit* VoucherWindow::addChequeNumberField()
 QLineEdit* VoucherWindow::addDrawnToField()
 {
     Edit12 = addField({.name = QStringLiteral("Edit12"), .column = QStringLiteral("ach_chqto"), .kind = FieldKind::B,
-                       .maxLength = 80, .english = QStringLiteral("Drawn to"), .arabic = QString::fromUtf8("مسحوب على")});
+                       .english = QStringLiteral("Drawn to"), .arabic = QString::fromUtf8("مسحوب على")});
     return Edit12;
 }
 

@@ -142,10 +142,8 @@ void VoucherWindow::addDescriptionFields()
                       .role = FieldRole::Lime, .maxLength = 4, .english = QStringLiteral("Description"),
                       .arabic = QString::fromUtf8("البيـــــــــان"), .pickButton = QStringLiteral("BitBtn4"),
                       .maximumWidth = 70});
-    Edit8 = addField({.name = QStringLiteral("Edit8"), .column = QStringLiteral("ach_desarb"), .kind = FieldKind::A,
-                      .maxLength = 300});
-    Edit9 = addField({.name = QStringLiteral("Edit9"), .column = QStringLiteral("ach_deseng"), .kind = FieldKind::E,
-                      .maxLength = 300});
+    Edit8 = addField({.name = QStringLiteral("Edit8"), .column = QStringLiteral("ach_desarb"), .kind = FieldKind::A});
+    Edit9 = addField({.name = QStringLiteral("Edit9"), .column = QStringLiteral("ach_deseng"), .kind = FieldKind::E});
 }
 
 QLineEdit* VoucherWindow::addCreditTotalField()

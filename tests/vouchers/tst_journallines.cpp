@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "UZNPDataModule.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QtTest>
 
@@ -27,6 +28,12 @@ private slots:
     void languageSwitchFollowsTheGrid();
     void storeFailureKeepsTheTypedVoucher();
     void saveTakesTheCellStillBeingTyped();
+    void untouchedLineIsLeftWithoutChecks_data();
+    void untouchedLineIsLeftWithoutChecks();
+    void firstKeyNumbersTheNewLine();
+    void textCellsTakeNoMoreThanTheirColumn_data();
+    void textCellsTakeNoMoreThanTheirColumn();
+    void longDescriptionFillsTheNotesCut();
 
 private:
     TFQorAccJV* openWindow();
@@ -141,7 +148,7 @@ void TestJournalLines::namesAndRunningTotals()
     QCOMPARE(cell(window, 0, "acd_acceng").toString(), QStringLiteral("Ali Trading"));
     QCOMPARE(cell(window, 0, "acd_accarb").toString(), QString::fromUtf8("ح Ali Trading"));
     QCOMPARE(cell(window, 0, "acd_lne").toInt(), 1);
-    QCOMPARE(cell(window, 1, "acd_lne").toInt(), 2);
+    QVERIFY(cell(window, 1, "acd_lne").isNull());   // the line the grid started is numbered at its first key
     QCOMPARE(window->EditTotDr->text(), QStringLiteral("150"));
     QCOMPARE(window->EditTotCr->text(), QStringLiteral("0"));
     QVERIFY(window->Edit6->isVisible());
@@ -275,6 +282,127 @@ void TestJournalLines::saveTakesTheCellStillBeingTyped()
     drive(window, {"<F7>"});
     QCOMPARE(boxes(), QStringList());
     QCOMPARE(storedLines(db(), 1, 1, 1), QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
+}
+
+void TestJournalLines::untouchedLineIsLeftWithoutChecks_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("line");   // where the user is afterwards
+
+    QTest::newRow("Up") << "up" << 0;
+    QTest::newRow("a click on the first line") << "click" << 0;
+    QTest::newRow("Down: no line below, none started") << "down" << 1;
+}
+
+// Enter on the last note starts a line; nothing typed into it yet, the user may go elsewhere.
+void TestJournalLines::untouchedLineIsLeftWithoutChecks()
+{
+    QFETCH(QString, how);
+    QFETCH(int, line);
+    TFQorAccJV* window = openWindow();
+    drive(window, header());
+    drive(window, journal::line("1101", "150", ""));
+    LineGrid* grid = window->DBGrid1;
+    QCOMPARE(grid->currentLine(), 1);
+    QVERIFY(cell(window, 1, "acd_lne").isNull());
+    if (how == "up") {
+        press(window, Qt::Key_Up);
+    } else if (how == "down") {
+        press(window, Qt::Key_Down);
+    } else {
+        const QModelIndex first = window->lines->index(0, grid->modelColumn(9));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+    }
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(grid->currentLine(), line);
+    QCOMPARE(window->lines->rowCount(), 2);
+    QVERIFY(cell(window, 1, "acd_lne").isNull());
+
+    // The voucher is finished on the line left behind and saved; the untouched line is not.
+    grid->focusCell(1, 1);
+    drive(window, journal::line("2101", "", "150"));
+    drive(window, {"<F7>"});
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(storedLines(db(), 1, 1, 1), QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
+}
+
+// The number comes with the first key; from then on the line keeps the user until it passes.
+void TestJournalLines::firstKeyNumbersTheNewLine()
+{
+    TFQorAccJV* window = openWindow();
+    drive(window, header());
+    drive(window, line("1101", "150", ""));
+    QVERIFY(cell(window, 1, "acd_lne").isNull());
+    drive(window, {"2"});
+    QCOMPARE(cell(window, 1, "acd_lne").toInt(), 2);
+    press(window, Qt::Key_Up);
+    QCOMPARE(boxes(), QStringList{QString::fromUtf8("Account Level 1 Error \rمستوى 1 خطا")});
+    QCOMPARE(window->DBGrid1->currentLine(), 1);
+}
+
+void TestJournalLines::textCellsTakeNoMoreThanTheirColumn_data()
+{
+    QTest::addColumn<QString>("field");   // a header field's name, or "note" for the grid's note cell
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("a grid note, typed") << "note" << false << 255;
+    QTest::newRow("a grid note, pasted") << "note" << true << 255;
+    QTest::newRow("the English description, pasted") << "Edit9" << true << 300;
+    QTest::newRow("the Arabic description, typed") << "Edit8" << false << 300;
+}
+
+// The note and the descriptions are cut to what their columns hold as they are typed or
+// pasted, and the voucher saves.
+void TestJournalLines::textCellsTakeNoMoreThanTheirColumn()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, pasted);
+    QFETCH(int, width);
+    const QString longText(width + 45, u'w');
+    TFQorAccJV* window = openWindow();
+    drive(window, header());
+    drive(window, line("1101", "150", ""));
+    drive(window, {"2101", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "150", "<Enter>", "<Enter>"});
+    QLineEdit* edit = nullptr;
+    if (field == "note") {
+        window->DBGrid1->edit(window->DBGrid1->currentIndex());
+        edit = qobject_cast<QLineEdit*>(window->focusWidget());
+    } else {
+        drive(window, {"x", "<Enter>"});
+        edit = window->findChild<QLineEdit*>(field);
+        edit->setFocus();
+        edit->clear();
+    }
+    QVERIFY(edit);
+    if (pasted) {
+        QApplication::clipboard()->setText(longText);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        typeText(edit, longText);
+    }
+    QCOMPARE(edit->text().size(), width);
+    if (field == "note") {
+        drive(window, {"<Enter>"});
+        QCOMPARE(cell(window, 1, "acd_note").toString().size(), width);
+    }
+    drive(window, {"<F7>"});
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(count(db(), "select count(*) from QorAccTransHed"), 1);
+}
+
+// A description may hold 300 characters, a note 255: the note filled from it takes what fits.
+void TestJournalLines::longDescriptionFillsTheNotesCut()
+{
+    const QString description(300, u'd');
+    TFQorAccJV* window = openWindow();
+    drive(window, header("1", description));
+    QCOMPARE(window->Edit9->text(), description);
+    drive(window, line("1101", "150", "") + line("2101", "", "150"));
+    drive(window, {"<F7>"});
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed").toString(), description + u' ');
+    QCOMPARE(db().scalar("select acd_note from QorAccTransDet where acd_lne = 1").toString(), QString(255, u'd') + u' ');
 }
 
 QTEST_MAIN(TestJournalLines)
