@@ -33,6 +33,7 @@ private slots:
     void editAfterRetypingTheNumberEditsTheShownVoucher();
     void positionsAfterADelete_data();
     void positionsAfterADelete();
+    void failedDeleteLeavesTheBookAsItWas();
     void staleEditIsRefusedAndKeepsWhatWasTyped_data();
     void staleEditIsRefusedAndKeepsWhatWasTyped();
 
@@ -376,6 +377,28 @@ void TestJournalWindow::positionsAfterADelete()
     QCOMPARE(window->StaticTot->text(), QString::number(stored - 1));
     QCOMPARE(window->EditSrl->text(), shownSerial);
     QCOMPARE(window->mode(), shownSerial.isEmpty() ? QStringLiteral("Insert") : QStringLiteral("Browse"));
+}
+
+// The lines cannot be removed (the store refuses): the header goes back too, and the voucher
+// stays on the screen.
+void TestJournalWindow::failedDeleteLeavesTheBookAsItWas()
+{
+    for (int serial = 1; serial <= 2; ++serial)
+        storeVoucher(db(), 1, serial, serial);
+    TFQorAccJV* window = openWindow();
+    QCOMPARE(window->EditSrl->text(), QStringLiteral("2"));
+    const QStringList before = storedLines(db(), 1, 1, 2);
+    db().exec("CREATE TRIGGER injected BEFORE DELETE ON QorAccTransDet BEGIN SELECT RAISE(ABORT, 'lines kept'); END");
+    drive(window, {"<F9>"});
+
+    QCOMPARE(boxes().size(), 2);
+    QCOMPARE(boxes().front(), RecordWindow::deleteQuestion());
+    QVERIFY(boxes().back().contains(QStringLiteral("lines kept")));
+    QCOMPARE(count(db(), "select count(*) from QorAccTransHed where ach_num = 2"), 1);
+    QCOMPARE(storedLines(db(), 1, 1, 2), before);
+    QCOMPARE(window->EditSrl->text(), QStringLiteral("2"));
+    QCOMPARE(window->StaticTot->text(), QStringLiteral("2"));
+    QCOMPARE(window->mode(), QStringLiteral("Browse"));
 }
 
 void TestJournalWindow::staleEditIsRefusedAndKeepsWhatWasTyped_data()

@@ -100,6 +100,8 @@ private slots:
     void goToByVoucherKey();
     void printChoiceNamesTheTemplate_data();
     void printChoiceNamesTheTemplate();
+    void counterNameFollowsTheLanguage_data();
+    void counterNameFollowsTheLanguage();
 
 private:
     Connection& db() { return m_fixture->db(); }
@@ -350,6 +352,49 @@ void TestMoneyVouchers::goToByVoucherKey()
     QCOMPARE(window->Edit1->text(), shownBranch);
     QCOMPARE(window->Edit3->text(), shownNumber);
     QCOMPARE(window->StaticCur->text(), position);
+    QCOMPARE(boxes(), QStringList());
+}
+
+void TestMoneyVouchers::counterNameFollowsTheLanguage_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("arabic");
+    QTest::addColumn<QString>("english");
+
+    QTest::newRow("cash receipt") << 2 << QString::fromUtf8("الصندوق") << "Main Cash";
+    QTest::newRow("cheque receipt") << 3 << QString::fromUtf8("البنك الأهلي") << "National Bank";
+    QTest::newRow("cash payment") << 4 << QString::fromUtf8("الصندوق") << "Main Cash";
+    QTest::newRow("cheque issue") << 5 << QString::fromUtf8("البنك الأهلي") << "National Bank";
+}
+
+// The name beside the cash type or bank is the Arabic one in the Arabic layout: for the shown
+// voucher, after F12 there and back, and for a number typed into a new voucher.
+void TestMoneyVouchers::counterNameFollowsTheLanguage()
+{
+    QFETCH(int, type);
+    QFETCH(QString, arabic);
+    QFETCH(QString, english);
+    VoucherWindow* window = openByType(*m_fixture, type);
+    drive(window, moneyHeader(type, "500"));
+    drive(window, sideLine("2101", ""));
+    drive(window, {"<F7>"});
+    QCOMPARE(boxes(), QStringList());
+
+    LanguageFlag = ArabicLanguage;
+    window = openByType(*m_fixture, type);
+    QVERIFY(window->isRightToLeft());
+    QCOMPARE(window->mode(), QStringLiteral("Browse"));
+    QCOMPARE(window->LabCas->text(), arabic);
+    drive(window, {"<F12>"});
+    QCOMPARE(window->LabCas->text(), english);
+    drive(window, {"<F12>"});
+    QCOMPARE(window->LabCas->text(), arabic);
+
+    drive(window, {"<F6>"});
+    QCOMPARE(window->LabCas->text(), QString());
+    retype(window->Edit10, "1");
+    press(window, Qt::Key_Return);
+    QCOMPARE(window->LabCas->text(), arabic);
     QCOMPARE(boxes(), QStringList());
 }
 

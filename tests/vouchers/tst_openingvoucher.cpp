@@ -57,6 +57,8 @@ private slots:
     void opensOnTheFirstOpeningVoucher();
     void duplicateAccounts_data();
     void duplicateAccounts();
+    void accountsOfOtherVoucherKindsAreFree_data();
+    void accountsOfOtherVoucherKindsAreFree();
     void refusedVouchers_data();
     void refusedVouchers();
     void editKeepsItsOwnAccounts();
@@ -147,6 +149,31 @@ void TestOpeningVoucher::duplicateAccounts()
     QCOMPARE(count(db(), "select count(*) from QorAccTransHed"), storedHeaders);
     if (!messages.isEmpty())
         QCOMPARE(window->DBGrid1->gridColumn(window->DBGrid1->currentGridColumn()).name, QStringLiteral("acd_L4"));
+}
+
+void TestOpeningVoucher::accountsOfOtherVoucherKindsAreFree_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("a journal voucher") << 1;
+    QTest::newRow("a cash receipt") << 2;
+    QTest::newRow("a cheque receipt") << 3;
+    QTest::newRow("a cash payment") << 4;
+    QTest::newRow("a cheque issue") << 5;
+}
+
+// Only other opening vouchers of the branch make an account a duplicate: the branch's other
+// vouchers post 1101 and 2101, and its opening voucher may too.
+void TestOpeningVoucher::accountsOfOtherVoucherKindsAreFree()
+{
+    QFETCH(int, type);
+    storeVoucher(db(), 1, 1, 1, type);
+    auto* window = m_fixture->open<TFQorAccOpnVchr>();
+    QCOMPARE(window->mode(), QStringLiteral("Insert"));
+    drive(window, QStringList{"1", "<Enter>", "<Enter>"} + openingLine("1101", "100", "") + openingLine("2101", "", "100")
+                      + QStringList{"<F7>"});
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(count(db(), "select count(*) from QorAccTransHed where ach_typ = 0 and ach_brn = 1"), 1);
+    QCOMPARE(count(db(), "select count(*) from QorAccTransDet where acd_typ = 0 and acd_brn = 1"), 2);
 }
 
 void TestOpeningVoucher::refusedVouchers_data()
