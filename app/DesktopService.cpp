@@ -1,6 +1,7 @@
 #include "DesktopService.h"
 
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <QUrl>
@@ -27,6 +28,15 @@ bool DesktopService::open(const QString& path)
         return false;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString DesktopService::pickFile(QWidget* owner, const QString& caption, const QString& filter)
+{
+    if (headless()) {
+        QTextStream(stderr) << "Pick a file: " << caption << Qt::endl;
+        return {};
+    }
+    return QFileDialog::getOpenFileName(owner, caption, QString(), filter);
 }
 
 DesktopService& desktop()

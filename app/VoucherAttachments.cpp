@@ -5,7 +5,9 @@
 #include "Messages.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -32,6 +34,31 @@ QString VoucherAttachments::branchErrorMessage()
 QString VoucherAttachments::serialErrorMessage()
 {
     return QString::fromUtf8("JV Serial Error\rرقم تسلسل خطا");
+}
+
+QString VoucherAttachments::cannotOpenMessage(const QString& path)
+{
+    return QStringLiteral("Cannot open \r") + path + u'\r' + QString::fromUtf8("تعذر الفتح");
+}
+
+QString VoucherAttachments::replaceQuestion(const QString& path)
+{
+    return QStringLiteral("Replace the attached file ?\r") + path + u'\r' + QString::fromUtf8("استبدال الملف المرفق ؟");
+}
+
+QString VoucherAttachments::notPdfMessage(const QString& path)
+{
+    return QStringLiteral("Not a PDF file \r") + path + u'\r' + QString::fromUtf8("الملف ليس بصيغة PDF");
+}
+
+QString VoucherAttachments::cannotSaveMessage(const QString& path)
+{
+    return QStringLiteral("Cannot save \r") + path + u'\r' + QString::fromUtf8("تعذر الحفظ");
+}
+
+QString VoucherAttachments::pickCaption()
+{
+    return QString::fromUtf8("Attach PDF - إرفاق ملف PDF");
 }
 
 VoucherAttachments::VoucherAttachments(const QString& installDir) : m_installDir(installDir) {}
@@ -92,7 +119,8 @@ void VoucherAttachments::openAttachment(QWidget* owner, const QString& branch, c
         messages().information(owner, noAttachmentMessage());
         return;
     }
-    desktop().open(path);
+    if (!desktop().open(path))
+        messages().information(owner, cannotOpenMessage(path));
 }
 
 void VoucherAttachments::openBranchFolder(QWidget* owner, const QString& branch) const
@@ -110,7 +138,66 @@ void VoucherAttachments::openBranchFolder(QWidget* owner, const QString& branch)
         messages().information(owner, folderNotFoundMessage(folder));
         return;
     }
-    desktop().open(folder);
+    if (!desktop().open(folder))
+        messages().information(owner, cannotOpenMessage(folder));
+}
+
+namespace {
+
+bool isPdf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+}
+
+// Written whole or not at all: an attachment being replaced stays as it was when the copy fails.
+bool copyWhole(const QString& from, const QString& to)
+{
+    QFile source(from);
+    QSaveFile target(to);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    return target.commit();
+}
+
+} // namespace
+
+bool VoucherAttachments::attachFile(QWidget* owner, const QString& branch, const QString& serial) const
+{
+    if (!QFileInfo(rootFolder()).isDir()) {
+        messages().information(owner, folderNotFoundMessage(rootFolder()));
+        return false;
+    }
+    if (branchFolder(branch).isEmpty()) {
+        messages().information(owner, branchErrorMessage());
+        return false;
+    }
+    const QString path = attachmentPath(branch, serial);
+    if (path.isEmpty()) {
+        messages().information(owner, serialErrorMessage());
+        return false;
+    }
+    const QString picked = desktop().pickFile(owner, pickCaption(), QStringLiteral("PDF (*.pdf *.PDF)"));
+    if (picked.isEmpty())
+        return false;
+    if (!isPdf(picked)) {
+        messages().information(owner, notPdfMessage(picked));
+        return false;
+    }
+    if (QFileInfo::exists(path) && !messages().confirm(owner, replaceQuestion(path)))
+        return false;
+    if (!QDir().mkpath(branchFolder(branch)) || !copyWhole(picked, path)) {
+        messages().information(owner, cannotSaveMessage(path));
+        return false;
+    }
+    return true;
 }
 
 void VoucherAttachments::openFromDrill(QWidget* owner, const QStringList& fieldNames, const QStringList& fieldValues,
@@ -137,5 +224,6 @@ void VoucherAttachments::openFromDrill(QWidget* owner, const QStringList& fieldN
         say(noAttachmentMessage());
         return;
     }
-    desktop().open(path);
+    if (!desktop().open(path))
+        say(cannotOpenMessage(path));
 }

@@ -13,6 +13,12 @@ public:
     static QString folderNotFoundMessage(const QString& folder);
     static QString branchErrorMessage();
     static QString serialErrorMessage();
+    // The desktop has no program that opens the file or folder.
+    static QString cannotOpenMessage(const QString& path);
+    static QString replaceQuestion(const QString& path);
+    static QString notPdfMessage(const QString& path);
+    static QString cannotSaveMessage(const QString& path);
+    static QString pickCaption();                      // the file dialog's title, both languages
 
     // The installation folder as stored, ending in "/" (InstallDir by default).
     explicit VoucherAttachments(const QString& installDir);
@@ -32,6 +38,10 @@ public:
     // "Attached Files": opens the branch folder, made when missing, for the user to drop the
     // voucher's PDF into; the root folder is never made here.
     void openBranchFolder(QWidget* owner, const QString& branch) const;
+    // "Attach PDF…": a PDF picked with the desktop's dialog becomes the voucher's attachment,
+    // after a question when it would replace one; the branch folder is made when missing, the
+    // root folder never. True when the attachment was written.
+    bool attachFile(QWidget* owner, const QString& branch, const QString& serial) const;
 
     // How a drill to the attachment speaks: the voucher windows in a plain box, the report
     // windows in an information box; the statement's voucher preview says nothing when the

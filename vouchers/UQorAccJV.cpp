@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -55,10 +56,19 @@ void TFQorAccJV::addVoucherButtons()
                                  QString::fromUtf8("تعديل رقم التسلسل "));
     RoundButton2 = voucherButton(this, "RoundButton2", QStringLiteral("Attached"), QString::fromUtf8("مرفقات"));
     BitBtn6 = voucherButton(this, "BitBtn6", QStringLiteral("Attached Files"), QString::fromUtf8("اضافة مرفقات"));
+    BitAttach = voucherButton(this, "BitAttach", QStringLiteral("Attach PDF… Ctrl-F7"),
+                              QString::fromUtf8("إرفاق ملف PDF… Ctrl-F7"));
+    BitAttach->setToolTip(QString::fromUtf8("Attach PDF (Ctrl-F7) - إرفاق ملف PDF"));
+    // The key works wherever the focus is in this window, also while the button is disabled:
+    // the click itself says why nothing can be attached.
+    auto* attachKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F7), this);
+    attachKey->setContext(Qt::WidgetWithChildrenShortcut);
     const auto run = [this](void (TFQorAccJV::*click)()) { return [this, click] { guarded(this, [&] { (this->*click)(); }); }; };
     connect(RoundButton1, &QPushButton::clicked, this, run(&TFQorAccJV::RoundButton1Click));
     connect(RoundButton2, &QPushButton::clicked, this, run(&TFQorAccJV::RoundButton2Click));
     connect(BitBtn6, &QPushButton::clicked, this, run(&TFQorAccJV::BitBtn6Click));
+    connect(BitAttach, &QPushButton::clicked, this, run(&TFQorAccJV::BitAttachClick));
+    connect(attachKey, &QShortcut::activated, this, run(&TFQorAccJV::BitAttachClick));
 
     auto* row = new QWidget(this);
     auto* buttons = new QHBoxLayout(row);
@@ -66,6 +76,7 @@ void TFQorAccJV::addVoucherButtons()
     buttons->addWidget(RoundButton1);
     buttons->addWidget(RoundButton2);
     buttons->addWidget(BitBtn6);
+    buttons->addWidget(BitAttach);
     buttons->addStretch(1);
     addRowWidget(row, 5, 0, 4);
 
@@ -80,6 +91,8 @@ void TFQorAccJV::hideVoucherButtons()
     RoundButton1->hide();
     RoundButton2->hide();
     BitBtn6->setEnabled(false);
+    BitAttach->setEnabled(false);
+    m_voucherShown = false;
 }
 
 void TFQorAccJV::recordShown()
@@ -87,6 +100,8 @@ void TFQorAccJV::recordShown()
     VoucherWindow::recordShown();
     RoundButton1->show();
     BitBtn6->setEnabled(true);
+    BitAttach->setEnabled(true);
+    m_voucherShown = true;
     RoundButton2->setVisible(m_attachments.attached(Edit1->text(), EditSrl->text()));
 }
 
@@ -124,6 +139,24 @@ void TFQorAccJV::RoundButton2Click()
 void TFQorAccJV::BitBtn6Click()
 {
     m_attachments.openBranchFolder(this, Edit1->text());
+}
+
+QString TFQorAccJV::noVoucherShownMessage()
+{
+    return QString::fromUtf8("Show a saved voucher first\rاعرض سندا محفوظا أولا");
+}
+
+// The PDF belongs to the voucher as stored (CurrentKeys), whatever was retyped in its fields.
+void TFQorAccJV::BitAttachClick()
+{
+    if (!m_voucherShown || mode() != browseMode()) {
+        messages().information(this, noVoucherShownMessage());
+        return;
+    }
+    const QString branch = CurrentKeys[1];
+    const QString serial = CurrentKeys[4].mid(4);
+    if (m_attachments.attachFile(this, branch, serial))
+        RoundButton2->setVisible(m_attachments.attached(branch, serial));
 }
 
 // Enter by mode: in Insert each field runs its check; in Browse the branch and the serial go to

@@ -16,11 +16,14 @@ public:
     QPushButton* RoundButton1 = nullptr;   // change the serial
     QPushButton* RoundButton2 = nullptr;   // the attached PDF, shown when there is one
     QPushButton* BitBtn6 = nullptr;        // the branch's attachment folder
+    QPushButton* BitAttach = nullptr;      // "Attach PDF…" (Ctrl+F7): the shown voucher's PDF from a file
 
     void BitSearchClick() override;
     void RoundButton1Click();
     void RoundButton2Click();
     void BitBtn6Click();
+    void BitAttachClick();
+    static QString noVoucherShownMessage();
     TFQorAccSrlBox* serialBox() const { return m_serialBox; }
 
 protected:
@@ -36,6 +39,7 @@ private:
     void hideVoucherButtons();
     void showAtNewSerial(const QString& serial, const QString& serialKey);
 
+    bool m_voucherShown = false;   // a stored voucher is on the screen, named by CurrentKeys
     VoucherAttachments m_attachments;
     TFQorAccSrlBox* m_serialBox = nullptr;
 };

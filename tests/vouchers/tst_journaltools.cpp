@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace journal;
@@ -24,6 +25,7 @@ private slots:
     void printsTheShownVoucher_data();
     void printsTheShownVoucher();
     void printsASearchResult();
+    void printsOnlyTheCriteriaOfTheLastSearch();
     void previewClickOpensTheAttachment();
     void serialChangeMovesTheVoucher();
     void cancelledSerialChangeChangesNothing();
@@ -32,6 +34,11 @@ private slots:
     void attachmentPresentThenDeleted();
     void attachedFilesWithoutTheRootFolder();
     void attachedFilesMakesTheBranchFolder();
+    void attachPdfCopiesThePickedFile_data();
+    void attachPdfCopiesThePickedFile();
+    void attachPdfNeedsAStoredVoucher_data();
+    void attachPdfNeedsAStoredVoucher();
+    void attachedThatCannotBeOpenedIsSaid();
 
 private:
     TFQorAccJV* openWindow();
@@ -123,6 +130,29 @@ void TestJournalTools::printsTheShownVoucher()
     QCOMPARE(run.templatePath, (arabic ? RepsA1Dir : RepsE1Dir) + QStringLiteral("QorAccJV.rpt"));
     QVERIFY(run.drillDown);
     QCOMPARE(SelectionFormula, run.formula);
+}
+
+// A second search leaves the first one's description empty: the print selects by the branch only.
+void TestJournalTools::printsOnlyTheCriteriaOfTheLastSearch()
+{
+    db().exec("update QorAccTransHed set ach_deseng = 'abc rent ' where ach_num = 4");
+    openWindow();
+    press(m_window, Qt::Key_F1, Qt::ControlModifier);
+    retype(m_window->Edit1, "1");
+    retype(m_window->Edit9, "abc");
+    press(m_window, Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(m_window->total(), 1);
+
+    press(m_window, Qt::Key_F1, Qt::ControlModifier);
+    QCOMPARE(m_window->Edit9->text(), QString());
+    retype(m_window->Edit1, "1");
+    press(m_window, Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(m_window->total(), 10);
+    press(m_window, Qt::Key_F10);
+
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(m_reports->requests.size(), 1);
+    QCOMPARE(m_reports->requests.front().formula, QStringLiteral("{vwQorAccTransHedDet.ach_brn} = 1"));
 }
 
 // A detail click in the printed voucher's preview opens the clicked voucher's PDF; what is
@@ -287,6 +317,101 @@ void TestJournalTools::attachedFilesMakesTheBranchFolder()
     QCOMPARE(boxes(), QStringList());
     QVERIFY(QDir(InstallDir + "JVPic/2").exists());
     QCOMPARE(m_desktop->opened(), QStringList{InstallDir + "JVPic/2"});
+}
+
+void TestJournalTools::attachPdfCopiesThePickedFile_data()
+{
+    QTest::addColumn<bool>("attachedBefore");
+    QTest::addColumn<QByteArray>("picked");       // the picked file's contents; empty: the dialog is cancelled
+    QTest::addColumn<bool>("replace");            // the answer to the question, when asked
+    QTest::addColumn<QByteArray>("attachment");   // JVPic/1/3.pdf afterwards; empty: none
+    QTest::addColumn<QString>("said");            // "replace", "not a PDF" or nothing
+
+    const QByteArray mine = "%PDF-1.7 mine\n";
+    const QByteArray before = "%PDF-1.4\n";
+    QTest::newRow("a first attachment") << false << mine << true << mine << "";
+    QTest::newRow("replacing, Yes") << true << mine << true << mine << "replace";
+    QTest::newRow("replacing, No") << true << mine << false << before << "replace";
+    QTest::newRow("the dialog cancelled") << false << QByteArray() << true << QByteArray() << "";
+    QTest::newRow("not a PDF") << true << QByteArray("plain words") << true << before << "not a PDF";
+}
+
+// Ctrl+F7 on the shown voucher (branch 1, serial 3) copies the picked file to its attachment,
+// which "Attached" then opens.
+void TestJournalTools::attachPdfCopiesThePickedFile()
+{
+    QFETCH(bool, attachedBefore);
+    QFETCH(QByteArray, picked);
+    QFETCH(bool, replace);
+    QFETCH(QByteArray, attachment);
+    QFETCH(QString, said);
+    QTemporaryDir elsewhere;
+    const QString pickedPath = elsewhere.path() + "/scan 1.pdf";
+    if (!picked.isEmpty()) {
+        QFile file(pickedPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(picked);
+    }
+    m_desktop->setPickedFile(picked.isEmpty() ? QString() : pickedPath);
+    if (attachedBefore)
+        attach("1", "3");
+    m_fixture->messages().answer({replace});
+    openWindow();
+    showSerial("3");
+    QVERIFY(m_window->BitAttach->isEnabled());
+    press(m_window, Qt::Key_F7, Qt::ControlModifier);
+
+    const QString path = InstallDir + "JVPic/1/3.pdf";
+    QCOMPARE(m_desktop->dialogs(), QStringList{VoucherAttachments::pickCaption() + "|PDF (*.pdf *.PDF)"});
+    const QStringList expected = said == "replace"     ? QStringList{VoucherAttachments::replaceQuestion(path)}
+                                 : said == "not a PDF" ? QStringList{VoucherAttachments::notPdfMessage(pickedPath)}
+                                                       : QStringList();
+    QCOMPARE(boxes(), expected);
+    QFile stored(path);
+    QCOMPARE(stored.exists(), !attachment.isEmpty());
+    if (!attachment.isEmpty()) {
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), attachment);
+    }
+    QCOMPARE(m_window->RoundButton2->isVisible(), !attachment.isEmpty());
+    if (!attachment.isEmpty()) {
+        QTest::mouseClick(m_window->RoundButton2, Qt::LeftButton);
+        QCOMPARE(m_desktop->opened(), QStringList{path});
+    }
+}
+
+void TestJournalTools::attachPdfNeedsAStoredVoucher_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("a new voucher being typed") << "F6";
+    QTest::newRow("search") << "Ctrl+F1";
+}
+
+void TestJournalTools::attachPdfNeedsAStoredVoucher()
+{
+    QFETCH(QString, mode);
+    m_desktop->setPickedFile(InstallDir + "JVPic/elsewhere.pdf");
+    openWindow();
+    if (mode == "F6")
+        press(m_window, Qt::Key_F6);
+    else
+        press(m_window, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(!m_window->BitAttach->isEnabled());
+    press(m_window, Qt::Key_F7, Qt::ControlModifier);
+    QCOMPARE(boxes(), QStringList{TFQorAccJV::noVoucherShownMessage()});
+    QVERIFY(m_desktop->dialogs().isEmpty());
+    QVERIFY(!QDir(InstallDir + "JVPic/2").exists());
+}
+
+// The desktop has nothing that opens a PDF: "Attached" says so, with the file.
+void TestJournalTools::attachedThatCannotBeOpenedIsSaid()
+{
+    attach("1", "3");
+    m_desktop->setSucceeds(false);
+    openWindow();
+    showSerial("3");
+    QTest::mouseClick(m_window->RoundButton2, Qt::LeftButton);
+    QCOMPARE(boxes(), QStringList{VoucherAttachments::cannotOpenMessage(InstallDir + "JVPic/1/3.pdf")});
 }
 
 QTEST_MAIN(TestJournalTools)

@@ -23,6 +23,8 @@ private slots:
     void branchFolderIsMadeAndOpened();
     void drillFromAPrintedVoucher_data();
     void drillFromAPrintedVoucher();
+    void desktopThatCannotOpenIsSaid_data();
+    void desktopThatCannotOpenIsSaid();
 
 private:
     QString install() const { return m_folder->path() + u'/'; }
@@ -183,6 +185,43 @@ void TestVoucherAttachments::drillFromAPrintedVoucher()
     if (!message.isEmpty())
         QCOMPARE(m_messages->boxes().front().kind,
                  plainBox ? MessageRecorder::Kind::Plain : MessageRecorder::Kind::Information);
+}
+
+// The desktop has no program for a PDF or a folder: the user learns which path was not opened,
+// in the box the caller speaks in.
+void TestVoucherAttachments::desktopThatCannotOpenIsSaid_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("plainBox");
+
+    QTest::newRow("Attached") << "attachment" << "JVPic/2/57.pdf" << false;
+    QTest::newRow("Attached Files") << "folder" << "JVPic/2" << false;
+    QTest::newRow("a voucher's preview") << "plain drill" << "JVPic/2/57.pdf" << true;
+    QTest::newRow("a report's preview") << "drill" << "JVPic/2/57.pdf" << false;
+}
+
+void TestVoucherAttachments::desktopThatCannotOpenIsSaid()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, path);
+    QFETCH(bool, plainBox);
+    attach("2", "57");
+    m_desktop->setSucceeds(false);
+    const VoucherAttachments attachments(install());
+    const QStringList names{"{vwQorAccTransHedDet.ach_brn}", "{vwQorAccTransHedDet.ach_srl}"};
+    if (how == "attachment")
+        attachments.openAttachment(nullptr, "2", "57");
+    else if (how == "folder")
+        attachments.openBranchFolder(nullptr, "2");
+    else
+        attachments.openFromDrill(nullptr, names, {"2", "57"}, "/t/QorAccJV.rpt",
+                                  how == "drill" ? DrillBoxes::Information : DrillBoxes::Plain);
+    QCOMPARE(m_desktop->opened(), QStringList{install() + path});
+    const QString said = "Cannot open \r" + install() + path + "\r" + QString::fromUtf8("تعذر الفتح");
+    QCOMPARE(m_messages->texts(), QStringList{said});
+    QCOMPARE(VoucherAttachments::cannotOpenMessage(install() + path), said);
+    QCOMPARE(m_messages->boxes().front().kind, plainBox ? MessageRecorder::Kind::Plain : MessageRecorder::Kind::Information);
 }
 
 QTEST_MAIN(TestVoucherAttachments)
