@@ -92,6 +92,9 @@ void TestReadOnlyBook::aReadOnlyBookIsReadAndNeverWritten()
     QCOMPARE(fixture.messages().texts(), QStringList());
     auto* engine = trialBalance->findChild<ReportEngine*>(QStringLiteral("Crpe1"));
     QVERIFY(engine && engine->document() && engine->document()->pageCount() > 0);
+    // Open for reading only: no log or lock files beside the book, and the store refuses a write.
+    QCOMPARE(QDir(folder).entryList(QDir::Files), filesBefore);
+    QVERIFY_THROWS_EXCEPTION(StoreError, ZNPDataModule->ADOConnectionGen1.exec(QStringLiteral("update QorBranches set brn_eng = 'x '")));
 
     fixture.closeWindow();
     ZNPDataModule->setConnectionText(ConnectionText);
