@@ -108,6 +108,23 @@ QString RecordWindow::cannotDeleteMessage()
     return QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة");
 }
 
+QString RecordWindow::readOnlyBookMessage()
+{
+    return QString::fromUtf8("This book is open for reading only: nothing can be added, changed or deleted \r"
+                             "هذا الدفتر مفتوح للقراءة فقط: لا يمكن الإضافة أو التعديل أو الحذف");
+}
+
+// A book opened for reading takes no new, changed or deleted record: the key that would start
+// one says so at once, before anything is typed that could not be kept.
+bool RecordWindow::refusedOnReadOnlyBook(QToolButton* pressed)
+{
+    const bool writes = pressed == BitAdd || pressed == BitOK || pressed == BitEdit || pressed == BitDel;
+    if (!writes || !ZNPDataModule || !ZNPDataModule->ADOConnectionGen1.isReadOnly())
+        return false;
+    messages().information(this, readOnlyBookMessage());
+    return true;
+}
+
 QString RecordWindow::recordGoneMessage()
 {
     return QString::fromUtf8("Record not found, it was deleted by another user \rالسجل غير موجود، حذفه مستخدم آخر");
@@ -316,6 +333,8 @@ void RecordWindow::runCommand(QToolButton* pressed)
 {
     const bool printKey = pressed == BitPrint || (pressed == BitCusPrn && m_customPrintKeyAlwaysWorks);
     if (!pressed->isEnabled() && !printKey)
+        return;
+    if (refusedOnReadOnlyBook(pressed))
         return;
     for (const Command& command : commands())
         if (button(command) == pressed)

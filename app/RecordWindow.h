@@ -23,6 +23,7 @@ public:
     static QString cannotDeleteMessage();
     static QString recordGoneMessage();
     static QString recordChangedMessage();
+    static QString readOnlyBookMessage();
 
     RecordWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
                  QWidget* parent = nullptr);
@@ -129,6 +130,7 @@ public:
     virtual void BitDoorClick();
 
     void runCommand(QToolButton* button);
+    bool refusedOnReadOnlyBook(QToolButton* pressed);
 
 protected:
     // The key column that identifies the shown record.

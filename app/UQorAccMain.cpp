@@ -197,14 +197,21 @@ QMenuBar* TFQorAccMain::buildMenuBar(bool arabic)
 
 namespace {
 
-// A book made by an earlier version gets what this one adds; a book that cannot be reached is
-// said by the first window that reads it, as before.
-void upgradeBook(Connection& connection)
+// A book made by an earlier version gets what this one adds, a damaged one is mended, and what
+// cannot be done is said in the standard error box; a book that cannot be reached at all is said
+// by the first window that reads it.
+void upgradeBook(QWidget* parent, Connection& connection)
 {
+    QStringList problems;
     try {
-        upgradeDatabase(connection);
+        problems = upgradeDatabase(connection);
     } catch (const StoreError&) {
+        return;
     }
+    if (!problems.isEmpty())
+        messages().error(parent, QString::fromUtf8("The book could not be brought up to date:\n%1\r"
+                                                   "تعذر تحديث الدفتر أو إصلاحه بالكامل")
+                                     .arg(problems.join(u'\n')));
 }
 
 } // namespace
@@ -218,7 +225,7 @@ bool TFQorAccMain::FormShow()
     applyLanguage(EnglishLanguage);
     if (ZNPDataModule) {
         ZNPDataModule->setConnectionText(ConnectionText);
-        upgradeBook(ZNPDataModule->ADOConnectionGen1);
+        upgradeBook(this, ZNPDataModule->ADOConnectionGen1);
     }
     return true;
 }

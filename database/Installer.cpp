@@ -114,11 +114,11 @@ void checkExistingDatabase(const QString& path)
 }
 
 // A book kept from an earlier installation gets what this version adds to the schema.
-void upgradeKeptDatabase(const QString& path)
+QStringList upgradeKeptDatabase(const QString& path)
 {
     Connection connection(QStringLiteral("installer-upgrade-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     connection.setConnectionText(QStringLiteral("Data Source=") + path);
-    upgradeDatabase(connection);
+    return upgradeDatabase(connection);
 }
 
 } // namespace
@@ -144,7 +144,7 @@ InstallReport layOutInstallation(const QString& folder, bool demo)
     removeInterruptedBuilds(database);
     if (QFileInfo::exists(database)) {
         checkExistingDatabase(database);
-        upgradeKeptDatabase(database);
+        report.bookProblems = upgradeKeptDatabase(database);
     } else {
         createDatabaseFile(database, demo);
         report.createdDatabase = true;

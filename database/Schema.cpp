@@ -340,35 +340,107 @@ QString fillDayTotals()
         .arg(tenThousandths(QStringLiteral("acd_dr")), tenThousandths(QStringLiteral("acd_cr")));
 }
 
-} // namespace
+struct SchemaObject {
+    QString type;   // TABLE, INDEX, VIEW, TRIGGER
+    QString name;
+};
 
-void upgradeDatabase(Connection& connection)
+SchemaObject objectOf(const QString& statement)
 {
-    // Only what is missing takes the write lock: an up-to-date book opens without waiting for
-    // another copy's save.
-    static const QRegularExpression indexName(QStringLiteral("INDEX (\\w+) ON"));
-    for (QString statement : indexes()) {
-        const QString name = indexName.match(statement).captured(1);
+    static const QRegularExpression created(QStringLiteral("^CREATE (?:UNIQUE )?(TABLE|INDEX|VIEW|TRIGGER) (\\w+)"));
+    const QRegularExpressionMatch match = created.match(statement);
+    return {match.captured(1), match.captured(2)};
+}
+
+QStringList missingFrom(Connection& connection, const QStringList& statements)
+{
+    QStringList missing;
+    for (const QString& statement : statements)
+        if (!connection.holds(objectOf(statement).name))
+            missing << statement;
+    return missing;
+}
+
+// A table lost with its rows cannot be made again from anything else in the book.
+void reportLostTables(Connection& connection, QStringList& problems)
+{
+    for (const QString& statement : missingFrom(connection, tables()))
+        problems << QStringLiteral("The book has lost its table %1; restore the book from a copy.").arg(objectOf(statement).name);
+}
+
+// Views hold nothing of their own: one that is missing is simply made again.
+void restoreViews(Connection& connection, QStringList& problems)
+{
+    if (missingFrom(connection, views()).isEmpty())
+        return;
+    try {
+        Transaction transaction(connection);
+        for (const QString& statement : missingFrom(connection, views()))
+            connection.exec(statement);
+        transaction.commit();
+    } catch (const StoreError& error) {
+        problems << QStringLiteral("The views of the book could not be made again: %1").arg(error.text());
+    }
+}
+
+// Each index on its own, so that one the rows break (two vouchers of a branch sharing a serial)
+// leaves the others made. An index of a lost table waits for the table, whose loss is said.
+void addMissingIndexes(Connection& connection, QStringList& problems)
+{
+    static const QRegularExpression indexedTable(QStringLiteral(" ON (\\w+)"));
+    for (QString statement : missingFrom(connection, indexes())) {
+        const QString name = objectOf(statement).name;
+        if (!connection.holds(indexedTable.match(statement).captured(1)))
+            continue;
         try {
-            if (connection.holds(name))
-                continue;
             statement.replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "));
             connection.exec(statement);
-        } catch (const StoreError&) {
-            // Left for a later start: the rows it would index break its rule, or the book is busy.
+        } catch (const StoreError& error) {
+            problems << QStringLiteral("The index %1 could not be made: %2").arg(name, error.text());
         }
     }
+}
+
+// The day totals are whole only with their table, indexes, triggers and view together: a book
+// made before them lacks all, a damaged one some (a table dropped leaves triggers that refuse
+// every save; a trigger dropped let writes pass uncounted). Either way what is left is dropped
+// and everything made again, the totals summed from the lines themselves.
+void rebuildDayTotals(Connection& connection, QStringList& problems)
+{
+    if (missingFrom(connection, dayTotals()).isEmpty())
+        return;
     try {
-        if (connection.holds(QStringLiteral("QorAccDayBal")))
-            return;
         Transaction transaction(connection);
-        if (!connection.holds(QStringLiteral("QorAccDayBal"))) {
-            for (const QString& statement : dayTotals())
-                connection.exec(statement);
-            connection.exec(fillDayTotals());
+        const QStringList statements = dayTotals();
+        for (auto it = statements.crbegin(); it != statements.crend(); ++it) {
+            const SchemaObject object = objectOf(*it);
+            if (connection.holds(object.name))
+                connection.exec(QStringLiteral("DROP %1 %2").arg(object.type, object.name));
         }
+        for (const QString& statement : statements)
+            connection.exec(statement);
+        connection.exec(fillDayTotals());
         transaction.commit();
-    } catch (const StoreError&) {
-        // The reports read the lines until a later start succeeds.
+    } catch (const StoreError& error) {
+        problems << QStringLiteral("The day totals could not be made again from the voucher lines: %1").arg(error.text());
     }
+}
+
+} // namespace
+
+QStringList upgradeDatabase(Connection& connection)
+{
+    // A book opened for reading only is read as it stands: the reports read the lines when the
+    // day totals are not whole.
+    if (connection.isReadOnly())
+        return {};
+    // Only what is missing takes the write lock: a sound book opens without waiting for another
+    // copy's save, and each step looks again under the lock, so two copies starting at once do
+    // it once.
+    QStringList problems;
+    reportLostTables(connection, problems);
+    restoreViews(connection, problems);
+    addMissingIndexes(connection, problems);
+    rebuildDayTotals(connection, problems);
+    return problems;
 }

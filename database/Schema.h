@@ -14,8 +14,10 @@ int textColumnWidth(const QString& column);
 QStringList schemaStatements();
 // Creates the schema and the fixed rows (level-1 accounts, voucher types) in one transaction.
 void createDatabase(Connection& connection);
-// Brings a book made by an earlier version up to this one: the indexes it lacks, and the day
-// totals filled from its lines. Each step checks again under the write lock, so two copies
-// starting at once do it once; a step that cannot be done now (a unique index over serials
-// already stored twice, a book another copy keeps busy) is left out, and the book still opens.
-void upgradeDatabase(Connection& connection);
+// Brings a book made by an earlier version, or damaged, back to this version's schema: the views
+// and indexes it lacks, and the day totals whole (table, indexes, triggers, view), summed from its
+// lines. Each step looks again under the write lock, so two copies starting at once do it once.
+// What cannot be done (a table lost with its rows, a unique index over serials stored twice, a
+// book another copy keeps busy) is left out and returned, one sentence each; the book still opens.
+// A book opened for reading only is left as it is.
+QStringList upgradeDatabase(Connection& connection);

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 
 namespace {
 
@@ -100,7 +101,7 @@ void Connection::close()
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.isOpen()) {
-        if (!m_inTransaction)
+        if (!m_inTransaction && !m_readOnly)
             refreshStatistics(db);
         db.close();
     }
@@ -136,6 +137,22 @@ QString Connection::dataSourceOf(const QString& connectionText)
     return {};
 }
 
+bool Connection::isReadOnly() const
+{
+    return isOpen() ? m_readOnly : isReadOnlyFile(dataSourceOf(m_connectionText));
+}
+
+// Marked read-only counts even for an administrator, whom the file system would let write; the
+// folder counts too, since the log that every write goes through is a file beside the book.
+bool Connection::isReadOnlyFile(const QString& file)
+{
+    const auto markedReadOnly = [](const QFileInfo& info) {
+        return !info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner);
+    };
+    const QFileInfo book(file);
+    return book.isFile() && (markedReadOnly(book) || markedReadOnly(QFileInfo(book.absolutePath())));
+}
+
 void Connection::ensureOpen()
 {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -145,16 +162,40 @@ void Connection::ensureOpen()
     // SQLite would quietly create a missing file; the program must report it instead.
     if (file.isEmpty() || !QFileInfo(file).isFile())
         throw StoreError(QStringLiteral("Could not find file '%1'.").arg(file));
-    db.setDatabaseName(file);
-    if (!db.open())
-        throw StoreError(engineText(db.lastError()));
+    openFile(db, file);
     QSqlQuery pragma(db);
-    for (const char* statement : {"PRAGMA busy_timeout = 10000", "PRAGMA journal_mode = WAL",
-                                  "PRAGMA automatic_index = OFF", "PRAGMA synchronous = NORMAL"}) {
+    for (const char* statement : {"PRAGMA busy_timeout = 10000", "PRAGMA automatic_index = OFF"}) {
+        if (!pragma.exec(QString::fromLatin1(statement)))
+            throw StoreError(engineText(pragma.lastError()));
+    }
+    if (m_readOnly)
+        return;
+    for (const char* statement : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
         if (!pragma.exec(QString::fromLatin1(statement)))
             throw StoreError(engineText(pragma.lastError()));
     }
     measureOnce(db);
+}
+
+// A read-only book is opened so that SQLite writes nothing, not even its lock and log files.
+// Without a log beside it the file is the whole book and is read as unchanging (no shared-memory
+// file, which a read-only folder could not hold); a log left beside it holds committed work, so it
+// is read through SQLite's read-only mode instead.
+void Connection::openFile(QSqlDatabase& db, const QString& file)
+{
+    m_readOnly = isReadOnlyFile(file);
+    if (m_readOnly) {
+        const QFileInfo log(file + QStringLiteral("-wal"));
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+        uri.setQuery(log.exists() && log.size() > 0 ? QStringLiteral("mode=ro") : QStringLiteral("mode=ro&immutable=1"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+    } else {
+        db.setConnectOptions();
+        db.setDatabaseName(file);
+    }
+    if (!db.open())
+        throw StoreError(engineText(db.lastError()));
 }
 
 bool Connection::holds(const QString& name)

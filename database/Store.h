@@ -53,6 +53,10 @@ public:
     const QString& connectionText() const { return m_connectionText; }
     void close();
     bool isOpen() const;
+    // A book the user may not change (its file, or its folder, marked read-only) is opened for
+    // reading: nothing is written to it at open or close, and every write fails.
+    bool isReadOnly() const;
+    static bool isReadOnlyFile(const QString& file);
 
     qint64 exec(const QString& jetSql);             // the number of rows it changed
     QVariant scalar(const QString& jetSql);         // field 0 of the first row; null without rows
@@ -80,6 +84,7 @@ public:
 
 private:
     void ensureOpen();
+    void openFile(QSqlDatabase& db, const QString& file);
     QSqlQuery run(const QString& jetSql);
     static void refreshStatistics(QSqlDatabase& db);
     static void measureOnce(QSqlDatabase& db);
@@ -89,6 +94,7 @@ private:
     QString m_name;
     QString m_connectionText;
     bool m_inTransaction = false;
+    bool m_readOnly = false;   // as the open connection was opened
 };
 
 // A transaction that lives as long as its scope: whatever was written on the connection is undone

@@ -3,7 +3,11 @@
 //                                  lay out an installation folder and point the setting at it
 // qoraccounts --report TEMPLATE [--formula TEXT] [--param NAME=VALUE]... [--pdf OUT] [--csv OUT]
 //                                  run a template on the installed database into a PDF and/or a CSV file
+//                                  ("-" is standard output)
+// qoraccounts --help | --version
+// A usage error (an unknown option, a stray word, a parameter the template refuses) exits 2.
 #include "ChartWindows.h"
+#include "CommandLine.h"
 #include "EngineError.h"
 #include "Globals.h"
 #include "Installer.h"
@@ -18,13 +22,13 @@
 #include "UQorAccMain.h"
 #include "UZNPDataModule.h"
 
-#include <QCommandLineParser>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextStream>
-
-#include <cstring>
 
 namespace {
 
+const QString programName = QStringLiteral("qoraccounts");
 const QString demoCompany = QStringLiteral("Al Qor Trading Company - ") + QString::fromUtf8("شركة القور التجارية");
 
 int install(const QString& folder, bool demo, const QString& password, QString company)
@@ -40,6 +44,8 @@ int install(const QString& folder, bool demo, const QString& password, QString c
             << (report.createdDatabase ? (report.addedDemo ? " (new database with the demo company)" : " (new database)")
                                        : " (existing database kept)")
             << Qt::endl;
+        for (const QString& problem : report.bookProblems)
+            err << "Warning: " << problem << Qt::endl;
         return 0;
     } catch (const InstallError& error) {
         err << error.text() << Qt::endl;
@@ -47,8 +53,24 @@ int install(const QString& folder, bool demo, const QString& password, QString c
     }
 }
 
-int runHeadless(const QString& templatePath, const QString& formula, const QStringList& parameters, const QString& pdf,
-                const QString& csv)
+// A report written to "-" goes to standard output: the engine writes whole files, so it writes
+// one in a folder of its own that is then copied out.
+bool exportTo(ReportEngine& engine, const QString& path, bool (ReportEngine::*write)(const QString&, const ExportProgress&))
+{
+    if (!CommandLine::isStandardOutput(path))
+        return (engine.*write)(path, {});
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report"));
+    if (!folder.isValid() || !(engine.*write)(file, {}))
+        return false;
+    QFile written(file);
+    QFile out;
+    if (!written.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
+        throw EngineError(QStringLiteral("Cannot write the report to standard output"));
+    return out.write(written.readAll()) == written.size() && out.flush();
+}
+
+int runHeadless(const CommandLine& line)
 {
     QTextStream err(stderr);
     if (!loadGlobalSettings()) {
@@ -57,22 +79,23 @@ int runHeadless(const QString& templatePath, const QString& formula, const QStri
     }
     try {
         ReportRequest request;
-        request.templatePath = templatePath;
-        request.formula = formula;
-        for (const QString& parameter : parameters) {
-            const int equals = int(parameter.indexOf(u'='));
-            if (equals <= 0)
-                throw EngineError(QStringLiteral("A parameter is written NAME=VALUE: %1").arg(parameter));
-            request.parameters.append({parameter.left(equals), parameter.mid(equals + 1)});
-        }
+        request.templatePath = line.value(QStringLiteral("report"));
+        request.formula = line.value(QStringLiteral("formula"));
+        for (const auto& [name, value] : line.parameters())
+            request.parameters.append({name, value});
         ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
         engine.setPreviewShown(false);
         runSteps(engine, request);
-        if (!pdf.isEmpty())
-            engine.exportPdf(pdf);
-        if (!csv.isEmpty())
-            engine.exportCsv(csv);
+        const QString pdf = line.value(QStringLiteral("pdf"));
+        const QString csv = line.value(QStringLiteral("csv"));
+        if (!pdf.isEmpty() && !exportTo(engine, pdf, &ReportEngine::exportPdf))
+            throw EngineError(QStringLiteral("Cannot write %1").arg(pdf));
+        if (!csv.isEmpty() && !exportTo(engine, csv, &ReportEngine::exportCsv))
+            throw EngineError(QStringLiteral("Cannot write %1").arg(csv));
         return 0;
+    } catch (const ParameterError& error) {
+        err << programName << ": " << error.text() << Qt::endl;
+        return 2;
     } catch (const EngineError& error) {
         err << error.text() << Qt::endl;
     } catch (const StoreError& error) {
@@ -81,13 +104,39 @@ int runHeadless(const QString& templatePath, const QString& formula, const QStri
     return 1;
 }
 
-// Commands that open no window run on the offscreen platform unless told otherwise.
-void preferOffscreenForCommands(int argc, char* argv[])
+// Windows need a screen; without one Qt would abort the program.
+bool displayAvailable()
 {
-    for (int i = 1; i < argc; ++i) {
-        if ((std::strcmp(argv[i], "--install") == 0 || std::strcmp(argv[i], "--report") == 0)
-            && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+           || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// Help, version, usage errors and the installation need no screen: a core application serves them.
+int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(programName);
+    switch (line.command()) {
+    case CommandLine::Command::Help:
+        QTextStream(stdout) << line.helpText();
+        return 0;
+    case CommandLine::Command::Version:
+        QTextStream(stdout) << programName << ' ' << QOR_VERSION << Qt::endl;
+        return 0;
+    case CommandLine::Command::Install:
+        return install(line.value(QStringLiteral("install")), line.isSet(QStringLiteral("demo")),
+                       line.value(QStringLiteral("password")), line.value(QStringLiteral("company")));
+    default:
+        QTextStream(stderr) << programName << ": " << line.usageError() << " (see " << programName << " --help)" << Qt::endl;
+        return 2;
     }
 }
 
@@ -95,44 +144,23 @@ void preferOffscreenForCommands(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    preferOffscreenForCommands(argc, argv);
+    const CommandLine line(argumentsOf(argc, argv));
+    if (line.command() != CommandLine::Command::Windows && line.command() != CommandLine::Command::Report)
+        return runWithoutScreen(argc, argv, line);
+    if (line.command() == CommandLine::Command::Report) {
+        // The report is laid out with fonts, which need a platform: one without a screen will do.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QorApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Qorim Accounts"));
+        return runHeadless(line);
+    }
+    if (!displayAvailable()) {
+        QTextStream(stderr) << programName << ": no display to show the windows on (DISPLAY is not set)" << Qt::endl;
+        return 1;
+    }
     QorApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Qorim Accounts"));
-
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QCommandLineOption installOption(QStringLiteral("install"), QStringLiteral("Lay out an installation folder."),
-                                           QStringLiteral("DIR"));
-    const QCommandLineOption demoOption(QStringLiteral("demo"), QStringLiteral("Add the demo company to a new database."));
-    const QCommandLineOption passwordOption(QStringLiteral("password"),
-                                            QStringLiteral("The database password to keep in the setting."),
-                                            QStringLiteral("TEXT"));
-    const QCommandLineOption companyOption(QStringLiteral("company"), QStringLiteral("The company name reports print."),
-                                           QStringLiteral("NAME"));
-    const QCommandLineOption reportOption(QStringLiteral("report"), QStringLiteral("Run a report template."),
-                                          QStringLiteral("TEMPLATE"));
-    const QCommandLineOption formulaOption(QStringLiteral("formula"), QStringLiteral("The record selection formula."),
-                                           QStringLiteral("TEXT"));
-    const QCommandLineOption paramOption(QStringLiteral("param"), QStringLiteral("A report parameter."),
-                                         QStringLiteral("NAME=VALUE"));
-    const QCommandLineOption pdfOption(QStringLiteral("pdf"), QStringLiteral("The PDF file to write."), QStringLiteral("OUT"));
-    const QCommandLineOption csvOption(QStringLiteral("csv"), QStringLiteral("The CSV file to write."), QStringLiteral("OUT"));
-    parser.addOptions({installOption, demoOption, passwordOption, companyOption, reportOption, formulaOption, paramOption,
-                       pdfOption, csvOption});
-    parser.process(app);
-
-    if (parser.isSet(installOption))
-        return install(parser.value(installOption), parser.isSet(demoOption), parser.value(passwordOption),
-                       parser.value(companyOption));
-    if (parser.isSet(reportOption)) {
-        if (!parser.isSet(pdfOption) && !parser.isSet(csvOption)) {
-            QTextStream(stderr) << "--report needs --pdf OUT or --csv OUT" << Qt::endl;
-            return 2;
-        }
-        return runHeadless(parser.value(reportOption), parser.value(formulaOption), parser.values(paramOption),
-                           parser.value(pdfOption), parser.value(csvOption));
-    }
-
     registerMasterWindows();
     registerChartWindows();
     registerVoucherWindows();

@@ -14,6 +14,13 @@ private:
     QString m_text;
 };
 
+// A parameter the template does not declare, or a value its kind refuses: the caller's mistake,
+// not the template's.
+class ParameterError : public EngineError {
+public:
+    using EngineError::EngineError;
+};
+
 // A template's or formula's own text quoted in a message, cut short so that a huge one still
 // gives a readable box.
 inline QString quotedInMessage(const QString& text)

@@ -12,6 +12,7 @@
 #include "SelectionFormula.h"
 #include "Store.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSqlRecord>
 #include <QUuid>
@@ -126,13 +127,19 @@ void ReportEngine::setParameter(const QString& name, const QString& value)
 {
     const ParameterSpec* declared = m_template ? m_template->parameter(name) : nullptr;
     if (!declared)
-        throw EngineError(unknownParameterText());
+        throw ParameterError(unknownParameterText());
     if (declared->type == QLatin1String("number")) {
         bool valid = false;
         value.trimmed().toDouble(&valid);
         if (!valid)
-            throw EngineError(QStringLiteral("The value \"%1\" of parameter %2 is not a number").arg(value, declared->name));
+            throw ParameterError(QStringLiteral("The value \"%1\" of parameter %2 is not a number").arg(value, declared->name));
     }
+    // Dates are compared as yyyy/MM/dd text: any other text would quietly select the wrong lines.
+    // Empty is the template's own "no date".
+    if (declared->type == QLatin1String("date") && !value.trimmed().isEmpty()
+        && !QDate::fromString(value.trimmed(), QStringLiteral("yyyy/MM/dd")).isValid())
+        throw ParameterError(
+            QStringLiteral("The value \"%1\" of parameter %2 is not a date written yyyy/MM/dd").arg(value, declared->name));
     m_parameters.insert(declared->name, value);
 }
 

@@ -9,9 +9,23 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
+
+// A machine without a screen: no display of any kind and no platform chosen. A runtime folder
+// of its own keeps Qt's remark about a missing one off the error stream.
+QProcessEnvironment withoutDisplay(const QString& configHome, const QTemporaryDir& runtime)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    return environment;
+}
+
 void writeSettingFile(const QString& configHome, const QByteArray& contents)
 {
     QDir().mkpath(configHome + QStringLiteral("/Qor"));
@@ -31,6 +45,12 @@ private slots:
     void programExitsNonZeroWhenNotInstalled();
     void installCommandNeverOverwritesADatabase();
     void installCommandRefusesAnEmptyDatabase();
+    void startMendsTheBookOrSaysWhatIsWrong_data();
+    void startMendsTheBookOrSaysWhatIsWrong();
+    void commandLineWorksWithoutADisplay_data();
+    void commandLineWorksWithoutADisplay();
+    void reportToStandardOutputIsTheFileItWouldWrite_data();
+    void reportToStandardOutputIsTheFileItWouldWrite();
 };
 
 void TestStartUp::missingSettingEndsTheProgramWithoutTouchingTheDatabase()
@@ -178,6 +198,143 @@ void TestStartUp::installCommandRefusesAnEmptyDatabase()
     QCOMPARE(QFileInfo(database).size(), 0);
     ConfigHome config(home.filePath(QStringLiteral("config")));
     QVERIFY(!settings::installationExists());   // the setting never points at a broken book
+}
+
+void TestStartUp::startMendsTheBookOrSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("said");   // in the standard error box; empty: nothing
+    QTest::newRow("the day totals table dropped") << "DROP TABLE QorAccDayBal" << "";
+    QTest::newRow("a table lost") << "DROP TABLE QorAccBanks"
+                                  << "The book could not be brought up to date:\nThe book has lost its table QorAccBanks;"
+                                     " restore the book from a copy.\r";
+}
+
+// The day totals' table dropped used to leave its triggers refusing every save from then on.
+void TestStartUp::startMendsTheBookOrSaysWhatIsWrong()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, said);
+    TestInstallation installation;
+    installation.db().exec(damage);
+    MessageRecorder recorder;
+    TFQorAccMain window;
+    TZNPDataModule dataModule;
+    QVERIFY(window.FormShow());
+    QCOMPARE(recorder.boxes().size(), said.isEmpty() ? 0 : 1);
+    if (!said.isEmpty()) {
+        QCOMPARE(recorder.boxes().first().kind, MessageRecorder::Kind::Error);
+        QVERIFY2(recorder.lastText().startsWith(said), qPrintable(recorder.lastText()));
+    }
+    Connection& book = dataModule.ADOConnectionGen1;
+    book.execInTransaction({"insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_dat) values ('00010001000001', 1, 1, 1, '2026/03/01')",
+                            "insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr)"
+                            " values (1, 1, 1, 1, 1101, 0, 0, 0, 5, 0)"});
+    QCOMPARE(book.scalar("select adb_dr from QorAccDayBal where adb_L1 = 1101").toLongLong(), 50000);
+}
+
+void TestStartUp::commandLineWorksWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // "TB" stands for the trial balance template of the installation
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");             // the whole of standard output, or "*" for anything
+    QTest::addColumn<QString>("error");           // a part of standard error (a usage error: its only line)
+
+    const QStringList trialBalance{"--report", "TB", "--param", "grplvl=6", "--param", "No0Bal=1", "--param", "toDate=2026/12/31"};
+    const QString usage = QStringLiteral("qoraccounts: ");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "*" << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "qoraccounts " QOR_VERSION "\n" << "";
+    QTest::newRow("an unknown option") << QStringList{"--frobnicate"} << 2 << "" << usage + "Unknown option 'frobnicate'";
+    QTest::newRow("a stray word") << QStringList{"ledger"} << 2 << "" << usage + "Unexpected argument 'ledger'";
+    QTest::newRow("an option of another command") << QStringList{"--pdf", "out.pdf"} << 2 << "" << usage + "--pdf is an option of --report";
+    QTest::newRow("a report without an output") << QStringList{"--report", "TB"} << 2 << "" << usage + "--report needs --pdf OUT or --csv OUT";
+    QTest::newRow("a date parameter that is no date") << trialBalance + QStringList{"--param", "frDate=notadate", "--csv", "tb.csv"} << 2
+                                                      << "" << usage + "The value \"notadate\" of parameter frDate is not a date";
+    QTest::newRow("a date parameter out of the calendar")
+        << trialBalance + QStringList{"--param", "frDate=2026/13/45", "--csv", "tb.csv"} << 2 << ""
+        << usage + "The value \"2026/13/45\" of parameter frDate is not a date";
+    QTest::newRow("a number parameter that is no number") << trialBalance + QStringList{"--param", "grplvl=six", "--csv", "tb.csv"} << 2
+                                                          << "" << usage + "The value \"six\" of parameter grplvl is not a number";
+    QTest::newRow("a parameter the template lacks") << trialBalance + QStringList{"--param", "month=3", "--csv", "tb.csv"} << 2 << ""
+                                                    << usage + "202:Parameter Name could not be found";
+    QTest::newRow("a parameter without a value") << trialBalance + QStringList{"--param", "frDate", "--csv", "tb.csv"} << 2 << ""
+                                                 << usage + "A parameter is written NAME=VALUE: 'frDate'.";
+    QTest::newRow("both outputs to standard output") << trialBalance + QStringList{"--csv", "-", "--pdf", "-"} << 2 << ""
+                                                     << usage + "Only one of --pdf and --csv can write to standard output.";
+    QTest::newRow("a sound report") << trialBalance + QStringList{"--param", "frDate=2026/02/01", "--csv", "tb.csv"} << 0 << "" << "";
+    QTest::newRow("windows without a display") << QStringList{} << 1 << "" << usage + "no display to show the windows on";
+}
+
+// Run as a user would run it on a server: the commands answer, and a usage error exits 2
+// with one line that says what is wrong; nothing aborts.
+void TestStartUp::commandLineWorksWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, error);
+    TestInstallation installation(TestInstallation::Demo);
+    QTemporaryDir work;
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^TB$")),
+                               installation.folder() + QStringLiteral("RepsE1/QorAccRepTrlBal1.rpt"));
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay(installation.configHome(), work));
+    program.setWorkingDirectory(work.path());
+    program.start(QStringLiteral(QOR_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(errors));
+    if (out != QLatin1String("*"))
+        QCOMPARE(output, out);
+    else
+        QVERIFY(output.contains(QStringLiteral("--version")) && output.contains(QStringLiteral("--report <TEMPLATE>")));
+    if (exitCode == 2) {
+        QVERIFY2(errors.startsWith(error), qPrintable(errors));
+        QCOMPARE(errors.count(u'\n'), 1);
+    } else {
+        QVERIFY2(errors.contains(error), qPrintable(errors));
+    }
+    // A refused report writes nothing; a sound one its file.
+    QCOMPARE(QFileInfo::exists(work.filePath(QStringLiteral("tb.csv"))), exitCode == 0 && arguments.contains(QStringLiteral("tb.csv")));
+}
+
+void TestStartUp::reportToStandardOutputIsTheFileItWouldWrite_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("csv") << "--csv" << QByteArray();
+    QTest::newRow("pdf") << "--pdf" << QByteArray("%PDF");
+}
+
+// "-" is standard output, not a file of that name; what comes out is what the file would hold.
+void TestStartUp::reportToStandardOutputIsTheFileItWouldWrite()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, start);
+    TestInstallation installation(TestInstallation::Demo);
+    QTemporaryDir work;
+    const QStringList report{"--report", installation.folder() + QStringLiteral("RepsE1/QorAccRepTrlBal1.rpt"), "--param",
+                             "frDate=2026/02/01", "--param", "toDate=2026/03/31", "--param", "grplvl=6"};
+    const auto run = [&](const QString& output) {
+        QProcess program;
+        program.setProcessEnvironment(withoutDisplay(installation.configHome(), work));
+        program.setWorkingDirectory(work.path());
+        program.start(QStringLiteral(QOR_PROGRAM), report + QStringList{option, output});
+        program.waitForFinished(60000);
+        return program.exitCode() == 0 ? program.readAllStandardOutput() : QByteArray("failed");
+    };
+    const QByteArray written = run(QStringLiteral("-"));
+    QVERIFY2(!written.isEmpty() && written != "failed" && written.startsWith(start), written.left(200).constData());
+    QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("-"))));
+    QCOMPARE(run(QStringLiteral("report.out")), QByteArray());
+    QFile file(work.filePath(QStringLiteral("report.out")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    if (option == QLatin1String("--csv"))
+        QCOMPARE(written, file.readAll());
+    else   // a PDF carries its moment of making: the same size, give or take the date's digits
+        QVERIFY(qAbs(written.size() - file.size()) < 64);
 }
 
 QTEST_MAIN(TestStartUp)

@@ -67,6 +67,9 @@ private slots:
     void totalsFollowEveryWrite();
     void anOlderBookIsBroughtUpToDate_data();
     void anOlderBookIsBroughtUpToDate();
+    void aDamagedBookIsMendedWhole_data();
+    void aDamagedBookIsMendedWhole();
+    void whatCannotBeMendedIsSaid();
 };
 
 void TestDayTotals::totalsFollowEveryWrite_data()
@@ -101,6 +104,15 @@ void TestDayTotals::totalsFollowEveryWrite_data()
     QTest::newRow("a line's account and amount change")
         << QStringList{voucher1, "update QorAccTransDet set acd_L1 = 1102, acd_dr = 1 where acd_lne = 1"}
         << QStringList{"1 2026/03/01 1102-1 10000 0 1", "1 2026/03/01 3101-1 0 1001250 1"};
+    QTest::newRow("only a line's credit changes")
+        << QStringList{voucher1, "update QorAccTransDet set acd_cr = 60.5 where acd_num = 1 and acd_lne = 2"}
+        << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 605000 1"};
+    // 0.3 * 10000 is 2999.99...; a sum that cut instead of rounding would lose a ten-thousandth a line.
+    QTest::newRow("amounts not exact in binary, rounded to the nearest ten-thousandth")
+        << QStringList{header(1, 1, 3, "2026/05/04") + u';' + line(1, 1, 3, 1, 1101, "0.3", "0") + u';'
+                       + line(1, 1, 3, 2, 1101, "0.7", "0") + u';' + line(1, 1, 3, 3, 1102, "1234.56", "0") + u';'
+                       + line(1, 1, 3, 4, 1102, "19.99", "0") + u';' + line(1, 1, 3, 5, 3101, "0", "1255.55")}
+        << QStringList{"1 2026/05/04 1101-1 10000 0 2", "1 2026/05/04 1102-1 12545500 0 2", "1 2026/05/04 3101-1 0 12555500 1"};
     QTest::newRow("a voucher deleted, header first")
         << QStringList{voucher1, voucher2, "delete from QorAccTransHed where ach_num = 1; delete from QorAccTransDet where acd_num = 1"}
         << QStringList{"1 2026/03/01 1101-1 1 0 1", "1 2026/03/01 3101-1 0 1 1"};
@@ -146,13 +158,20 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
                           "DROP TRIGGER trHedChanged", "DROP TABLE QorAccDayBal", "DROP INDEX ixHedSrl",
                           "DROP INDEX ixDetLevels"});
     db.execInTransaction({header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
-                          header(1, 1, 2, "2026/03/02"), line(1, 1, 2, 1, 1101, "3", "0"), line(1, 1, 2, 2, 3101, "0", "3")});
+                          header(1, 1, 2, "2026/03/02"), line(1, 1, 2, 1, 1101, "3", "0"), line(1, 1, 2, 2, 3101, "0", "3"),
+                          // The same accounts on the same day in a second branch: each keeps its own figures.
+                          header(2, 1, 1, "2026/03/01"), line(2, 1, 1, 1, 1101, "7", "0"), line(2, 1, 1, 2, 3101, "0", "7")});
     if (serialsTwice)
         db.exec("update QorAccTransHed set ach_srl = 5");
     const QStringList expected = fromLines(db);
+    QVERIFY(expected.contains("1 2026/03/01 1101-1 1001250 0 1"));
+    QVERIFY(expected.contains("2 2026/03/01 1101-1 70000 0 1"));
 
-    upgradeDatabase(db);
-    upgradeDatabase(db);
+    const QStringList problems = upgradeDatabase(db);
+    QCOMPARE(upgradeDatabase(db), problems);
+    QCOMPARE(problems.size(), serialsTwice ? 1 : 0);
+    if (serialsTwice)
+        QVERIFY2(problems.first().startsWith("The index ixHedSrl could not be made: UNIQUE constraint failed"), qPrintable(problems.first()));
     QCOMPARE(fromTotals(db), expected);
     const auto exists = [&db](const char* name) {
         return db.scalar(QStringLiteral("select count(*) from sqlite_master where name = '%1'").arg(QLatin1String(name))).toInt() == 1;
@@ -162,6 +181,57 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
     // The totals are kept from now on.
     db.execInTransaction({header(1, 1, 9, "2026/03/01"), line(1, 1, 9, 1, 1101, "1", "0")});
     QCOMPARE(fromTotals(db), fromLines(db));
+}
+
+namespace {
+QStringList schemaObjects(Connection& db)
+{
+    return rows(db, QStringLiteral("select type, name from sqlite_master where name not like 'sqlite_%' order by name"));
+}
+} // namespace
+
+void TestDayTotals::aDamagedBookIsMendedWhole_data()
+{
+    QTest::addColumn<QStringList>("damage");   // one transaction, then the book is opened again
+    QTest::newRow("the totals table dropped") << QStringList{"DROP TABLE QorAccDayBal"};
+    QTest::newRow("a trigger dropped, and a line changed uncounted")
+        << QStringList{"DROP TRIGGER trDetChanged", "update QorAccTransDet set acd_dr = 9 where acd_num = 1 and acd_lne = 1"};
+    QTest::newRow("an index of the totals dropped") << QStringList{"DROP INDEX ixDayBal"};
+    QTest::newRow("the totals view dropped") << QStringList{"DROP VIEW vwQorAccDayTotals"};
+    QTest::newRow("the lines view dropped") << QStringList{"DROP VIEW vwQorAccTransHedDet"};
+    QTest::newRow("an index of the lines dropped") << QStringList{"DROP INDEX ixDetAccount"};
+}
+
+// Whatever part of the day totals or the schema's derived objects is lost, the next start makes
+// the book whole again: every object back, the totals those of the lines, and saves counted.
+void TestDayTotals::aDamagedBookIsMendedWhole()
+{
+    QFETCH(QStringList, damage);
+    TestInstallation installation;
+    Connection& db = installation.db();
+    db.execInTransaction({header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
+                          header(2, 1, 1, "2026/03/01"), line(2, 1, 1, 1, 1101, "7", "0"), line(2, 1, 1, 2, 3101, "0", "7")});
+    const QStringList sound = schemaObjects(db);
+    db.execInTransaction(damage);
+
+    QCOMPARE(upgradeDatabase(db), QStringList());
+    QCOMPARE(schemaObjects(db), sound);
+    QCOMPARE(fromTotals(db), fromLines(db));
+    db.execInTransaction({header(1, 1, 9, "2026/03/01"), line(1, 1, 9, 1, 1101, "1", "0"),
+                          "update QorAccTransDet set acd_cr = 8 where acd_brn = 2 and acd_lne = 2"});
+    QCOMPARE(fromTotals(db), fromLines(db));
+    QVERIFY(fromTotals(db).contains("2 2026/03/01 3101-1 0 80000 1"));
+}
+
+// A table lost with its rows cannot be made from anything else: the start says which, and still
+// mends what it can.
+void TestDayTotals::whatCannotBeMendedIsSaid()
+{
+    TestInstallation installation;
+    Connection& db = installation.db();
+    db.execInTransaction({"DROP TABLE QorAccDescr", "DROP TABLE QorAccDayBal"});
+    QCOMPARE(upgradeDatabase(db), QStringList{"The book has lost its table QorAccDescr; restore the book from a copy."});
+    QVERIFY(db.holds("QorAccDayBal"));
 }
 
 QTEST_MAIN(TestDayTotals)

@@ -37,6 +37,9 @@ public:
         return window;
     }
 
+    // Closes the window opened last, with its connections and report instances.
+    void closeWindow() { m_window.reset(); }
+
 private:
     // Destroyed from the bottom up: the window before the recorder before the installation.
     TestInstallation m_installation;

@@ -1,0 +1,36 @@
+#pragma once
+// The program's command line, read before any application object exists: the commands that
+// open no window (help, version, install, a report into files) must work without a display.
+#include <QCommandLineParser>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class CommandLine {
+public:
+    enum class Command { Windows, Help, Version, Install, Report, UsageError };
+
+    explicit CommandLine(const QStringList& arguments);
+
+    Command command() const { return m_command; }
+    QString usageError() const { return m_error; }   // one line, for UsageError
+    QString helpText() const { return m_parser.helpText(); }   // needs the application object
+
+    QString value(const QString& option) const { return m_parser.value(option); }
+    bool isSet(const QString& option) const { return m_parser.isSet(option); }
+    // The --param values split at their first "=", in the order given.
+    const QList<QPair<QString, QString>>& parameters() const { return m_parameters; }
+
+    // "-" as an output names standard output.
+    static bool isStandardOutput(const QString& path) { return path == QLatin1String("-"); }
+
+private:
+    Command decide();
+    QString optionOutsideItsCommand() const;
+
+    QCommandLineParser m_parser;
+    Command m_command = Command::Windows;
+    QString m_error;
+    QList<QPair<QString, QString>> m_parameters;
+};
