@@ -306,10 +306,11 @@ PageItem Layouter::cellItem(const CellSpec& cell, ItemStyle style, const BandSco
         item.text = blank ? QString() : formatValue(value, cell.format);
     }
     item.pageFields = item.text.contains(PageNumberMarker) || item.text.contains(TotalPagesMarker);
-    // The text's own direction: an English name in an Arabic report keeps its full stop at its
-    // end, an Arabic note wraps as Arabic in an English report. A wrapped text with no letters
-    // reads as its report does.
-    item.rightToLeft = cell.format == CellFormat::Text && paragraphRightToLeft(item.text, cell.wrap && rtl);
+    // The text's own direction, whatever the column's format: an English name in an Arabic
+    // report keeps its full stop at its end, an Arabic note wraps as Arabic in an English
+    // report, an Arabic heading laid over a column of numbers reads from the right. A wrapped
+    // text with no letters reads as its report does; a number alone, left to right.
+    item.rightToLeft = paragraphRightToLeft(item.text, cell.wrap && rtl);
     Qt::Alignment horizontal = Qt::AlignHCenter;
     if (cell.align == CellAlign::Leading)
         horizontal = rtl ? Qt::AlignRight : Qt::AlignLeft;
