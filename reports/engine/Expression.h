@@ -8,6 +8,7 @@
 // words(x [, 'en'|'ar' [, unit, subunit]]).
 #include "Amount.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,6 +32,8 @@ public:
     virtual qint64 count() const = 0;
     virtual QVariant special(const QString& name) const = 0;    // page fields; null when unknown
     virtual bool rightToLeft() const { return false; }          // the report's language, for words()
+    // A CSV export: dates as yyyy-MM-dd, which no spreadsheet reads day-for-month.
+    virtual bool isoDates() const { return false; }
 };
 
 // One summed quantity of a template: what a row adds (value, when condition holds). Terms
@@ -96,6 +99,8 @@ QString withoutIsolates(QString text);
 // are isolated and do not count), else `otherwise` (a date or an amount alone).
 bool paragraphRightToLeft(const QString& text, bool otherwise);
 
+// A stored date (yyyy/MM/dd, yyyy-MM-dd, yyyy/M/d); an invalid one when the value is none.
+QDate dateOf(const QVariant& value);
 // A value as the report shows it by default (whole numbers as plain digits).
 QString plainText(const QVariant& value);
 QVariant evaluateNode(const ExpressionNode& node, const ExpressionScope& scope);

@@ -128,19 +128,6 @@ QVariant rounded(const QVariant& value, int decimals)
     return QVariant::fromValue(Amount::fromTenThousandths(result));
 }
 
-QDate dateOf(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    const QString text = plainText(value).trimmed();
-    for (const char* format : {"yyyy/MM/dd", "yyyy-MM-dd", "yyyy/M/d"}) {
-        const QDate date = QDate::fromString(text, QLatin1String(format));
-        if (date.isValid())
-            return date;
-    }
-    return {};
-}
-
 // Month and day names in the report's language, always with Western digits.
 QString formattedDate(const QDate& date, const QString& format, bool arabic)
 {
@@ -188,7 +175,9 @@ QVariant call(const ExpressionNode& node, const ExpressionScope& scope)
         const QDate date = dateOf(argument(0));
         if (!date.isValid())
             return plainText(argument(0)).trimmed();
-        const QString format = arguments.size() > 1 ? plainText(argument(1)) : QStringLiteral("dd/MM/yyyy");
+        const QString format = scope.isoDates()        ? QStringLiteral("yyyy-MM-dd")
+                               : arguments.size() > 1 ? plainText(argument(1))
+                                                      : QStringLiteral("dd/MM/yyyy");
         return formattedDate(date, format, scope.rightToLeft());
     }
     if (name == u"words") {
@@ -200,6 +189,19 @@ QVariant call(const ExpressionNode& node, const ExpressionScope& scope)
 }
 
 } // namespace
+
+QDate dateOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    const QString text = plainText(value).trimmed();
+    for (const char* format : {"yyyy/MM/dd", "yyyy-MM-dd", "yyyy/M/d"}) {
+        const QDate date = QDate::fromString(text, QLatin1String(format));
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
 
 QVariant ExpressionScope::fieldOf(const ExpressionNode& node) const
 {

@@ -19,9 +19,15 @@ QSaveFile* opened(QSaveFile& file)
     return &file;
 }
 
-QString csvField(QString text)
+// A text a spreadsheet would take for a formula goes out quoted behind an apostrophe, as the
+// usual advice against CSV injection has it; a number stays as it is, a negative one too.
+QString csvField(QString text, bool number = false)
 {
-    if (text.contains(u'"') || text.contains(u',') || text.contains(u'\n') || text.contains(u'\r')) {
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    const bool formula = !number && !text.isEmpty() && formulaStarts.contains(text.front());
+    if (formula)
+        text.prepend(u'\'');
+    if (formula || text.contains(u'"') || text.contains(u',') || text.contains(u'\n') || text.contains(u'\r')) {
         text.replace(u'"', QStringLiteral("\"\""));
         return u'"' + text + u'"';
     }
@@ -78,7 +84,8 @@ bool writeCsv(ReportDocument& document, const QString& path, const ExportProgres
     QTextStream out(opened(file));
     out.setEncoding(QStringConverter::Utf8);
     out.setGenerateByteOrderMark(true);   // spreadsheets read the Arabic texts as UTF-8
-    QStringList captions{QString()};
+    // The first column holds each line's kind.
+    QStringList captions{document.reportTemplate().rightToLeft ? QString::fromUtf8("نوع السطر") : QStringLiteral("Line type")};
     for (const ColumnSpec& column : document.reportTemplate().columns)
         captions << csvField(column.caption);
     out << captions.join(u',') << "\r\n";
@@ -86,8 +93,8 @@ bool writeCsv(ReportDocument& document, const QString& path, const ExportProgres
     bool going = true;
     document.forEachCsvLine([&](const CsvLine& line) {
         QStringList fields{line.kind};
-        for (const QString& cell : line.cells)
-            fields << csvField(cell);
+        for (int i = 0; i < line.cells.size(); ++i)
+            fields << csvField(line.cells.at(i), line.numbers.value(i));
         out << fields.join(u',') << "\r\n";
         if (++lines % 1000 == 0 && progress)
             going = progress(lines, 0);

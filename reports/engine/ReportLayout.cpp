@@ -219,7 +219,7 @@ bool Layouter::emitBand(const BandSpec& band, ItemStyle style, BandKind kind, in
 {
     if (!band.present)
         return false;
-    const BandScope scope(m_plan, row, totals, &m_state.runningTotals, &m_state.declared);
+    const BandScope scope(m_plan, row, totals, &m_state.runningTotals, &m_state.declared, bool(csvLine));
     if (!band.visible.isTrue(scope))
         return false;
     if (csvLine) {
@@ -306,10 +306,11 @@ PageItem Layouter::cellItem(const CellSpec& cell, ItemStyle style, const BandSco
         item.text = blank ? QString() : formatValue(value, cell.format);
     }
     item.pageFields = item.text.contains(PageNumberMarker) || item.text.contains(TotalPagesMarker);
-    // The text's own direction: an English name in an Arabic report keeps its full stop at its
-    // end, an Arabic note wraps as Arabic in an English report. A wrapped text with no letters
-    // reads as its report does.
-    item.rightToLeft = cell.format == CellFormat::Text && paragraphRightToLeft(item.text, cell.wrap && rtl);
+    // The text's own direction, whatever the column's format: an English name in an Arabic
+    // report keeps its full stop at its end, an Arabic note wraps as Arabic in an English
+    // report, an Arabic heading laid over a column of numbers reads from the right. A wrapped
+    // text with no letters reads as its report does; a number alone, left to right.
+    item.rightToLeft = paragraphRightToLeft(item.text, cell.wrap && rtl);
     Qt::Alignment horizontal = Qt::AlignHCenter;
     if (cell.align == CellAlign::Leading)
         horizontal = rtl ? Qt::AlignRight : Qt::AlignLeft;
@@ -409,36 +410,6 @@ QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const
         items.append(item);
     }
     return items;
-}
-
-void Layouter::writeCsv(const BandSpec& band, BandKind kind, int level, const BandScope& scope)
-{
-    CsvLine line;
-    switch (kind) {
-    case BandKind::Header: line.kind = QStringLiteral("group %1").arg(level + 1); break;
-    case BandKind::Footer: line.kind = QStringLiteral("footer %1").arg(level + 1); break;
-    case BandKind::Detail: line.kind = QStringLiteral("detail"); break;
-    case BandKind::Summary: line.kind = QStringLiteral("summary"); break;
-    default: return;
-    }
-    line.cells = QStringList(m_plan.columnCount(), QString());
-    for (const CellSpec& cell : band.cells) {
-        if (!cell.visible.isTrue(scope))
-            continue;
-        QString text;
-        if (cell.value.isEmpty()) {
-            text = withoutIsolates(cell.text.evaluate(scope));
-        } else {
-            const QVariant value = cell.value.evaluate(scope);
-            // Spreadsheets read plain numbers: no grouping, a point for the decimals.
-            if (cell.blankZero && !truthOf(value))
-                text.clear();
-            else
-                text = cell.format == CellFormat::Amount && !value.isNull() ? amountOf(value).plainText() : formatValue(value, cell.format);
-        }
-        line.cells[cell.column] = text;
-    }
-    csvLine(line);
 }
 
 // ---------------------------------------------------------------- pages

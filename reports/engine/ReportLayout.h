@@ -32,6 +32,7 @@ struct PageStart {
 struct CsvLine {
     QString kind;                    // "group 1", "detail", "footer 1", "summary"
     QStringList cells;
+    QList<bool> numbers;             // by column: the cell holds a number, written as it is
 };
 
 class Layouter {
@@ -66,6 +67,7 @@ private:
     bool emitBand(const BandSpec& band, ItemStyle style, BandKind kind, int level, const QVariantList& row, const Totals* totals,
                   std::shared_ptr<const DrillTarget> drill);
     void writeCsv(const BandSpec& band, BandKind kind, int level, const BandScope& scope);
+    QString csvText(const CellSpec& cell, const BandScope& scope) const;
     QList<PageItem> bandItems(const BandSpec& band, ItemStyle style, const BandScope& scope, double& height,
                               const std::shared_ptr<const DrillTarget>& drill);
     PageItem cellItem(const CellSpec& cell, ItemStyle style, const BandScope& scope, const std::shared_ptr<const DrillTarget>& drill);

@@ -113,6 +113,10 @@ void ReportPlan::checkNames()
         if (!m_template.parameter(parameter))
             throw EngineError(QStringLiteral("%1: the parameter ?%2 is not declared").arg(m_template.path, parameter));
     }
+    // A group by a name that is no column (a parameter's, say) would have no value to compare.
+    for (const GroupSpec& group : m_template.groups)
+        if (fieldIndex(group.by) < 0)
+            throw EngineError(QStringLiteral("%1: <group by=\"%2\"> names no column of %3").arg(m_template.path, group.by, m_template.source));
     for (const RunningSpec& running : m_template.runnings)
         if (fieldIndex(running.name) >= 0)
             throw EngineError(QStringLiteral("%1: the running total %2 has the name of a field").arg(m_template.path, running.name));

@@ -124,8 +124,8 @@ private:
 class BandScope : public ExpressionScope {
 public:
     BandScope(const ReportPlan& plan, const QVariantList& row, const Totals* totals, const Totals* running,
-              const std::vector<qint64>* declared)
-        : m_plan(plan), m_row(row), m_totals(totals), m_running(running), m_declared(declared)
+              const std::vector<qint64>* declared, bool isoDates = false)
+        : m_plan(plan), m_row(row), m_totals(totals), m_running(running), m_declared(declared), m_isoDates(isoDates)
     {
     }
 
@@ -137,6 +137,7 @@ public:
     qint64 count() const override { return m_totals && !m_totals->empty() ? m_totals->back() : 0; }
     QVariant special(const QString& name) const override;
     bool rightToLeft() const override { return m_plan.report().rightToLeft; }
+    bool isoDates() const override { return m_isoDates; }
 
 private:
     QVariant totalOf(const Totals* totals, const QString& term) const;
@@ -146,4 +147,5 @@ private:
     const Totals* m_totals;
     const Totals* m_running;
     const std::vector<qint64>* m_declared;
+    bool m_isoDates;
 };

@@ -36,9 +36,10 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const QString& what) const
+    // `line`: where the fault is, when it is not where the reader stands.
+    [[noreturn]] void fail(const QString& what, qint64 line = 0) const
     {
-        throw EngineError(QStringLiteral("%1:%2: %3").arg(m_path).arg(m_xml.lineNumber()).arg(what));
+        throw EngineError(QStringLiteral("%1:%2: %3").arg(m_path).arg(line > 0 ? line : m_xml.lineNumber()).arg(what));
     }
 
     QString where() const { return QStringLiteral("%1:%2").arg(m_path).arg(m_xml.lineNumber()); }
@@ -109,6 +110,7 @@ private:
         report.standardHeader = flag("standard-header", true);
         report.standardFooter = flag("standard-footer", true);
         QList<std::tuple<int, QString, QString>> resets;   // running total, the groups that restart and feed it
+        QList<qint64> groupLines;
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
             if (name == QLatin1String("source"))
@@ -138,6 +140,7 @@ private:
             } else if (name == QLatin1String("group")) {
                 if (report.groups.size() == ReportTemplate::MaxGroups)
                     fail(QStringLiteral("a template has at most nine groups"));
+                groupLines.append(m_xml.lineNumber());
                 readGroup(report);
             } else if (name == QLatin1String("detail")) {
                 report.detailHidden = attribute("hidden") == QLatin1String("true");
@@ -155,6 +158,13 @@ private:
             if (!per.isEmpty() && report.runnings[index].perLevel == 0)
                 fail(QStringLiteral("per=\"%1\" names no group of this template").arg(per));
         }
+        // A group is told apart by a value each row holds before it is laid out; a running total
+        // is known only while the lines are laid out, after a heading's totals are reckoned.
+        for (int i = 0; i < report.groups.size(); ++i)
+            if (report.running(report.groups.at(i).by))
+                fail(QStringLiteral("<group by=\"%1\"> names a running total: a group is by a column of the source")
+                         .arg(report.groups.at(i).by),
+                     groupLines.at(i));
     }
 
     int resetLevelOf(const ReportTemplate& report, const QString& reset) const

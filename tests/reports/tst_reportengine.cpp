@@ -254,6 +254,28 @@ void TestReportEngine::templateRefusalsSayWhatIsWrong_data()
     QTest::newRow("a quote in the source") << QByteArray("<report><source name='QorBranches\"; delete from QorBranches; --'/>"
                                                          "<columns><column name='a'/></columns></report>")
                                            << ":1: <source> names a table or view: letters, digits and _ only";
+    // A running total is known only as the lines are laid out: no group can be by it, nor by a
+    // parameter or any other name that is not a column.
+    QTest::newRow("group by a running total")
+        << QByteArray("<report title=\"r\"><source name=\"vwQorAccTransHedDet\" order=\"ach_brn\"/>\n"
+                      "<columns><column name=\"a\" caption=\"A\" width=\"10\"/></columns>\n"
+                      "<running name=\"r\" value=\"1\"/>\n"
+                      "<group by=\"ach_brn\"><header><cell column=\"a\" value=\"sum(acd_dr)\"/></header></group>\n"
+                      "<group by=\"r\"><header><cell column=\"a\" text=\"x\"/></header></group>\n"
+                      "<detail hidden=\"true\"/></report>\n")
+        << ":5: <group by=\"r\"> names a running total: a group is by a column of the source";
+    QTest::newRow("group by a running total declared after it")
+        << QByteArray("<report><source name='vwQorAccTransHedDet' order='ach_brn'/><columns><column name='a'/></columns>\n"
+                      "<group by='R'><header><cell column='a' text='x'/></header></group>\n"
+                      "<running name='r' value='acd_dr'/>\n"
+                      "<detail><cell column='a' value='r'/></detail></report>\n")
+        << ":2: <group by=\"R\"> names a running total: a group is by a column of the source";
+    QTest::newRow("group by a parameter")
+        << QByteArray("<report><source name='vwQorAccTransHedDet' order='ach_brn'/><parameter name='frDate' type='date'/>\n"
+                      "<columns><column name='a'/></columns>\n"
+                      "<group by='frDate'><header><cell column='a' value='sum(acd_dr)'/></header></group>\n"
+                      "<detail hidden='true'/></report>\n")
+        << ": <group by=\"frDate\"> names no column of vwQorAccTransHedDet";
 }
 
 // A refused template is the user's to mend, so the message names what to mend.

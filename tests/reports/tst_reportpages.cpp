@@ -83,6 +83,8 @@ private slots:
     void aCancelledFindSaysNothing();
     void closingThePreviewFreesTheRun();
     void csvHoldsGroupLinesWithTheirTotals();
+    void csvCellsReadAsTheyPrint_data();
+    void csvCellsReadAsTheyPrint();
     void headlessCommandWritesCsv();
     void pdfTextIsSearchable();
 
@@ -364,7 +366,7 @@ void TestReportPages::csvHoldsGroupLinesWithTheirTotals()
     QVERIFY(bytes.startsWith("\xef\xbb\xbf"));   // a UTF-8 mark, so spreadsheets read the Arabic names
     const QString text = QString::fromUtf8(bytes.mid(3));
     QCOMPARE(text.split("\r\n", Qt::SkipEmptyParts),
-             (QStringList{",Account,Opening Dr,Opening Cr,Debit,Credit,Closing Dr,Closing Cr",
+             (QStringList{"Line type,Account,Opening Dr,Opening Cr,Debit,Credit,Closing Dr,Closing Cr",
                           "group 1,1000,100,,60.25,,160.25,",
                           "group 2,1100,100,,60.25,,160.25,",
                           "group 1,3000,,100,,80.25,,180.25",
@@ -372,6 +374,54 @@ void TestReportPages::csvHoldsGroupLinesWithTheirTotals()
                           "group 1,4000,,,20,,20,",
                           "group 2,4100,,,20,,20,",
                           "summary,Total,100,100,80.25,80.25,180.25,180.25"}));
+}
+
+void TestReportPages::csvCellsReadAsTheyPrint_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("field");   // the note as the CSV holds it
+    QTest::addColumn<QString>("heading");
+    const QString english = QStringLiteral("Line type");
+    QTest::newRow("a formula") << "ltr" << "=1+2" << "\"'=1+2\"" << english;
+    QTest::newRow("a plus sign") << "ltr" << "+1" << "\"'+1\"" << english;
+    QTest::newRow("a minus sign") << "ltr" << "-2+3" << "\"'-2+3\"" << english;
+    QTest::newRow("an at sign") << "ltr" << "@SUM(A1)" << "\"'@SUM(A1)\"" << english;
+    QTest::newRow("a tab") << "ltr" << "\t=1" << "\"'\t=1\"" << english;
+    QTest::newRow("a carriage return") << "ltr" << "\r=1" << "\"'\r=1\"" << english;
+    QTest::newRow("a formula sign later on") << "ltr" << "Rent=1+2" << "Rent=1+2" << english;
+    QTest::newRow("a comma and quotes") << "ltr" << "Rent, \"March\"" << "\"Rent, \"\"March\"\"\"" << english;
+    QTest::newRow("an Arabic report") << "rtl" << "=1+2" << "\"'=1+2\"" << QString::fromUtf8("نوع السطر");
+}
+
+// A spreadsheet opening the CSV takes a cell that starts like a formula for one: such a text
+// goes out quoted behind an apostrophe, while amounts, negative ones too, stay numbers. Dates
+// go out as yyyy-mm-dd, which no spreadsheet reads day-for-month.
+void TestReportPages::csvCellsReadAsTheyPrint()
+{
+    QFETCH(QString, direction);
+    QFETCH(QString, note);
+    QFETCH(QString, field);
+    QFETCH(QString, heading);
+    const QString path = writeFile(m_folder.filePath("cells.rpt"),
+                                   QStringLiteral("<report title='C' direction='%1'><source name='QorBranches' order='brn_num'/>"
+                                                  "<parameter name='note'/><parameter name='amt' type='number'/>"
+                                                  "<parameter name='day' type='date' default='2026/03/05'/>"
+                                                  "<columns><column name='note' caption='Note'/><column name='amt' caption='Amount' format='amount'/>"
+                                                  "<column name='n' caption='No.' format='integer'/><column name='day' caption='Date' format='date'/>"
+                                                  "<column name='said' caption='Said'/></columns>"
+                                                  "<summary><cell column='note' text='{note}'/><cell column='amt' value='amt'/>"
+                                                  "<cell column='n' value='0 - 3'/><cell column='day' value='day'/>"
+                                                  "<cell column='said' text='Due {date(day)}'/></summary></report>")
+                                       .arg(direction)
+                                       .toUtf8());
+    ReportEngine* engine = run(path, {}, {{"note", note}, {"amt", "-37500.5"}});
+    const QString csv = m_folder.filePath("cells.csv");
+    QVERIFY(engine->exportCsv(csv));
+    QCOMPARE(readFile(csv).split("\r\n", Qt::SkipEmptyParts),
+             (QStringList{heading + ",Note,Amount,No.,Date,Said", "summary," + field + ",-37500.5,-3,2026-03-05,Due 2026-03-05"}));
+    // The pages keep the reader's own way of writing a date.
+    QVERIFY(dump(*engine->document()).contains("Due 05/03/2026"));
 }
 
 void TestReportPages::headlessCommandWritesCsv()

@@ -54,6 +54,8 @@ private slots:
     void arabicTextKeepsTheAccountNumberInOrder();
     void paragraphReadsInItsTextsDirection_data();
     void paragraphReadsInItsTextsDirection();
+    void cellReadsInItsTextsDirection_data();
+    void cellReadsInItsTextsDirection();
     void amountsAreNeverCut();
 
 private:
@@ -394,6 +396,46 @@ void TestReportTemplates::paragraphReadsInItsTextsDirection()
     QFETCH(bool, reportRightToLeft);
     QFETCH(bool, rightToLeft);
     QCOMPARE(paragraphRightToLeft(text, reportRightToLeft), rightToLeft);
+}
+
+void TestReportTemplates::cellReadsInItsTextsDirection_data()
+{
+    QTest::addColumn<QString>("direction");   // the report's
+    QTest::addColumn<QString>("format");      // the column's
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<bool>("rightToLeft");
+    const QString period = QString::fromUtf8("text='من {frDate} الى {frDate}'");
+    QTest::newRow("Arabic text in an integer column") << "rtl" << "integer" << period << true;
+    QTest::newRow("Arabic text in an amount column") << "rtl" << "amount" << period << true;
+    QTest::newRow("Arabic text in a date column") << "rtl" << "date" << period << true;
+    QTest::newRow("Arabic text in an English report") << "ltr" << "integer" << period << true;
+    QTest::newRow("English text in an Arabic report") << "rtl" << "integer" << "text='Branch {grplvl}'" << false;
+    QTest::newRow("a number in an Arabic report") << "rtl" << "integer" << "value='grplvl'" << false;
+    QTest::newRow("a negative amount in an Arabic report") << "rtl" << "amount" << "value='0 - 37500'" << false;
+    QTest::newRow("a date in an Arabic report") << "rtl" << "date" << "value='frDate'" << false;
+}
+
+// A cell is laid out in its own text's direction, whatever its column's format: an Arabic
+// heading spanning a column of numbers still reads from the right.
+void TestReportTemplates::cellReadsInItsTextsDirection()
+{
+    QFETCH(QString, direction);
+    QFETCH(QString, format);
+    QFETCH(QString, cell);
+    QFETCH(bool, rightToLeft);
+    const QString path = writeFile(m_folder.filePath("direction.rpt"),
+                                   QStringLiteral("<report title='D' direction='%1'><source name='QorBranches'/>"
+                                                  "<parameter name='frDate' type='date' default='2016/02/01'/>"
+                                                  "<parameter name='grplvl' type='number' default='4'/>"
+                                                  "<columns><column name='a' width='50' format='%2'/><column name='b'/></columns>"
+                                                  "<summary><cell column='a' span='2' %3/></summary></report>")
+                                       .arg(direction, format, cell)
+                                       .toUtf8());
+    const Page& page = run(path, QString())->document()->page(0);
+    const auto summary = std::find_if(page.items.cbegin(), page.items.cend(),
+                                      [](const PageItem& item) { return item.style == ItemStyle::Summary && item.kind == PageItem::Text; });
+    QVERIFY(summary != page.items.cend());
+    QCOMPARE(summary->rightToLeft, rightToLeft);
 }
 
 // The account number inside Arabic text is isolated, so it reads left to right as typed

@@ -16,6 +16,7 @@ struct Layout {
     QString groupBy;
     QString sum;          // the amount printed per group and in the summary
     bool detailShown = false;
+    QString shown;        // a value printed beside it on each group's heading, if any
 };
 
 QString templateText(const Layout& layout, bool withTotals)
@@ -29,19 +30,22 @@ QString templateText(const Layout& layout, bool withTotals)
 <report title="Totals" direction="ltr">
   <source name="vwQorAccTransHedDet" order="%1, ach_dat, ach_num, acd_lne">
     <computed name="account" sql="acd_L1 || '-' || acd_L2 || '-' || acd_L3 || '-' || acd_L4"/>
+    <computed name="size" sql="CASE WHEN acd_dr + acd_cr &gt;= 1000 THEN 'large' ELSE 'small' END"/>
     %2
   </source>
   <parameter name="frDate" type="date" default="2026/04/01"/>
   <columns>
     <column name="a" caption="Group" width="40" align="leading" format="text"/>
     <column name="b" caption="Amount" width="30" align="trailing" format="amount"/>
+    <column name="c" caption="Shown" width="30" align="trailing" format="text"/>
   </columns>
-  <group by="%1"><header><cell column="a" text="{%1}"/><cell column="b" value="%3"/></header></group>
+  <group by="%1"><header><cell column="a" text="{%1}"/><cell column="b" value="%3"/>%5</header></group>
   %4
   <summary><cell column="b" value="%3"/></summary>
 </report>
 )")
-        .arg(layout.groupBy, totals, layout.sum.toHtmlEscaped(), detail);
+        .arg(layout.groupBy, totals, layout.sum.toHtmlEscaped(), detail,
+             layout.shown.isEmpty() ? QString() : QStringLiteral("<cell column=\"c\" value=\"%1\"/>").arg(layout.shown));
 }
 
 } // namespace
@@ -64,6 +68,15 @@ private:
 void TestReportTotals::initTestCase()
 {
     m_installation = std::make_unique<TestInstallation>(TestInstallation::Demo);
+    // Counts, constants per line and a line's size tell lines and day totals apart only where
+    // a day holds several lines of one account: a large and a small one here.
+    m_installation->db().execInTransaction({
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val)"
+        " values ('00010001000900', 1, 1, 900, 900, '2026/02/15 ', 1520)",
+        "insert into QorAccTransDet values (1, 1, 900, 1, 1201, 0, 0, 0, 1500, 0, ' ', 0)",
+        "insert into QorAccTransDet values (1, 1, 900, 2, 1201, 0, 0, 0, 20, 0, ' ', 0)",
+        "insert into QorAccTransDet values (1, 1, 900, 3, 5101, 0, 0, 1, 0, 1520, ' ', 0)",
+    });
 }
 
 void TestReportTotals::cleanupTestCase()
@@ -88,23 +101,38 @@ void TestReportTotals::totalsReadOnlyWhenTheyAddUp_data()
     QTest::addColumn<QString>("sum");
     QTest::addColumn<bool>("detailShown");
     QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("readsTotals");
 
     const QString toSeptember = QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2026/09/30'");
     const QString movement = QStringLiteral("sum(acd_dr - acd_cr if ach_dat >= frDate)");
     QTest::newRow("movement by account, dates and branches")
         << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.ach_brn} >= 1 and {vwQorAccTransHedDet.ach_brn} <= 2"
-        << true;
+        << QString() << true;
     QTest::newRow("balance brought forward and lines counted")
-        << "account" << "sum(acd_dr if ach_dat < frDate) - sum(acd_cr if ach_dat < frDate) + count()" << false << toSeptember << true;
-    QTest::newRow("headings over shown lines") << "account" << movement << true << toSeptember << true;
+        << "account" << "sum(acd_dr if ach_dat < frDate) - sum(acd_cr if ach_dat < frDate) + count()" << false << toSeptember << QString() << true;
+    QTest::newRow("headings over shown lines") << "account" << movement << true << toSeptember << QString() << true;
     QTest::newRow("a formula on a computed column")
-        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.account} like '11*'" << true;
-    QTest::newRow("each line's size") << "acd_L1" << "sum(abs(acd_dr - acd_cr))" << false << toSeptember << false;
-    QTest::newRow("a condition on an amount") << "acd_L1" << "sum(acd_dr if acd_cr = 0)" << false << toSeptember << false;
+        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.account} like '11*'" << QString() << true;
+    QTest::newRow("each line's size") << "acd_L1" << "sum(abs(acd_dr - acd_cr))" << false << toSeptember << QString() << false;
+    QTest::newRow("a condition on an amount") << "acd_L1" << "sum(acd_dr if acd_cr = 0)" << false << toSeptember << QString() << false;
     QTest::newRow("a formula on the voucher type")
-        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.ach_typ} = 1" << false;
-    QTest::newRow("grouped by voucher") << "ach_num" << movement << false << toSeptember << false;
+        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.ach_typ} = 1" << QString() << false;
+    QTest::newRow("grouped by voucher") << "ach_num" << movement << false << toSeptember << QString() << false;
+    // The lines, not the totals, whenever a day's total would tell another story than its lines.
+    QTest::newRow("grouped by a size worked out from the amount") << "size" << movement << false << toSeptember << QString() << false;
+    QTest::newRow("a size worked out from the amount shown") << "acd_L1" << movement << false << toSeptember << "size" << false;
+    QTest::newRow("a formula on a size worked out from the amount")
+        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.size} = 'small'" << QString() << false;
+    QTest::newRow("a constant added per line") << "acd_L1" << "sum(acd_dr + 1)" << false << toSeptember << QString() << false;
+    QTest::newRow("a constant added per shown line") << "account" << "sum(acd_dr + 1)" << true << toSeptember << QString() << false;
+    QTest::newRow("an if on an amount inside the sum")
+        << "acd_L1" << "sum(if acd_dr > 500 then acd_dr else 0)" << false << toSeptember << QString() << false;
+    QTest::newRow("an amount shown as a plain field") << "acd_L1" << movement << false << toSeptember << "acd_dr" << false;
+    // Counting over the totals adds up the lines behind each day: two lines of one account on
+    // one day count two.
+    QTest::newRow("lines counted") << "account" << "count()" << false << toSeptember << QString() << true;
+    QTest::newRow("lines counted under a condition") << "account" << "count(ach_brn = 1)" << false << toSeptember << QString() << true;
 }
 
 void TestReportTotals::totalsReadOnlyWhenTheyAddUp()
@@ -113,8 +141,9 @@ void TestReportTotals::totalsReadOnlyWhenTheyAddUp()
     QFETCH(QString, sum);
     QFETCH(bool, detailShown);
     QFETCH(QString, formula);
+    QFETCH(QString, shown);
     QFETCH(bool, readsTotals);
-    const Layout layout{groupBy, sum, detailShown};
+    const Layout layout{groupBy, sum, detailShown, shown};
     const QString lines = m_folder.filePath(QStringLiteral("lines.rpt"));
     const QString totals = m_folder.filePath(QStringLiteral("totals.rpt"));
     for (const auto& [path, withTotals] : {std::pair{lines, false}, std::pair{totals, true}}) {

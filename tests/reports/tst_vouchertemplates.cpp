@@ -15,6 +15,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestVoucherTemplates : public QObject {
@@ -27,14 +28,17 @@ private slots:
     void statementInArabicHasTheSameFigures();
     void statementLinesNameTheirVoucher();
     void journalListingTotalsEachVoucher();
+    void journalListingCsvNamesEachVoucher_data();
+    void journalListingCsvNamesEachVoucher();
     void journalSummaryHasOneLinePerVoucher();
     void summaryVoucherLineGivesItsThreeKeys();
+    void arabicSummaryHeadingsReadFromTheRight();
     void balanceConfirmationStatesTheBalanceAtTheDate_data();
     void balanceConfirmationStatesTheBalanceAtTheDate();
 
 private:
     QString runStatement(const QString& account, const QString& from, int type = 1, bool arabic = false);
-    QString runJournal(int type);
+    QString runJournal(int type, bool arabic = false);
     ReportDocument* document(QWidget* window) { return engineOf(window, 1)->document(); }
 
     std::unique_ptr<WindowFixture> m_fixture;
@@ -73,10 +77,12 @@ QString TestVoucherTemplates::runStatement(const QString& account, const QString
     return dump(*document(window), true);
 }
 
-QString TestVoucherTemplates::runJournal(int type)
+QString TestVoucherTemplates::runJournal(int type, bool arabic)
 {
     auto* window = m_fixture->open<TFQorAccRepJVs>();
     m_window = window;
+    if (arabic)
+        QTest::mouseClick(window->BitLang, Qt::LeftButton);
     retype(window->Edit2, QStringLiteral("2016/12/31"));
     window->RB(type)->click();
     QTest::mouseClick(window->BitPrn, Qt::LeftButton);
@@ -172,6 +178,39 @@ void TestVoucherTemplates::journalListingTotalsEachVoucher()
         QStringLiteral("group: | Branch: Riyadh - Head Office | Voucher Type: Opening Voucher")));
 }
 
+void TestVoucherTemplates::journalListingCsvNamesEachVoucher_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QStringList>("heading");   // the CSV lines of the sale's heading
+    QTest::newRow("English") << false
+                             << QStringList{"group 1,Journal Voucher,,,,", "group 1,Voucher No.: 1,,Serial: 2,Date: 2016-02-10,",
+                                            "group 1,Branch: Riyadh - Head Office,,,,", "group 1,Description: Credit sale to Al Noor,,,,",
+                                            "group 1,Account No.,Account Name,Details,Debit,Credit"};
+    QTest::newRow("Arabic") << true
+                            << QStringList{QString::fromUtf8("group 1,قيد يومية,,,,"),
+                                           QString::fromUtf8("group 1,رقم السند: 1,,التسلسل: 2,التاريخ: 2016-02-10,"),
+                                           QString::fromUtf8("group 1,الفرع: الرياض - المركز الرئيسي,,,,"),
+                                           QString::fromUtf8("group 1,البيان: بيع آجل للنور,,,,"),
+                                           QString::fromUtf8("group 1,رقم الحساب,اسم الحساب,التفاصيل,مدين,دائن")};
+}
+
+// The listing's voucher heading stacks its lines in the same columns; in the CSV each of them
+// is a line of its own, so every block of lines says which voucher it belongs to.
+void TestVoucherTemplates::journalListingCsvNamesEachVoucher()
+{
+    QFETCH(bool, arabic);
+    QFETCH(QStringList, heading);
+    runJournal(1, arabic);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("listing.csv"));
+    QVERIFY(engineOf(m_window, 1)->exportCsv(path));
+    const QStringList lines = readFile(path).split(QStringLiteral("\r\n"));
+    const qsizetype numbered = lines.indexOf(heading.at(1));
+    QVERIFY2(numbered > 0, qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.mid(numbered - 1, heading.size()), heading);
+    QVERIFY(lines.at(numbered - 1 + heading.size()).startsWith(QStringLiteral("detail,1103-0-0-1,")));
+}
+
 void TestVoucherTemplates::journalSummaryHasOneLinePerVoucher()
 {
     const QString pages = runJournal(2);
@@ -212,6 +251,26 @@ void TestVoucherTemplates::summaryVoucherLineGivesItsThreeKeys()
     }
     QCOMPARE(clicked.level, 3);
     QCOMPARE(clicked.groupValues, (QStringList{"1", "1", "2"}));
+}
+
+// The period and the branch headings stand in the summary's column of voucher numbers; they
+// are Arabic text all the same, and read from the right.
+void TestVoucherTemplates::arabicSummaryHeadingsReadFromTheRight()
+{
+    runJournal(2, true);
+    QCOMPARE(engineOf(m_window, 1)->reportName(), RepsA1Dir + QStringLiteral("QorAccRepJVsSum.rpt"));
+    QStringList rightToLeft, leftToRight;
+    for (const PageItem& item : document(m_window)->page(0).items) {
+        if (item.kind != PageItem::Text || (item.style != ItemStyle::PageBand && item.style != ItemStyle::GroupHead))
+            continue;
+        (item.rightToLeft ? rightToLeft : leftToRight) << withoutIsolates(item.text);
+    }
+    QVERIFY2(rightToLeft.contains(QString::fromUtf8("من 01/01/2016 الى 31/12/2016")), qPrintable(rightToLeft.join(" | ")));
+    QCOMPARE(rightToLeft.filter(QRegularExpression(QString::fromUtf8("^الفرع \\d"))).size(), 2);
+    // A voucher's number, serial, date and amounts stay left to right.
+    QVERIFY2(leftToRight.contains(QStringLiteral("2,250.50")) && leftToRight.contains(QStringLiteral("10/02/2016")),
+             qPrintable(leftToRight.join(" | ")));
+    QVERIFY(leftToRight.filter(QRegularExpression(QString::fromUtf8("[\\x{0600}-\\x{06FF}]"))).isEmpty());
 }
 
 void TestVoucherTemplates::balanceConfirmationStatesTheBalanceAtTheDate_data()
