@@ -213,6 +213,9 @@ QLineEdit* FormWindow::addField(const FieldDeclaration& declared)
     if (declared.maximumWidth > 0)
         edit->setMaximumWidth(declared.maximumWidth);
     BoundField field{edit, declared.column, declared.kind, declared.tag, declared.role, m_fieldPage};
+    field.decimal = declared.decimal;
+    if (declared.decimal)
+        setDigitsOnly(edit, QStringLiteral("."));
     QList<QWidget*> beside;
     if (!declared.pickButton.isEmpty()) {
         auto* button = new QToolButton(this);

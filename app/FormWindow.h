@@ -21,6 +21,7 @@ struct FieldDeclaration {
     QString name;                 // the edit's object name (Edit1 ...)
     QString column;               // empty: not bound to a column
     FieldKind kind = FieldKind::C;
+    bool decimal = false;         // kind N holding an amount: takes a decimal point, and is no whole number
     int tag = 0;                  // n > 0: key field, its shown text kept in CurrentKeys[n]
     FieldRole role = FieldRole::Plain;
     int maxLength = 0;            // 0: no limit
@@ -40,6 +41,7 @@ struct BoundField {
     FieldRole role;
     int page = 0;                 // the page of fields it sits on (a window with one page has page 0)
     QToolButton* pickButton = nullptr;
+    bool decimal = false;
 };
 
 class FormWindow : public QWidget {

@@ -460,7 +460,7 @@ QString RecordWindow::searchCriteria()
         field.edit->setProperty(CriterionProperty, text);
         if (text.isEmpty())
             continue;
-        criteria << (field.kind == FieldKind::N ? field.column + QStringLiteral(" = ") + sql::integer(text)
+        criteria << (field.kind == FieldKind::N ? field.column + QStringLiteral(" = ") + numberLiteral(field, text)
                                                 : field.column + QStringLiteral(" like ") + sql::likeContains(text));
     }
     return criteria.join(QStringLiteral(" and "));
@@ -470,6 +470,11 @@ void RecordWindow::forgetCriteria()
 {
     for (const BoundField& field : boundFields())
         field.edit->setProperty(CriterionProperty, QString());
+}
+
+QString RecordWindow::numberLiteral(const BoundField& field, const QString& text)
+{
+    return field.decimal ? sql::amount(text) : sql::integer(text);
 }
 
 QString RecordWindow::criterionOf(const QLineEdit* edit)

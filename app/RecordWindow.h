@@ -68,6 +68,9 @@ public:
     QString searchCriteria();               // also remembers each edit's text for printing
     void forgetCriteria();
     static QString criterionOf(const QLineEdit* edit);
+    // A number field's text as a literal: a whole number, or a plain decimal in a decimal
+    // field; sql::NotANumber for anything else.
+    static QString numberLiteral(const BoundField& field, const QString& text);
     void ClearFields();
 
     // ---- writes that check what the window showed

@@ -55,9 +55,8 @@ QLineEdit* VoucherWindow::addCounterField(const CounterSource& source)
 QLineEdit* VoucherWindow::addAmountField()
 {
     Edit11 = addField({.name = QStringLiteral("Edit11"), .column = QStringLiteral("ach_val"), .kind = FieldKind::N,
-                       .english = QStringLiteral("Amount"), .arabic = QString::fromUtf8("المبلغ"),
+                       .decimal = true, .english = QStringLiteral("Amount"), .arabic = QString::fromUtf8("المبلغ"),
                        .maximumWidth = 130});
-    setDigitsOnly(Edit11, QStringLiteral("."));
     return Edit11;
 }
 

@@ -45,8 +45,11 @@ QString searchResultFormula(const QList<PrintCriterion>& criteria)
         const QString text = criterion.text.trimmed();
         if (text.isEmpty() || criterion.column.isEmpty())
             continue;
-        clauses << (criterion.numeric ? field(criterion.column) + QStringLiteral(" = ") + sql::integer(text)
-                                      : field(criterion.column) + QStringLiteral(" like ") + formulaLikeContains(text));
+        if (!criterion.numeric)
+            clauses << field(criterion.column) + QStringLiteral(" like ") + formulaLikeContains(text);
+        else
+            clauses << field(criterion.column) + QStringLiteral(" = ")
+                           + (criterion.decimal ? sql::amount(text) : sql::integer(text));
     }
     return clauses.join(QStringLiteral(" and "));
 }

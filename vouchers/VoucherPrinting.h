@@ -29,6 +29,7 @@ struct PrintCriterion {
     QString column;
     bool numeric = false;
     QString text;
+    bool decimal = false;   // a numeric criterion that may have decimals (an amount)
 };
 
 namespace voucherPrinting {

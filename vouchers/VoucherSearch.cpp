@@ -30,8 +30,13 @@ QLineEdit* VoucherWindow::criterionNotANumber() const
 {
     for (const BoundField& field : activeFields()) {
         const QString text = field.edit->text().trimmed();
-        if (!field.column.isEmpty() && field.kind == FieldKind::N && !text.isEmpty() && !sql::isInteger(text))
+        if (field.column.isEmpty() || field.kind != FieldKind::N || text.isEmpty())
+            continue;
+        try {
+            numberLiteral(field, text);
+        } catch (const sql::NotANumber&) {
             return field.edit;
+        }
     }
     return nullptr;
 }
@@ -83,7 +88,7 @@ QString VoucherWindow::printFormula() const
     }
     QList<PrintCriterion> criteria;
     for (const BoundField& field : activeFields())
-        criteria.append({field.column, field.kind == FieldKind::N, criterionOf(field.edit)});
+        criteria.append({field.column, field.kind == FieldKind::N, criterionOf(field.edit), field.decimal});
     return voucherPrinting::searchResultFormula(criteria);
 }
 

@@ -59,7 +59,12 @@ void TestAmount::parsesWhatUsersType_data()
     QTest::newRow("sign after the digits") << english << "5-" << false << qint64(0) << "An amount has one sign, before its digits";
     QTest::newRow("one above the largest") << english << "922337203685477.5808" << false << qint64(0) << "The amount is too large";
     QTest::newRow("far too many digits") << english << "99999999999999999999" << false << qint64(0) << "The amount is too large";
+    QTest::newRow("one group") << english << "1,234" << true << qint64(12340000) << QString();
+    QTest::newRow("a group and decimals") << english << "12,345.5" << true << qint64(123455000) << QString();
     QTest::newRow("misplaced group") << english << "1,5" << false << qint64(0) << "The amount is not a number";
+    QTest::newRow("last group of four") << english << "1,2345" << false << qint64(0) << "The amount is not a number";
+    QTest::newRow("last group of four, decimals") << english << "12,3456.5" << false << qint64(0) << "The amount is not a number";
+    QTest::newRow("last of three groups too long") << english << "1,234,56789" << false << qint64(0) << "The amount is not a number";
     QTest::newRow("group in the decimals") << english << "1.234,5" << false << qint64(0) << "The amount is not a number";
     QTest::newRow("letters") << english << "12a" << false << qint64(0) << "The amount is not a number";
     QTest::newRow("a sign alone") << english << "-" << false << qint64(0) << "The amount is not a number";

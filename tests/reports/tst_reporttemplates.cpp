@@ -292,12 +292,13 @@ void TestReportTemplates::expressions_data()
     QTest::newRow("words, tens") << "words(21, 'en')" << "Twenty-one riyals";
     QTest::newRow("words, millions") << "words(3000015, 'en')" << "Three million fifteen riyals";
     QTest::newRow("words, own unit") << "words(2, 'en', 'dollar', 'cent')" << "Two dollars";
-    QTest::newRow("Arabic words") << "words(1250.5, 'ar')" << "ألف ومائتان وخمسون ريال وخمسون هللة";
-    QTest::newRow("Arabic two thousand") << "words(2000, 'ar')" << "ألفان ريال";
+    QTest::newRow("Arabic words") << "words(1250.5, 'ar')" << "ألف ومائتان وخمسون ريالاً وخمسون هللة";
+    QTest::newRow("Arabic two thousand") << "words(2000, 'ar')" << "ألفا ريال";
     QTest::newRow("Arabic thousands, few") << "words(5000, 'ar')" << "خمسة آلاف ريال";
     QTest::newRow("Arabic thousands, many") << "words(13000, 'ar')" << "ثلاثة عشر ألف ريال";
-    QTest::newRow("Arabic millions") << "words(2000000, 'ar')" << "مليونان ريال";
-    QTest::newRow("Arabic twenty-one") << "words(21.75, 'ar')" << "واحد وعشرون ريال وخمسة وسبعون هللة";
+    QTest::newRow("Arabic millions") << "words(2000000, 'ar')" << "مليونا ريال";
+    QTest::newRow("Arabic, own unit as given") << "words(2.03, 'ar', 'دولار', 'سنت')" << "اثنان دولار وثلاثة سنت";
+    QTest::newRow("Arabic twenty-one") << "words(21.75, 'ar')" << "واحد وعشرون ريالاً وخمس وسبعون هللة";
     QTest::newRow("trim") << "trim('  x ') & '|'" << "x|";
     QTest::newRow("conditional count") << "count(if brn_num > 1) & ' of ' & count()" << "2 of 3";
     QTest::newRow("conditional sum") << "sum(brn_num if brn_num <> 2)" << "4";
@@ -349,9 +350,9 @@ void TestReportTemplates::voucherPrintsOnePagePerVoucher()
     QCOMPARE(linesOf(second, "detail"), (QStringList{"detail: | 1101-0-0-0 |  | 50.25 | ", "detail: | 4101-1-0-0 | salary | 20.00 | ",
                                                       "detail: | 3101-0-0-0 |  |  | 70.25"}));
     QCOMPARE(linesOf(second, "footer"), (QStringList{"footer: | Total | 70.25 | 70.25", "footer: | Seventy riyals and twenty-five halalas only",
-                                                      "footer: | فقط سبعون ريال وخمسة وعشرون هللة لا غير"}));
+                                                      "footer: | فقط سبعون ريالاً وخمس وعشرون هللة لا غير"}));
     QVERIFY(pages.at(0).contains("One hundred riyals only"));
-    QVERIFY(pages.at(4).contains("فقط عشرة ريال لا غير"));
+    QVERIFY(pages.at(4).contains("فقط عشرة ريالات لا غير"));
     // The template's own page header and footer, with no logo installed.
     QCOMPARE(linesOf(second, "band"), (QStringList{"band: | Qor Test Traders", "band: | Prepared by | Approved by"}));
     QVERIFY(!second.contains("title:"));

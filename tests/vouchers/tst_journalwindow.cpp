@@ -36,6 +36,10 @@ private slots:
     void failedDeleteLeavesTheBookAsItWas();
     void staleEditIsRefusedAndKeepsWhatWasTyped_data();
     void staleEditIsRefusedAndKeepsWhatWasTyped();
+    void descriptionNumberFillsOnlyBlankDescriptions_data();
+    void dateTypedAsTheLocaleTypesIt_data();
+    void dateTypedAsTheLocaleTypesIt();
+    void descriptionNumberFillsOnlyBlankDescriptions();
 
 private:
     TFQorAccJV* openWindow();
@@ -54,6 +58,7 @@ void TestJournalWindow::init()
 
 void TestJournalWindow::cleanup()
 {
+    QLocale::setDefault(QLocale::system());
     m_window = nullptr;
     m_fixture.reset();
 }
@@ -425,6 +430,72 @@ void TestJournalWindow::staleEditIsRefusedAndKeepsWhatWasTyped()
     QCOMPARE(window->lines->rowCount(), 2);
     QCOMPARE(storedLines(db(), 1, 1, 1), linesBefore);
     QCOMPARE(count(db(), "select count(*) from QorAccTransHed where ach_deseng = 'Mine '"), 0);
+}
+
+void TestJournalWindow::descriptionNumberFillsOnlyBlankDescriptions_data()
+{
+    QTest::addColumn<bool>("browsing");   // the stored voucher 1 shown; otherwise a new voucher
+    QTest::addColumn<QString>("arabic");  // typed before the number (empty: left blank)
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("arabicAfter");
+    QTest::addColumn<QString>("englishAfter");
+
+    const QString rent = QString::fromUtf8("إيجار"), mine = QString::fromUtf8("وصفي");
+    QTest::newRow("both blank: both filled") << false << "" << "" << rent << "Rent";
+    QTest::newRow("a typed English description is kept") << false << "" << "My own words" << rent << "My own words";
+    QTest::newRow("a typed Arabic description is kept") << false << mine << "" << mine << "Rent";
+    QTest::newRow("both typed: both kept") << false << mine << "My own words" << mine << "My own words";
+    QTest::newRow("blanks are blank") << false << "  " << " " << rent << "Rent";
+    QTest::newRow("a shown voucher is never filled") << true << "" << "" << "" << "";
+}
+
+// Description 1 is إيجار / Rent.
+void TestJournalWindow::descriptionNumberFillsOnlyBlankDescriptions()
+{
+    QFETCH(bool, browsing);
+    QFETCH(QString, arabic);
+    QFETCH(QString, english);
+    QFETCH(QString, arabicAfter);
+    QFETCH(QString, englishAfter);
+    if (browsing)
+        storeVoucher(db(), 1, 1, 1);
+    TFQorAccJV* window = openWindow();
+    QCOMPARE(window->mode(), browsing ? QStringLiteral("Browse") : QStringLiteral("Insert"));
+    retype(window->Edit8, arabic);
+    retype(window->Edit9, english);
+    retype(window->Edit7, "1");
+    drive(window, {"<Enter>"});
+    QCOMPARE(boxes(), QStringList());
+    QVERIFY(window->Edit8->hasFocus());
+    QCOMPARE(window->Edit8->text().trimmed(), arabicAfter);
+    QCOMPARE(window->Edit9->text().trimmed(), englishAfter);
+}
+
+void TestJournalWindow::dateTypedAsTheLocaleTypesIt_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("ar_SA, western digits") << "ar_SA" << "1/2/2026" << "2026/02/01 ";
+    QTest::newRow("ar_EG, Arabic-Indic digits") << "ar_EG" << QString::fromUtf8("١/٢/٢٠٢٦") << "2026/02/01 ";
+    QTest::newRow("en_GB, one-digit month") << "en_GB" << "20/1/2026" << "2026/01/20 ";
+}
+
+// The voucher date as a user of the locale types it passes the date check and is stored.
+void TestJournalWindow::dateTypedAsTheLocaleTypesIt()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QLocale::setDefault(QLocale(locale));
+    SavedDateFormat = dates::regionalShortFormat();   // as the start-up keeps it
+    TFQorAccJV* window = openWindow();
+    retype(window->Edit4, typed);
+    window->Edit1->setFocus();
+    drive(window, header());
+    drive(window, line("1101", "150", "") + line("2101", "", "150") + QStringList{"<F7>"});
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(db().scalar("select ach_dat from QorAccTransHed").toString(), stored);
 }
 
 QTEST_MAIN(TestJournalWindow)

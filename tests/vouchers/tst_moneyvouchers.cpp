@@ -102,6 +102,8 @@ private slots:
     void printChoiceNamesTheTemplate();
     void counterNameFollowsTheLanguage_data();
     void counterNameFollowsTheLanguage();
+    void decimalAmountIsACriterion_data();
+    void decimalAmountIsACriterion();
 
 private:
     Connection& db() { return m_fixture->db(); }
@@ -443,6 +445,63 @@ void TestMoneyVouchers::printChoiceNamesTheTemplate()
                                               reports.requests.last().templatePath);
         QCOMPARE(desktop.opened(), QStringList{InstallDir + "JVPic/1/1.pdf"});
     }
+}
+
+void TestMoneyVouchers::decimalAmountIsACriterion_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pasted");      // past the key filter, as a paste is
+    QTest::addColumn<QString>("found");    // the number found; empty: the criterion is refused
+
+    QTest::newRow("cash receipt") << 2 << "500.5" << false << "2";
+    QTest::newRow("cheque receipt") << 3 << "500.5" << false << "2";
+    QTest::newRow("cash payment") << 4 << "500.5" << false << "2";
+    QTest::newRow("cheque issue") << 5 << "500.5" << false << "2";
+    QTest::newRow("a whole amount") << 2 << "500" << false << "1";
+    QTest::newRow("no whole part") << 4 << ".25" << false << "3";
+    QTest::newRow("a statement after the amount") << 2 << "500.5 or 1=1" << true << "";
+    QTest::newRow("a quote") << 3 << "500.5'" << true << "";
+    QTest::newRow("two points") << 5 << "500.5.5" << true << "";
+}
+
+// Amounts of 500, 500.5 and 0.25 in the window's type, and 500.5 in a journal voucher outside it.
+void TestMoneyVouchers::decimalAmountIsACriterion()
+{
+    QFETCH(int, type);
+    QFETCH(QString, typed);
+    QFETCH(bool, pasted);
+    QFETCH(QString, found);
+    storeVoucher(db(), 1, 1, 1, type, "500");
+    storeVoucher(db(), 1, 2, 2, type, "500.5");
+    storeVoucher(db(), 1, 3, 3, type, "0.25");
+    storeVoucher(db(), 1, 4, 4, 1, "500.5");
+    db().exec("update QorAccTransHed set ach_castyp = 1, ach_bnknum = 1");
+    ReportRecorder reports;
+    VoucherWindow* window = openByType(*m_fixture, type);
+    press(window, Qt::Key_F1, Qt::ControlModifier);
+    if (pasted) {
+        window->Edit11->setFocus();
+        window->Edit11->setText(typed);
+    } else {
+        retype(window->Edit11, typed);
+    }
+    press(window, Qt::Key_F2, Qt::ControlModifier);
+
+    if (found.isEmpty()) {
+        QCOMPARE(boxes(), QStringList{FormWindow::nonNumericMessage()});
+        QCOMPARE(window->mode(), QStringLiteral("Search"));
+        QCOMPARE(window->Edit11->text(), typed);
+        return;
+    }
+    QCOMPARE(boxes(), QStringList());
+    QCOMPARE(window->StaticSearch->text(), QStringLiteral("Result"));
+    QCOMPARE(window->total(), 1);
+    QCOMPARE(window->Edit3->text(), found);
+    // Printing the result selects by the same amount.
+    press(window, Qt::Key_F10);
+    QCOMPARE(reports.requests.size(), 1);
+    QCOMPARE(reports.requests.last().formula, QStringLiteral("{vwQorAccTransHedDet.ach_val} = ") + typed);
 }
 
 #include "tst_moneyvouchers.moc"

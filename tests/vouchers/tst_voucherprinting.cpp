@@ -70,6 +70,8 @@ void TestVoucherPrinting::searchResult_data()
         << QList<PrintCriterion>{{"ach_dat", false, "2026/02"}} << "{vwQorAccTransHedDet.ach_dat} like '*2026/02*'";
     QTest::newRow("a field without a column takes no part")
         << QList<PrintCriterion>{{"", false, "x"}, {"ach_srl", true, " 12 "}} << "{vwQorAccTransHedDet.ach_srl} = 12";
+    QTest::newRow("an amount with decimals")
+        << QList<PrintCriterion>{{"ach_val", true, "500.5", true}} << "{vwQorAccTransHedDet.ach_val} = 500.5";
 }
 
 void TestVoucherPrinting::searchResult()
@@ -83,6 +85,9 @@ void TestVoucherPrinting::searchNumberMustBeANumber()
 {
     QVERIFY_THROWS_EXCEPTION(sql::NotANumber,
                              voucherPrinting::searchResultFormula({{"ach_brn", true, "2 or {vwQorAccTransHedDet.ach_brn} > 0"}}));
+    QVERIFY_THROWS_EXCEPTION(sql::NotANumber, voucherPrinting::searchResultFormula({{"ach_brn", true, "1.5"}}));
+    QVERIFY_THROWS_EXCEPTION(sql::NotANumber,
+                             voucherPrinting::searchResultFormula({{"ach_val", true, "500.5 or {vwQorAccTransHedDet.ach_val} > 0", true}}));
 }
 
 void TestVoucherPrinting::templates_data()

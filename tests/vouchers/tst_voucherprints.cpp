@@ -94,7 +94,7 @@ void TestVoucherTemplates::voucherPages_data()
     QTest::newRow("journal voucher in Arabic")
         << Kind::Journal << Choice::journalVoucher() << "1 1 4" << true
         << QStringList{QString::fromUtf8("قيد يومية"), "4102-0-0-0", QString::fromUtf8("الإيجارات"),
-                       QString::fromUtf8("المبلغ كتابة: فقط خمسة وعشرون ألف وسبعمائة ريال لا غير"),
+                       QString::fromUtf8("المبلغ كتابة: فقط خمسة وعشرون ألفاً وسبعمائة ريال لا غير"),
                        QString::fromUtf8("المحاسب"), QString::fromUtf8("المدير المالي")}
         << QStringList{"0-0-0-4102", "Journal"};
     QTest::newRow("a receipt printed as its journal voucher")
