@@ -317,6 +317,8 @@ void RecordWindow::runCommand(QToolButton* pressed)
     const bool printKey = pressed == BitPrint || (pressed == BitCusPrn && m_customPrintKeyAlwaysWorks);
     if (!pressed->isEnabled() && !printKey)
         return;
+    if (replacesShownRecord(pressed) && !settleTypedWork())
+        return;
     for (const Command& command : commands())
         if (button(command) == pressed)
             guarded(this, [&] { (this->*command.run)(); });
@@ -372,6 +374,7 @@ void RecordWindow::focusCompletingButton()
 void RecordWindow::ShowCurrentRecord()
 {
     const DataSet& row = ZNPDataModule->ADODataSetGen1;
+    markUntyped();
     m_shownValues.clear();
     for (const BoundField& field : activeFields()) {
         if (field.column.isEmpty())
@@ -460,6 +463,7 @@ QString RecordWindow::criterionOf(const QLineEdit* edit)
 
 void RecordWindow::ClearFields()
 {
+    markUntyped();
     for (const BoundField& field : boundFields()) {
         field.edit->clear();
         field.edit->setReadOnly(field.role == FieldRole::SkyBlue);
