@@ -216,6 +216,7 @@ QLineEdit* FormWindow::addField(const FieldDeclaration& declared)
     field.decimal = declared.decimal;
     if (declared.decimal)
         setDigitsOnly(edit, QStringLiteral("."));
+    field.hidden = declared.hidden;
     QList<QWidget*> beside;
     if (!declared.pickButton.isEmpty()) {
         auto* button = new QToolButton(this);
@@ -336,6 +337,8 @@ void FormWindow::OpenSearchDialog()
     const BoundField* field = edit ? fieldOf(edit) : nullptr;
     if (!field || field->role != FieldRole::Lime || edit->isReadOnly())
         return;
+    // What the pick writes into the field is the user's doing, as typing is.
+    keepUntypedTexts();
     // Every date field picks from the calendar; other fields from the window's own list.
     if (field->kind == FieldKind::D)
         openDateChooser(this, edit);
@@ -418,6 +421,7 @@ void FormWindow::fieldEdited(QLineEdit* edit)
 {
     // Whichever of textChanged and textEdited came first, this is the text before the edit.
     const QString before = m_textNow.value(edit) == edit->text() ? m_textBefore.value(edit) : m_textNow.value(edit);
+    keepUntypedTexts(edit, before);
     const QString cleaned = withoutControlCharacters(edit->text());
     if (cleaned != edit->text()) {
         const int cursor = edit->cursorPosition() - (edit->text().size() - cleaned.size());
@@ -443,6 +447,28 @@ void FormWindow::numberTooLong(QLineEdit* edit)
 {
     Q_UNUSED(edit);
     messages().information(this, QString::fromUtf8("Number too long \rالرقم أطول من المسموح"));
+}
+
+// ---------------------------------------------------------------- typed work
+
+void FormWindow::markUntyped()
+{
+    m_keepingUntyped = false;
+    m_untypedTexts.clear();
+}
+
+void FormWindow::keepUntypedTexts(const QLineEdit* changed, const QString& before)
+{
+    if (m_keepingUntyped)
+        return;
+    m_keepingUntyped = true;
+    for (const BoundField& field : m_fields)
+        m_untypedTexts.insert(field.edit, field.edit == changed ? before : field.edit->text());
+}
+
+bool FormWindow::typedInto(const QLineEdit* edit) const
+{
+    return m_keepingUntyped && m_untypedTexts.value(edit).trimmed() != edit->text().trimmed();
 }
 
 void FormWindow::remember(QLineEdit* edit)

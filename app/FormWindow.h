@@ -42,6 +42,7 @@ struct BoundField {
     int page = 0;                 // the page of fields it sits on (a window with one page has page 0)
     QToolButton* pickButton = nullptr;
     bool decimal = false;
+    bool hidden = false;          // never shown, so never typed into
 };
 
 class FormWindow : public QWidget {
@@ -86,6 +87,12 @@ public:
     // Runs once, when the window is first shown in its language.
     virtual void FormShow() {}
 
+    // ---- typed work: the fields' texts as the window itself put them there, kept from the
+    // user's first change after markUntyped() (a default or a shown record is no typing)
+    void markUntyped();
+    // Whether the user changed the edit's text (blanks at either end aside) since markUntyped().
+    bool typedInto(const QLineEdit* edit) const;
+
 protected:
     // Enter in a field: by default the next visible, enabled and editable field of the active
     // page; after the last one, entryChainEnded().
@@ -98,6 +105,9 @@ protected:
     virtual void captionsSwitched() {}
     // Before FormShow on the first show (a record window disables its custom print).
     virtual void prepareFirstShow() {}
+    // Keeps every field's text as it is now, unless kept already since markUntyped(); the user's
+    // change to `changed` (which held `before`) is what calls it.
+    void keepUntypedTexts(const QLineEdit* changed = nullptr, const QString& before = QString());
 
     QVBoxLayout* windowLayout() const { return m_windowLayout; }
     QGridLayout* fieldsLayout() const { return m_fieldsLayout; }
@@ -121,5 +131,7 @@ private:
     int m_activePage = 0;
     QHash<QGridLayout*, int> m_rowsOfPage;
     QHash<const QLineEdit*, QString> m_textNow, m_textBefore;   // each field's text, and before its last change
+    QHash<const QLineEdit*, QString> m_untypedTexts;            // kept by keepUntypedTexts()
+    bool m_keepingUntyped = false;
     bool m_shownOnce = false;
 };

@@ -4,6 +4,7 @@
 #include "Store.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTextStream>
 #include <QWidget>
 
@@ -32,6 +33,14 @@ QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, con
     if (parent)
         box.setLayoutDirection(parent->layoutDirection());
     return QMessageBox::StandardButton(box.exec());
+}
+
+// The buttons of the three-way question speak the asking window's language.
+void nameSaveButtons(QMessageBox& box, bool arabic)
+{
+    box.button(QMessageBox::Save)->setText(arabic ? QString::fromUtf8("حفظ") : QStringLiteral("Save"));
+    box.button(QMessageBox::Discard)->setText(arabic ? QString::fromUtf8("تجاهل") : QStringLiteral("Discard"));
+    box.button(QMessageBox::Cancel)->setText(arabic ? QString::fromUtf8("إلغاء") : QStringLiteral("Cancel"));
 }
 
 } // namespace
@@ -63,6 +72,25 @@ void MessageService::plain(QWidget* parent, const QString& text)
 void MessageService::error(QWidget* parent, const QString& text)
 {
     showBox(parent, QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+}
+
+SaveAnswer MessageService::askToSave(QWidget* parent, const QString& text)
+{
+    // Nobody can answer without a screen: the typed work stays where it is.
+    if (headless()) {
+        QTextStream(stderr) << "Confirm: " << boxText(text) << Qt::endl;
+        return SaveAnswer::Cancel;
+    }
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), boxText(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    if (parent)
+        box.setLayoutDirection(parent->layoutDirection());
+    nameSaveButtons(box, box.layoutDirection() == Qt::RightToLeft);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    return pressed == QMessageBox::Save ? SaveAnswer::Save : pressed == QMessageBox::Discard ? SaveAnswer::Discard : SaveAnswer::Cancel;
 }
 
 MessageService& messages()

@@ -8,6 +8,9 @@
 
 class QWidget;
 
+// The three answers to "Save changes?".
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class MessageService {
 public:
     virtual ~MessageService() = default;
@@ -15,6 +18,8 @@ public:
     virtual bool confirm(QWidget* parent, const QString& text);       // Yes / No; true for Yes
     virtual void plain(QWidget* parent, const QString& text);         // OK box without a title
     virtual void error(QWidget* parent, const QString& text);         // the standard error box
+    // Save / Discard / Cancel, the buttons in the language of the window that asks.
+    virtual SaveAnswer askToSave(QWidget* parent, const QString& text);
 };
 
 MessageService& messages();

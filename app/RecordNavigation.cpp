@@ -59,6 +59,7 @@ bool RecordWindow::updateShownRecord(const QString& table, const QString& update
     for (const BoundField& field : activeFields())
         if (m_shownValues.contains(field.column))
             m_shownValues[field.column] = field.edit->text().trimmed();
+    markUntyped();
     return true;
 }
 
@@ -289,8 +290,10 @@ void RecordWindow::jumpToKey(const QString& typedNumber, int keyWidth)
         numberEdit()->setFocus();
 }
 
-void RecordWindow::jumpTo(const QString& key, bool backwards)
+bool RecordWindow::jumpTo(const QString& key, bool backwards)
 {
+    if (!settleTypedWork())
+        return false;
     // A jump that fails leaves the window as it was.
     try {
         qint64 count = 0;
@@ -316,4 +319,5 @@ void RecordWindow::jumpTo(const QString& key, bool backwards)
         SetBrowseStateAt();
     } catch (...) {
     }
+    return true;
 }

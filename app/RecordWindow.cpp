@@ -336,6 +336,8 @@ void RecordWindow::runCommand(QToolButton* pressed)
         return;
     if (refusedOnReadOnlyBook(pressed))
         return;
+    if (replacesShownRecord(pressed) && !settleTypedWork())
+        return;
     for (const Command& command : commands())
         if (button(command) == pressed)
             guarded(this, [&] { (this->*command.run)(); });
@@ -391,6 +393,7 @@ void RecordWindow::focusCompletingButton()
 void RecordWindow::ShowCurrentRecord()
 {
     const DataSet& row = ZNPDataModule->ADODataSetGen1;
+    markUntyped();
     m_shownValues.clear();
     for (const BoundField& field : activeFields()) {
         if (field.column.isEmpty())
@@ -484,6 +487,7 @@ QString RecordWindow::criterionOf(const QLineEdit* edit)
 
 void RecordWindow::ClearFields()
 {
+    markUntyped();
     for (const BoundField& field : boundFields()) {
         field.edit->clear();
         field.edit->setReadOnly(field.role == FieldRole::SkyBlue);

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class LineGrid;
 class QToolButton;
 
 class RecordWindow : public FormWindow {
@@ -24,6 +25,7 @@ public:
     static QString recordGoneMessage();
     static QString recordChangedMessage();
     static QString readOnlyBookMessage();
+    static QString saveChangesQuestion();
 
     RecordWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
                  QWidget* parent = nullptr);
@@ -56,6 +58,20 @@ public:
     void SetBrowseStateAt();
 
     virtual void BitLangClick() { switchLanguage(); }
+
+    // ---- typed work: what the user typed into the new record, or into the shown one, and did
+    // not save. Nothing counts in search mode; on a shown record only what F8 writes counts.
+    bool holdsTypedWork();
+    // What is typed into the lines of `grid` counts too (a voucher's lines).
+    void watchTypedLines(LineGrid* grid) { m_typedLines = grid; }
+    // Before typed work would be lost (a move, closing the window, the program's end) asks
+    // "Save changes?": Save runs the mode's own save (F7, or F8 on a shown record), Discard lets
+    // the work go. True when the caller may go on: nothing typed, saved, or discarded.
+    bool settleTypedWork();
+    // Closes the window without asking (the program ends after every window was asked).
+    void closeDroppingTypedWork();
+    // F8's question, which a Save just answered to "Save changes?" has answered already.
+    bool confirmEdit();
 
     // ---- binding
     void ShowCurrentRecord();               // from the data module's current record
@@ -104,8 +120,9 @@ public:
     // After the shown record was deleted: the next one at the same position, the new last one,
     // or an empty list.
     void moveOnAfterDelete();
-    // Shows the first record at or after `key` (or, backwards, the last at or before it).
-    void jumpTo(const QString& key, bool backwards);
+    // Shows the first record at or after `key` (or, backwards, the last at or before it); false
+    // when the user chose to stay with what was typed into the shown one.
+    bool jumpTo(const QString& key, bool backwards);
     // Runs a select that moves to another row, and keeps CountUpTo at that row; false when
     // the row was gone and the list was counted and shown again.
     bool selectStep(const QString& orderedSelect);
@@ -159,6 +176,7 @@ protected:
     void prepareFirstShow() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Command;
@@ -170,6 +188,8 @@ private:
     QList<sql::ColumnValue> boundValues(bool keysToo) const;
     QString orderedBy(bool descending = false) const;
     bool shownRecordUnchanged(const Record& stored) const;
+    bool replacesShownRecord(const QToolButton* pressed) const;
+    bool typedLines();
 
     QList<QToolButton*> m_buttons;      // in the order of the command table
     QString m_mode;
@@ -179,4 +199,7 @@ private:
     QString m_shownOrderValue;
     QHash<QString, QString> m_shownValues;
     std::unique_ptr<Connection> m_ownConnection;   // the non-key bound columns as the record was shown
+    LineGrid* m_typedLines = nullptr;
+    bool m_savingTypedWork = false;
+    bool m_droppingTypedWork = false;
 };

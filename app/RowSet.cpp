@@ -43,6 +43,25 @@ bool sameValue(ValueKind kind, const QVariant& held, const QVariant& value)
     return heldIsNumber && valueIsNumber ? heldNumber == number : held.toString() == value.toString();
 }
 
+// What a user would call the same value: a number by its value, with an empty cell as 0 (a
+// line check writes 0 into an empty cell); a text without the blanks at its ends.
+bool sameToTheUser(ValueKind kind, const QVariant& held, const QVariant& value)
+{
+    if (kind == ValueKind::Text)
+        return held.toString().trimmed() == value.toString().trimmed();
+    const auto number = [](const QVariant& cell, bool* isNumber) {
+        const QString text = cell.toString().trimmed();
+        *isNumber = true;
+        return text.isEmpty() ? 0.0 : text.toDouble(isNumber);
+    };
+    bool heldIsNumber = false;
+    bool valueIsNumber = false;
+    const double heldNumber = number(held, &heldIsNumber);
+    const double typedNumber = number(value, &valueIsNumber);
+    return heldIsNumber && valueIsNumber ? heldNumber == typedNumber
+                                         : held.toString().trimmed() == value.toString().trimmed();
+}
+
 } // namespace
 
 RowSet::RowSet(const QString& table, const QList<RowSetColumn>& columns, QObject* parent)
@@ -76,6 +95,7 @@ void RowSet::load(Connection& db, const QString& filter)
                 value = value.toString().trimmed();
             row.values[c] = value;
         }
+        row.stored = row.values;
         m_rows.append(row);
     }
     endResetModel();
@@ -125,6 +145,20 @@ bool RowSet::hasPendingChanges() const
     if (!m_deleted.isEmpty())
         return true;
     return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.id == 0 || !row.changed.isEmpty(); });
+}
+
+bool RowSet::differsFromStored(const QList<int>& columns) const
+{
+    if (!m_deleted.isEmpty())
+        return true;
+    for (const Row& row : m_rows) {
+        for (int c : columns) {
+            const QVariant stored = row.stored.isEmpty() ? QVariant() : row.stored.at(c);
+            if (!sameToTheUser(m_columns.at(c).kind, stored, row.values.at(c)))
+                return true;
+        }
+    }
+    return false;
 }
 
 void RowSet::renumber(const QString& column, int first)
@@ -217,6 +251,7 @@ void RowSet::markStored(const QList<QPair<quint64, qint64>>& insertedIds)
                 row.id = id;
         }
         row.changed.clear();
+        row.stored = row.values;
     }
     m_deleted.clear();
 }

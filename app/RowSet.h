@@ -37,6 +37,10 @@ public:
     int appendRow();                                // a new pending row at the end; its index
 
     bool hasPendingChanges() const;
+    // Whether the rows differ in `columns` from what was last read or written: a stored row
+    // removed or changed, a new row holding something. Blanks at either end of a text, an
+    // empty value and, in a number column, 0 are no difference.
+    bool differsFromStored(const QList<int>& columns) const;
     // Numbers `column` first, first + 1, ... in display order; rows whose number changes become edits.
     void renumber(const QString& column, int first = 1);
 
@@ -62,6 +66,7 @@ private:
         quint64 serial = 0;   // identity in memory, for the rows that get their row id at commit
         qint64 id = 0;
         QVariantList values;
+        QVariantList stored;   // the values as last read or written; empty for a new row
         QSet<int> changed;
     };
 

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "Messages.h"
+#include "RecordWindow.h"
 #include "Schema.h"
 #include "UZNPDataModule.h"
 
@@ -266,6 +267,30 @@ void TFQorAccMain::returnFocusToActiveChild()
 void TFQorAccMain::Exit1Click()
 {
     close();
+}
+
+void TFQorAccMain::closeEvent(QCloseEvent* event)
+{
+    // Each window with typed work asks in turn, shown in front; a Cancel or a failed save keeps
+    // the program, and every window, as it was.
+    const QList<QMdiSubWindow*> frames = m_mdiArea->subWindowList();
+    for (QMdiSubWindow* frame : frames) {
+        auto* window = qobject_cast<RecordWindow*>(frame->widget());
+        if (!window || !window->holdsTypedWork())
+            continue;
+        m_mdiArea->setActiveSubWindow(frame);
+        if (!window->settleTypedWork()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (QMdiSubWindow* frame : frames) {
+        if (auto* window = qobject_cast<RecordWindow*>(frame->widget()))
+            window->closeDroppingTypedWork();
+        else
+            frame->close();
+    }
+    QMainWindow::closeEvent(event);
 }
 
 QWidget* TFQorAccMain::openWindow(const QString& windowClass)

@@ -44,6 +44,10 @@ public:
     QFrame* Panel1 = nullptr;
     QMdiArea* mdiArea() const { return m_mdiArea; }
 
+protected:
+    // The program ends only after every window holding typed work was asked about it.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void buildMenus();
     QMenuBar* buildMenuBar(bool arabic);

@@ -36,8 +36,8 @@ void TFQorAccChart::enterPressed(QLineEdit* edit)
         if (mode() == browseMode()) {
             const QString own = edit == Edit34 ? CurrentKeys[1].left(2) : CurrentKeys.value(field->tag);
             if (edit->text() != own) {
-                jumpTo(typedKey(), numberEdit()->text() < CurrentKeys[1]);
-                endMoveOnTree();
+                if (jumpTo(typedKey(), numberEdit()->text() < CurrentKeys[1]))
+                    endMoveOnTree();
                 return;
             }
         } else if (mode() == insertMode() && !numberChecks()) {
@@ -523,7 +523,7 @@ void TFQorAccChart::save()
 
 void TFQorAccChart::BitEditClick()
 {
-    if (!messages().confirm(this, editQuestion()))
+    if (!confirmEdit())
         return;
     updateShownRecord(m_table, updateStatement(m_table, m_keyColumn));
 }

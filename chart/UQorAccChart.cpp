@@ -185,7 +185,15 @@ void TFQorAccChart::buildPages()
     TreeView1->setHeaderHidden(true);
     TreeView1->setMinimumWidth(330);
     TreeView1->installEventFilter(this);
-    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { guarded(this, [this] { treeClick(); }); });
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this] {
+        guarded(this, [this] {
+            // The node clicked is current already: staying puts the shown account's node back.
+            if (mayLeaveShownAccount())
+                treeClick();
+            else
+                selectNodeOfRecord();
+        });
+    });
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->hide();
@@ -208,7 +216,7 @@ void TFQorAccChart::buildPages()
         if (m_switchingPage)
             return;
         guarded(this, [&] {
-            if (mode() != browseMode()) {
+            if (mode() != browseMode() || !mayLeaveShownAccount()) {
                 m_switchingPage = true;
                 PageControl1->setCurrentIndex(m_level - 1);
                 m_switchingPage = false;
@@ -402,6 +410,8 @@ bool TFQorAccChart::eventFilter(QObject* watched, QEvent* event)
     if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            if (!mayLeaveShownAccount())
+                return true;
             QTreeWidgetItem* current = TreeView1->currentItem();
             QTreeWidgetItem* next = current ? (key == Qt::Key_Down ? TreeView1->itemBelow(current) : TreeView1->itemAbove(current)) : nullptr;
             if (next)
@@ -411,6 +421,11 @@ bool TFQorAccChart::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return RecordWindow::eventFilter(watched, event);
+}
+
+bool TFQorAccChart::mayLeaveShownAccount()
+{
+    return mode() != browseMode() || settleTypedWork();
 }
 
 void TFQorAccChart::OpenLevel(int level)
@@ -526,6 +541,10 @@ void TFQorAccChart::switchLanguage()
 
 void TFQorAccChart::BitLangClick()
 {
+    // The switch shows the first account again: what was typed into the shown one is asked
+    // about before anything changes.
+    if (!mayLeaveShownAccount())
+        return;
     RecordWindow::BitLangClick();
     switchLanguage();
 }

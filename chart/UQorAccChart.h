@@ -66,6 +66,9 @@ public:
     void selectNodeOfRecord();
     // Every move ends on the tree, so that its keys keep walking it.
     void endMoveOnTree();
+    // Before the tree, the pages or the language show another account: false when the user
+    // stays with what was typed into the shown one.
+    bool mayLeaveShownAccount();
     QTreeWidgetItem* nodeOfKey(const QString& accountKey) const { return m_nodes.value(accountKey); }
 
 protected:

@@ -113,7 +113,7 @@ void TMasterWindow::BitOkClick()
 
 void TMasterWindow::BitEditClick()
 {
-    if (!messages().confirm(this, editQuestion())) {
+    if (!confirmEdit()) {
         Edit1->setFocus();
         return;
     }

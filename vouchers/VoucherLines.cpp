@@ -110,6 +110,7 @@ void VoucherWindow::addLines(const QList<GridColumn>& columns)
     DBGrid1 = new LineGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setRowSet(lines);
+    watchTypedLines(DBGrid1);
     DBGrid1->setColumns(columns);
     DBGrid1->setMinimumHeight(220);
     buildLineGrid();

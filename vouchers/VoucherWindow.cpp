@@ -343,7 +343,7 @@ void VoucherWindow::BitOkClick()
 void VoucherWindow::BitEditClick()
 {
     DBGrid1->commitEditing();
-    if (!messages().confirm(this, editQuestion())) {
+    if (!confirmEdit()) {
         Edit1->setFocus();
         return;
     }

@@ -90,6 +90,12 @@ void TestMessages::recorderAnswersFromItsScript()
     QVERIFY(messages().confirm(nullptr, QStringLiteral("Edit ? \r")));
     QVERIFY(messages().confirm(nullptr, QStringLiteral("again")));
     QCOMPARE(recorder.texts().size(), 3);
+    // The three-way question keeps its own script.
+    recorder.answerSave({SaveAnswer::Cancel, SaveAnswer::Save});
+    QCOMPARE(messages().askToSave(nullptr, QStringLiteral("Save changes? \r")), SaveAnswer::Cancel);
+    QCOMPARE(messages().askToSave(nullptr, QStringLiteral("Save changes? \r")), SaveAnswer::Save);
+    QCOMPARE(messages().askToSave(nullptr, QStringLiteral("Save changes? \r")), SaveAnswer::Discard);
+    QCOMPARE(recorder.boxes().last().kind, MessageRecorder::Kind::SaveQuestion);
 }
 
 int main(int argc, char** argv)

@@ -12,6 +12,7 @@ namespace {
 // Waits for the next modal box, notes its text and direction, and presses `button`.
 struct BoxReader {
     QString text;
+    QString pressedCaption;
     Qt::LayoutDirection direction = Qt::LeftToRight;
 
     void pressWhenShown(QMessageBox::StandardButton button)
@@ -24,6 +25,7 @@ struct BoxReader {
             }
             text = box->text();
             direction = box->layoutDirection();
+            pressedCaption = box->button(button)->text();
             box->button(button)->click();
         });
     }
@@ -37,6 +39,8 @@ private slots:
     void informationShowsBothLanguagesOnTwoLines();
     void confirmationReturnsTheButtonPressed_data();
     void confirmationReturnsTheButtonPressed();
+    void saveQuestionReturnsTheButtonPressed_data();
+    void saveQuestionReturnsTheButtonPressed();
 };
 
 void TestRealBoxes::informationShowsBothLanguagesOnTwoLines()
@@ -68,6 +72,38 @@ void TestRealBoxes::confirmationReturnsTheButtonPressed()
     reader.pressWhenShown(QMessageBox::StandardButton(button));
     QCOMPARE(messages().confirm(&window, QString::fromUtf8("Delete ? \rحذف ؟")), answer);
     QCOMPARE(reader.text, QString::fromUtf8("Delete ? \nحذف ؟"));
+}
+
+void TestRealBoxes::saveQuestionReturnsTheButtonPressed_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("save") << int(QMessageBox::Save) << false << int(SaveAnswer::Save) << "Save";
+    QTest::newRow("discard") << int(QMessageBox::Discard) << false << int(SaveAnswer::Discard) << "Discard";
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << int(SaveAnswer::Cancel) << "Cancel";
+    QTest::newRow("save, arabic window") << int(QMessageBox::Save) << true << int(SaveAnswer::Save) << QString::fromUtf8("حفظ");
+    QTest::newRow("discard, arabic window") << int(QMessageBox::Discard) << true << int(SaveAnswer::Discard)
+                                            << QString::fromUtf8("تجاهل");
+    QTest::newRow("cancel, arabic window") << int(QMessageBox::Cancel) << true << int(SaveAnswer::Cancel)
+                                           << QString::fromUtf8("إلغاء");
+}
+
+void TestRealBoxes::saveQuestionReturnsTheButtonPressed()
+{
+    QFETCH(int, button);
+    QFETCH(bool, arabic);
+    QFETCH(int, answer);
+    QFETCH(QString, caption);
+    QWidget window;
+    window.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    BoxReader reader;
+    reader.pressWhenShown(QMessageBox::StandardButton(button));
+    QCOMPARE(int(messages().askToSave(&window, QString::fromUtf8("Save changes? \rحفظ التغييرات؟"))), answer);
+    QCOMPARE(reader.text, QString::fromUtf8("Save changes? \nحفظ التغييرات؟"));
+    QCOMPARE(reader.pressedCaption, caption);
+    QCOMPARE(reader.direction, window.layoutDirection());
 }
 
 QTEST_MAIN(TestRealBoxes)

@@ -91,6 +91,8 @@ private slots:
     void renumberWritesOnlyChangedNumbers_data();
     void renumberWritesOnlyChangedNumbers();
     void renumberingNeverConfusesRows();
+    void differsFromStoredAsTheUserSeesIt_data();
+    void differsFromStoredAsTheUserSeesIt();
 };
 
 void TestRowSet::loadsTheSelectedRowsTrimmed()
@@ -277,6 +279,53 @@ void TestRowSet::renumberingNeverConfusesRows()
     lines->apply(installation.db());
     QCOMPARE(storedLines(installation.db()),
              (QStringList{QStringLiteral("1 new"), QStringLiteral("2 a"), QStringLiteral("3 b2"), QStringLiteral("4 c")}));
+}
+
+void TestRowSet::differsFromStoredAsTheUserSeesIt_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("differs");
+
+    QTest::newRow("nothing") << "nothing" << false;
+    QTest::newRow("amount retyped with decimals") << "amount 10.00" << false;
+    QTest::newRow("note with a blank at its end") << "note a " << false;
+    QTest::newRow("note retyped") << "note x" << true;
+    QTest::newRow("amount emptied") << "amount " << true;
+    QTest::newRow("line removed") << "remove" << true;
+    QTest::newRow("new line of zeros and a number") << "new zeros" << false;
+    QTest::newRow("new line with a note") << "new note" << true;
+    QTest::newRow("changes once written") << "written" << false;
+}
+
+// Whether the lines hold typed work: only the typed columns count, as a user reads them.
+void TestRowSet::differsFromStoredAsTheUserSeesIt()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, differs);
+
+    TestInstallation installation;
+    storeVoucher(installation.db());
+    RowSet* lines = linesOf(this);
+    lines->load(installation.db(), voucherOne);
+    const QList<int> typed{lines->columnOf(QStringLiteral("acd_dr")), lines->columnOf(QStringLiteral("acd_note"))};
+    if (change.startsWith(QLatin1String("amount ")))
+        lines->setValue(0, QStringLiteral("acd_dr"), change.mid(7));
+    else if (change.startsWith(QLatin1String("note ")))
+        lines->setValue(0, QStringLiteral("acd_note"), change.mid(5));
+    else if (change == QLatin1String("remove"))
+        lines->removeRow(1);
+    else if (change == QLatin1String("new zeros")) {
+        const int row = lines->appendRow();
+        lines->setValue(row, QStringLiteral("acd_lne"), 4);
+        lines->setValue(row, QStringLiteral("acd_dr"), 0);
+        lines->setValue(row, QStringLiteral("acd_note"), QStringLiteral(" "));
+    } else if (change == QLatin1String("new note")) {
+        lines->setValue(lines->appendRow(), QStringLiteral("acd_note"), QStringLiteral("d"));
+    } else if (change == QLatin1String("written")) {
+        changeAll(*lines);
+        lines->apply(installation.db());
+    }
+    QCOMPARE(lines->differsFromStored(typed), differs);
 }
 
 QTEST_GUILESS_MAIN(TestRowSet)

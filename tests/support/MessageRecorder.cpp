@@ -31,6 +31,12 @@ void MessageRecorder::error(QWidget*, const QString& text)
     m_boxes.append({Kind::Error, text});
 }
 
+SaveAnswer MessageRecorder::askToSave(QWidget*, const QString& text)
+{
+    m_boxes.append({Kind::SaveQuestion, text});
+    return m_saveAnswers.isEmpty() ? SaveAnswer::Discard : m_saveAnswers.takeFirst();
+}
+
 QStringList MessageRecorder::texts() const
 {
     QStringList all;
