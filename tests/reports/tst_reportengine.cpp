@@ -573,7 +573,8 @@ void TestReportEngine::headlessRunWritesAPdf()
     QVERIFY(file.read(5).startsWith("%PDF"));
     QCOMPARE(runProgram({"--report", RepsA1Dir + "QorBranches.rpt", "--formula", "{QorBranches.nothing} = 2", "--pdf", pdf}, &errors), 1);
     QVERIFY2(errors.contains(QStringLiteral("is not known")), qPrintable(errors));
-    QCOMPARE(runProgram({"--report", fixtures + "/ledger.rpt", "--param", "NoSuch=1", "--pdf", pdf}, &errors), 1);
+    // A parameter the template lacks is the caller's mistake, a usage error.
+    QCOMPARE(runProgram({"--report", fixtures + "/ledger.rpt", "--param", "NoSuch=1", "--pdf", pdf}, &errors), 2);
     QVERIFY2(errors.contains(QStringLiteral("202:Parameter Name could not be found")), qPrintable(errors));
 }
 
