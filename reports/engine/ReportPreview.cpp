@@ -124,7 +124,7 @@ QString ReportPreview::say(const char* english) const
 }
 
 ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_engine(engine), m_document(engine->document())
+    : QWidget(owner, Qt::Window), m_engine(engine), m_document(engine->sharedDocument())
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -224,7 +224,7 @@ void ReportPreview::detach()
 {
     m_engine = nullptr;
     m_background->stop();
-    m_document = nullptr;
+    m_document.reset();
     m_view->clear();
 }
 
@@ -260,7 +260,7 @@ void ReportPreview::refresh()
 {
     if (!m_document)
         return;
-    m_view->setPage(m_document, m_page, m_zoom);
+    m_view->setPage(m_document.get(), m_page, m_zoom);
     m_pageLabel->setText(pageLabelText());
 }
 

@@ -84,7 +84,7 @@ private:
     QString say(const char* english) const;
 
     QPointer<ReportEngine> m_engine;
-    ReportDocument* m_document;
+    std::shared_ptr<ReportDocument> m_document;   // held while shown, whatever the engine runs next
     QScrollArea* m_scroll;
     ReportPageView* m_view;
     QLabel* m_pageLabel;
