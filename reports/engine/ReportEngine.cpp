@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "PagePainter.h"
+#include "Printing.h"
 #include "ReportPlan.h"
 #include "ReportExport.h"
 #include "ReportQuery.h"
@@ -181,6 +182,7 @@ void ReportEngine::execute()
     const SqlPiece select = summed ? *summed : query.rows();
 
     options.companyName = m_companyName;
+    options.page = reportPage(report);
     options.drillData = windowEvents();
     if (summed || headTotals) {
         options.rowCountColumn = ReportQuery::rowCountColumn();
