@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "Messages.h"
 #include "RecordWindow.h"
+#include "QtTranslations.h"
 #include "Schema.h"
 #include "UZNPDataModule.h"
 
@@ -235,6 +236,7 @@ void TFQorAccMain::applyLanguage(int language)
 {
     const bool arabic = language == ArabicLanguage;
     LanguageFlag = language;
+    useQtTranslations(arabic);
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     m_menuBars->setCurrentWidget(arabic ? MainMenu2 : MainMenu1);
     MainMenu1->setVisible(!arabic);

@@ -27,6 +27,13 @@ QString fieldValue(const DrillDetailEvent& event, const char* column)
     return index < 0 ? QString() : event.fieldValues.value(index, QStringLiteral(""));
 }
 
+// A box that a click raises belongs to the preview clicked: answering it brings that preview
+// back, not the main window over every preview.
+QWidget* boxOwner(ReportWindow& window, const ReportEngine& clicked)
+{
+    return clicked.preview() ? static_cast<QWidget*>(clicked.preview()) : &window;
+}
+
 // The first of `columns` the click lacks, said with the clicked report's template; false when
 // one is missing.
 bool fieldsPresent(ReportWindow& window, const ReportEngine& clicked, const DrillDetailEvent& event,
@@ -34,7 +41,7 @@ bool fieldsPresent(ReportWindow& window, const ReportEngine& clicked, const Dril
 {
     for (const auto& [column, missing] : columns) {
         if (fieldValue(event, column).isNull()) {
-            messages().information(&window, QLatin1String(missing) + clicked.reportName());
+            messages().information(boxOwner(window, clicked), QLatin1String(missing) + clicked.reportName());
             return false;
         }
     }
@@ -145,5 +152,5 @@ void ReportWindow::drillDetail(int instance, const ReportEngine& engine, const D
     // The statement's voucher preview says nothing when the clicked line lacks the fields.
     const auto boxes = step->action == DrillAction::QuietAttachment ? VoucherAttachments::DrillBoxes::SilentWhenFieldsMissing
                                                                     : VoucherAttachments::DrillBoxes::Information;
-    VoucherAttachments().openFromDrill(this, event.fieldNames, event.fieldValues, engine.reportName(), boxes);
+    VoucherAttachments().openFromDrill(boxOwner(*this, engine), event.fieldNames, event.fieldValues, engine.reportName(), boxes);
 }

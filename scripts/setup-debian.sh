@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libgl-dev libx11-dev
   fonts-noto-core fonts-dejavu-core
   xvfb xauth poppler-utils
+  qt6-translations-l10n
   libbenchmark-dev
 )
 

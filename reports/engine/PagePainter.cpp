@@ -1,10 +1,6 @@
 #include "PagePainter.h"
 
-#include "EngineError.h"
-
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextOption>
 
@@ -96,23 +92,4 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
         painter.drawText(item.rect, text, option);
     }
     painter.restore();
-}
-
-bool printPages(ReportDocument& document, QPagedPaintDevice& device, int resolution,
-                const std::function<bool(int done, int total)>& progress)
-{
-    const int total = document.pageCount();
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw EngineError(QStringLiteral("Cannot start printing"));
-    bool going = true;
-    document.forEachPage(0, [&](int index, const Page& page) {
-        if (index > 0)
-            device.newPage();
-        paintPage(painter, page, index + 1, total, resolution / 72.0);
-        going = !progress || progress(index + 1, total);
-        return going;
-    });
-    painter.end();
-    return going;
 }

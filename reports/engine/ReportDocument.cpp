@@ -22,6 +22,15 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, std::unique_ptr<Ro
 
 ReportDocument::~ReportDocument() = default;
 
+std::unique_ptr<ReportDocument> ReportDocument::onPaper(const QPageLayout& page) const
+{
+    Options options = m_plan->options();
+    options.page = page;
+    if (options.headTotalRows)
+        options.headTotalRows = options.headTotalRows->another();
+    return std::make_unique<ReportDocument>(m_plan->report(), m_rows->another(), std::move(options));
+}
+
 void ReportDocument::keep(int index, Page&& page)
 {
     m_kept[index] = std::move(page);

@@ -24,6 +24,9 @@ public:
 
     const ReportTemplate& reportTemplate() const { return m_plan->report(); }
     QSizeF pageSize() const { return m_plan->pageSize(); }
+    const QPageLayout& pageLayout() const { return m_plan->pageLayout(); }
+    // The same run laid out on other paper (a printer's): its rows read again, its print date kept.
+    std::unique_ptr<ReportDocument> onPaper(const QPageLayout& page) const;
 
     // Lays out up to `rows` more rows; true once the whole report is laid out.
     bool layoutSome(int rows);

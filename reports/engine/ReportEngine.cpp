@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "PagePainter.h"
+#include "Printing.h"
 #include "ReportPlan.h"
 #include "ReportExport.h"
 #include "ReportQuery.h"
@@ -57,6 +58,8 @@ ReportEngine::~ReportEngine()
 void ReportEngine::closePreview()
 {
     if (m_preview) {
+        // It goes later, and is no longer this instance's: its going frees nothing here.
+        disconnect(m_preview, nullptr, this, nullptr);
         m_preview->detach();
         m_preview->close();
         m_preview->deleteLater();
@@ -99,7 +102,7 @@ void ReportEngine::setConnection(const QString& databaseFile, const QString& pas
     Q_UNUSED(password);   // the embedded database file has no password of its own
     if (m_connection && databaseFile == m_databaseFile)
         return;
-    m_document.reset();
+    closePreview();   // its rows come through the connection replaced
     m_databaseFile = databaseFile;
     m_connection = std::make_unique<Connection>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     m_connection->setConnectionText(QStringLiteral("Data Source=") + databaseFile);
@@ -186,6 +189,7 @@ void ReportEngine::execute()
     const SqlPiece select = summed ? *summed : query.rows();
 
     options.companyName = m_companyName;
+    options.page = reportPage(report);
     options.drillData = windowEvents();
     if (summed || headTotals) {
         options.rowCountColumn = ReportQuery::rowCountColumn();
@@ -195,7 +199,7 @@ void ReportEngine::execute()
         for (int i = 0; i < terms.size(); ++i)
             options.termColumns << ReportQuery::termColumn(i);
     }
-    m_document.reset();
+    closePreview();   // each run replaces what the instance showed
     try {
         // Rows summed by the database are few (one per innermost group), so they are read at
         // once; any other report streams its rows.
@@ -211,10 +215,7 @@ void ReportEngine::execute()
     if (m_previewShown) {
         m_preview = new ReportPreview(this, m_owner);
         // Closing the preview frees the run: its rows, pages and totals.
-        connect(m_preview, &QObject::destroyed, this, [this, shown = m_document.get()] {
-            if (m_document.get() == shown)
-                m_document.reset();
-        });
+        connect(m_preview, &QObject::destroyed, this, [this] { m_document.reset(); });
         m_preview->show();
     }
 }

@@ -64,6 +64,8 @@ public:
     QString selectionFormula() const { return m_formula; }
     QString parameterValue(const QString& name) const;
     ReportDocument* document() const { return m_document.get(); }
+    // The run as a preview holds it: shown as long as the preview lives, whatever runs next.
+    std::shared_ptr<ReportDocument> sharedDocument() const { return m_document; }
     ReportPreview* preview() const { return m_preview; }
     bool windowEvents() const { return m_windowEvents && m_allowDrillDown; }
     bool printSetupButton() const { return m_printSetup; }
@@ -87,7 +89,7 @@ private:
     QWidget* m_owner;
     std::unique_ptr<ReportTemplate> m_template;
     std::unique_ptr<Connection> m_connection;
-    std::unique_ptr<ReportDocument> m_document;
+    std::shared_ptr<ReportDocument> m_document;
     QPointer<ReportPreview> m_preview;
     QString m_reportName;
     QString m_databaseFile;

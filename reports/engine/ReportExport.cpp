@@ -55,9 +55,7 @@ bool writePdf(ReportDocument& document, const QString& path, const ExportProgres
     writer.setResolution(600);
     writer.setTitle(document.reportTemplate().title);
     writer.setCreator(QStringLiteral("Qorim Accounts"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     document.reportTemplate().landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(document.pageLayout());
     QPainter painter;
     if (!painter.begin(&writer))
         throw EngineError(QStringLiteral("Cannot write %1").arg(path));

@@ -2,6 +2,7 @@
 
 #include "EngineError.h"
 #include "ExpressionNode.h"
+#include "Printing.h"
 #include "RowSource.h"
 
 #include <QDir>
@@ -177,7 +178,8 @@ void ReportPlan::planHeadTotals()
 
 void ReportPlan::planColumns()
 {
-    m_pageSize = m_template.landscape ? QSizeF(841.89, 595.28) : QSizeF(595.28, 841.89);
+    m_page = m_options.page.isValid() ? m_options.page : reportPage(m_template, QLocale::c());
+    m_pageSize = pagePoints(m_page);
     const double printable = m_pageSize.width() - 2 * margin();
     double total = 0;
     for (const ColumnSpec& column : m_template.columns)

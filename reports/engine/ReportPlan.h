@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QMap>
+#include <QPageLayout>
 #include <QSizeF>
 #include <QStringList>
 #include <QVariant>
@@ -35,6 +36,9 @@ struct RunOptions {
     // The heading totals summed by the database, one row per group down to the deepest level
     // whose heading prints totals, laid out as rowCountColumn and termColumns say.
     std::shared_ptr<RowSource> headTotalRows;
+    // The paper the pages are laid out on, turned as they print; none: the paper the template
+    // names, or A4, turned as it says.
+    QPageLayout page;
 };
 
 class ReportPlan {
@@ -78,6 +82,7 @@ public:
 
     // Geometry, in points.
     QSizeF pageSize() const { return m_pageSize; }
+    const QPageLayout& pageLayout() const { return m_page; }
     double margin() const { return 36; }
     double columnLeft(int column) const { return m_columnLeft.at(column); }
     double columnWidth(int column) const { return m_columnWidth.at(column); }
@@ -109,6 +114,7 @@ private:
     std::vector<int> m_groupColumn;
     std::vector<bool> m_headTotalsNeeded;
     std::vector<QHash<QString, Totals>> m_headTotals;
+    QPageLayout m_page;
     QSizeF m_pageSize;
     QList<double> m_columnLeft, m_columnWidth;
     std::shared_ptr<const QStringList> m_detailNames;

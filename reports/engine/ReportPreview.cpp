@@ -5,22 +5,25 @@
 #include "ReportEngine.h"
 #include "ReportExport.h"
 #include "ReportHost.h"
+#include "Printing.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -118,13 +121,16 @@ QString ReportPreview::say(const char* english) const
         {QStringLiteral("Writing the PDF file..."), QString::fromUtf8("جار كتابة ملف PDF...")},
         {QStringLiteral("Writing the CSV file..."), QString::fromUtf8("جار كتابة ملف CSV...")},
         {QStringLiteral("Printing..."), QString::fromUtf8("جار الطباعة...")},
+        {QStringLiteral("Zoom"), QString::fromUtf8("التكبير")},
     };
     const QString text = QString::fromUtf8(english);
     return m_arabic ? arabic.value(text, text) : text;
 }
 
+// A window of its own whose parent is the program's main window (the owner's top-level
+// window): kept above it, never behind it, whatever box the program shows.
 ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
-    : QWidget(owner, Qt::Window), m_engine(engine), m_document(engine->document())
+    : QWidget(owner ? owner->window() : nullptr, Qt::Window), m_engine(engine), m_document(engine->sharedDocument())
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -135,27 +141,30 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const auto add = [&](const QString& text, QStyle::StandardPixmap icon, const QString& name, auto slot) {
-        QAction* action = bar->addAction(style()->standardIcon(icon), text, this, slot);
+    // Every button has its key, which its tooltip shows.
+    const auto add = [&](const char* text, QStyle::StandardPixmap icon, const QString& name, const QKeySequence& keys, auto slot) {
+        QAction* action = bar->addAction(style()->standardIcon(icon), say(text), this, slot);
         action->setObjectName(name);
+        action->setShortcut(keys);
+        action->setToolTip(tip(text, {keys}));
         return action;
     };
     // Arrows point the way the pages turn: towards the start is to the right in Arabic.
     const auto arrow = [this](QStyle::StandardPixmap leftToRight, QStyle::StandardPixmap rightToLeft) {
         return m_arabic ? rightToLeft : leftToRight;
     };
-    add(say("First"), arrow(QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSkipForward), QStringLiteral("FirstPage"),
-        [this] { firstPage(); });
-    add(say("Previous"), arrow(QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward), QStringLiteral("PreviousPage"),
-        [this] { previousPage(); });
+    add("First", arrow(QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSkipForward), QStringLiteral("FirstPage"),
+        Qt::Key_Home, [this] { firstPage(); });
+    add("Previous", arrow(QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward), QStringLiteral("PreviousPage"),
+        Qt::Key_PageUp, [this] { previousPage(); });
     m_pageLabel = new QLabel(this);
     m_pageLabel->setMinimumWidth(110);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     bar->addWidget(m_pageLabel);
-    add(say("Next"), arrow(QStyle::SP_MediaSeekForward, QStyle::SP_MediaSeekBackward), QStringLiteral("NextPage"),
-        [this] { nextPage(); });
-    add(say("Last"), arrow(QStyle::SP_MediaSkipForward, QStyle::SP_MediaSkipBackward), QStringLiteral("LastPage"),
-        [this] { lastPage(); });
+    add("Next", arrow(QStyle::SP_MediaSeekForward, QStyle::SP_MediaSeekBackward), QStringLiteral("NextPage"),
+        Qt::Key_PageDown, [this] { nextPage(); });
+    add("Last", arrow(QStyle::SP_MediaSkipForward, QStyle::SP_MediaSkipBackward), QStringLiteral("LastPage"),
+        Qt::Key_End, [this] { lastPage(); });
     bar->addSeparator();
     m_zoomBox = new QComboBox(this);
     m_zoomBox->addItem(say("Page Width"), 0);
@@ -163,39 +172,49 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
         m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent);
     connect(m_zoomBox, &QComboBox::activated, this, [this](int index) { setZoomPercent(m_zoomBox->itemData(index).toInt()); });
     bar->addWidget(m_zoomBox);
+    addZoomKeys();
     bar->addSeparator();
-    add(say("Print"), QStyle::SP_DialogSaveButton, QStringLiteral("PrintButton"), [this] { guardedInPreview(this, [this] { print(); }); });
-    QAction* setup = add(say("Print Setup"), QStyle::SP_FileDialogDetailedView, QStringLiteral("PrintSetupBtn"),
-                         [this] { printSetup(); });
+    add("Print", QStyle::SP_DialogSaveButton, QStringLiteral("PrintButton"), QKeySequence(Qt::CTRL | Qt::Key_P),
+        [this] { guardedInPreview(this, [this] { print(); }); });
+    QAction* setup = add("Print Setup", QStyle::SP_FileDialogDetailedView, QStringLiteral("PrintSetupBtn"),
+                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { printSetup(); });
     setup->setVisible(engine->printSetupButton());
-    add(say("Export PDF"), QStyle::SP_DriveFDIcon, QStringLiteral("ExportPdf"), [this] {
-        const QString path = QFileDialog::getSaveFileName(this, say("Export to PDF"), QString(), say("PDF files (*.pdf)"));
-        if (!path.isEmpty())
-            guardedInPreview(this, [&] { exportPdf(path); });
-    });
-    add(say("Export CSV"), QStyle::SP_FileIcon, QStringLiteral("ExportCsv"), [this] {
-        const QString path = QFileDialog::getSaveFileName(this, say("Export to CSV"), QString(), say("CSV files (*.csv)"));
-        if (!path.isEmpty())
-            guardedInPreview(this, [&] { exportCsv(path); });
-    });
+    add("Export PDF", QStyle::SP_DriveFDIcon, QStringLiteral("ExportPdf"), QKeySequence(Qt::CTRL | Qt::Key_E),
+        [this] { exportTo("Export to PDF", "PDF files (*.pdf)", QStringLiteral("pdf"), &ReportPreview::exportPdf); });
+    add("Export CSV", QStyle::SP_FileIcon, QStringLiteral("ExportCsv"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+        [this] { exportTo("Export to CSV", "CSV files (*.csv)", QStringLiteral("csv"), &ReportPreview::exportCsv); });
     bar->addSeparator();
     m_findEdit = new QLineEdit(this);
     m_findEdit->setObjectName(QStringLiteral("SearchText"));
     m_findEdit->setPlaceholderText(say("Find text"));
     m_findEdit->setMaximumWidth(180);
     QAction* findBox = bar->addWidget(m_findEdit);
+    const QKeySequence findKeys(Qt::CTRL | Qt::Key_F);
+    m_findEdit->setToolTip(tip("Find text", {findKeys}));
+    auto* goToFind = new QAction(this);
+    goToFind->setShortcut(findKeys);
+    connect(goToFind, &QAction::triggered, m_findEdit, [this] {
+        m_findEdit->setFocus(Qt::ShortcutFocusReason);
+        m_findEdit->selectAll();
+    });
+    addAction(goToFind);
     const auto find = [this] {
         // A search the user stopped says nothing: the text may yet be further on.
         if (!findText(m_findEdit->text()) && !m_findCancelled)
             reportNotice(this, say("Text not found"));
     };
-    QAction* findButton = add(say("Find"), QStyle::SP_FileDialogContentsView, QStringLiteral("SearchBtn"), find);
+    QAction* findButton = add("Find", QStyle::SP_FileDialogContentsView, QStringLiteral("SearchBtn"), Qt::Key_F3, find);
     findBox->setVisible(engine->searchButton());
     findButton->setVisible(engine->searchButton());
+    goToFind->setEnabled(engine->searchButton());
     connect(m_findEdit, &QLineEdit::returnPressed, this, find);
     bar->addSeparator();
-    add(say("Close"), QStyle::SP_DialogCloseButton, QStringLiteral("CancelBtn"), [this] { close(); })
-        ->setVisible(engine->cancelButton());
+    QAction* close = add("Close", QStyle::SP_DialogCloseButton, QStringLiteral("CancelBtn"), Qt::Key_Escape, [this] { this->close(); });
+    if (!engine->cancelButton()) {
+        // Without its button Escape still closes the preview.
+        bar->removeAction(close);
+        addAction(close);
+    }
     layout->addWidget(bar);
 
     m_scroll = new QScrollArea(this);
@@ -216,15 +235,65 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     resize(900, 760);
     m_zoom = pageWidthZoom();
     showPage(0);
+    m_scroll->setFocus();   // the page keys turn pages from the start
 }
 
 ReportPreview::~ReportPreview() = default;
+
+// "Print (Ctrl+P)"; in Arabic the keys are isolated, so that they read left to right.
+QString ReportPreview::tip(const char* english, const QList<QKeySequence>& keys) const
+{
+    QStringList named;
+    for (const QKeySequence& key : keys)
+        named << key.toString(QKeySequence::NativeText);
+    const QString shown = named.join(QStringLiteral(", "));
+    return QStringLiteral("%1 (%2)").arg(say(english), m_arabic ? u'\u2066' + shown + u'\u2069' : shown);
+}
+
+// Ctrl++ and Ctrl+- step through the zoom box's sizes.
+void ReportPreview::addZoomKeys()
+{
+    const auto step = [this](int by) {
+        const int index = qBound(0, m_zoomBox->currentIndex() + by, m_zoomBox->count() - 1);
+        m_zoomBox->setCurrentIndex(index);
+        setZoomPercent(m_zoomBox->itemData(index).toInt());
+    };
+    auto* zoomIn = new QAction(this);
+    zoomIn->setShortcut(Qt::CTRL | Qt::Key_Plus);
+    connect(zoomIn, &QAction::triggered, this, [step] { step(1); });
+    auto* zoomOut = new QAction(this);
+    zoomOut->setShortcut(Qt::CTRL | Qt::Key_Minus);
+    connect(zoomOut, &QAction::triggered, this, [step] { step(-1); });
+    addActions({zoomIn, zoomOut});
+    m_zoomBox->setToolTip(tip("Zoom", {zoomIn->shortcut(), zoomOut->shortcut()}));
+}
+
+// The file dialog proposes the report's title, in the folder of the last export; a name typed
+// without the suffix gets it.
+void ReportPreview::exportTo(const char* caption, const char* filter, const QString& suffix,
+                             bool (ReportPreview::*write)(const QString&))
+{
+    static QString lastFolder;
+    if (lastFolder.isEmpty())
+        lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString title = m_document ? m_document->reportTemplate().title : QString();
+    title.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
+    const QString proposed = QDir(lastFolder).filePath((title.trimmed().isEmpty() ? QStringLiteral("report") : title.trimmed())
+                                                       + u'.' + suffix);
+    QString path = reportSaveFileName(this, say(caption), proposed, say(filter));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+        path += u'.' + suffix;
+    lastFolder = QFileInfo(path).absolutePath();
+    guardedInPreview(this, [&] { (this->*write)(path); });
+}
 
 void ReportPreview::detach()
 {
     m_engine = nullptr;
     m_background->stop();
-    m_document = nullptr;
+    m_document.reset();
     m_view->clear();
 }
 
@@ -260,7 +329,7 @@ void ReportPreview::refresh()
 {
     if (!m_document)
         return;
-    m_view->setPage(m_document, m_page, m_zoom);
+    m_view->setPage(m_document.get(), m_page, m_zoom);
     m_pageLabel->setText(pageLabelText());
 }
 
@@ -406,26 +475,31 @@ bool ReportPreview::exportCsv(const QString& path)
     return writeCsv(*m_document, path, progressBox(say("Writing the CSV file..."), box));
 }
 
+// The printer starts from the report's page layout; what the user then sets in the dialogs
+// stays for this preview's next prints.
+QPrinter& ReportPreview::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        preparePrinter(*m_printer, *m_document);
+    }
+    return *m_printer;
+}
+
 void ReportPreview::print()
 {
-    if (!m_document)
-        return;
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(m_printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!m_document || !reportPrintDialog(printer(), this))
         return;
     std::unique_ptr<QProgressDialog> box;
     m_cancelExport = false;
-    if (!printPages(*m_document, *m_printer, m_printer->resolution(), progressBox(say("Printing..."), box)))
-        m_printer->abort();
+    printReport(*m_document, printer(), progressBox(say("Printing..."), box));
 }
 
 void ReportPreview::printSetup()
 {
-    if (!m_printer)
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(m_printer.get(), this);
+    if (!m_document)
+        return;
+    QPageSetupDialog dialog(&printer(), this);
     dialog.exec();
 }
 

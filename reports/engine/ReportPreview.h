@@ -9,6 +9,7 @@
 #include <memory>
 
 class QComboBox;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -82,9 +83,13 @@ private:
     double pageWidthZoom() const;
     ExportProgress progressBox(const QString& caption, std::unique_ptr<QProgressDialog>& box);
     QString say(const char* english) const;
+    QString tip(const char* english, const QList<QKeySequence>& keys) const;
+    void addZoomKeys();
+    void exportTo(const char* caption, const char* filter, const QString& suffix, bool (ReportPreview::*write)(const QString&));
+    QPrinter& printer();
 
     QPointer<ReportEngine> m_engine;
-    ReportDocument* m_document;
+    std::shared_ptr<ReportDocument> m_document;   // held while shown, whatever the engine runs next
     QScrollArea* m_scroll;
     ReportPageView* m_view;
     QLabel* m_pageLabel;

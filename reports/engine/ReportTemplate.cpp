@@ -80,6 +80,21 @@ private:
 
     QString attribute(const char* name) const { return m_xml.attributes().value(QLatin1String(name)).toString(); }
 
+    // The paper `size` names; none when it names none.
+    QPageSize paper() const
+    {
+        static const std::pair<const char*, QPageSize::PageSizeId> papers[] = {
+            {"A3", QPageSize::A3}, {"A4", QPageSize::A4}, {"A5", QPageSize::A5},
+            {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal}};
+        const QString name = attribute("size");
+        if (name.isEmpty())
+            return QPageSize();
+        for (const auto& [known, id] : papers)
+            if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
+                return QPageSize(id);
+        fail(QStringLiteral("size is A3, A4, A5, Letter or Legal"));
+    }
+
     bool flag(const char* name, bool fallback) const
     {
         const QString text = attribute(name);
@@ -107,6 +122,7 @@ private:
         report.title = attribute("title");
         report.rightToLeft = attribute("direction") == QLatin1String("rtl");
         report.landscape = attribute("orientation") == QLatin1String("landscape");
+        report.paper = paper();
         report.standardHeader = flag("standard-header", true);
         report.standardFooter = flag("standard-footer", true);
         QList<std::tuple<int, QString, QString>> resets;   // running total, the groups that restart and feed it

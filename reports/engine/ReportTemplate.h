@@ -16,6 +16,7 @@
 #include "Expression.h"
 
 #include <QList>
+#include <QPageSize>
 #include <QString>
 
 enum class CellAlign { Leading, Trailing, Center, Justify };
@@ -114,6 +115,7 @@ struct ReportTemplate {
     QString title;
     bool rightToLeft = false;
     bool landscape = false;
+    QPageSize paper;                    // the paper it names; none: the locale's
     bool standardHeader = true;         // company, title and the header lines on each page
     bool standardFooter = true;         // print date and page number at each page's foot
     bool columnCaptions = true;

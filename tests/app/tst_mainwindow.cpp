@@ -41,6 +41,7 @@ private slots:
     void menuBarsHoldEveryEntry();
     void entriesWithoutTheirWindowAreDisabled();
     void languageSwitchesTheWholeFrame();
+    void qtDialogsSpeakTheInterfaceLanguage();
     void eachClickOpensANewWindowAndTheStripFollows();
     void exitClosesTheFrame();
     void languageSwitchGivesTheKeysBackToTheWindow();
@@ -168,6 +169,23 @@ void TestMainWindow::languageSwitchesTheWholeFrame()
     QCOMPARE(m_window->layoutDirection(), Qt::LeftToRight);
     QVERIFY(m_window->MainMenu1->isVisible());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Qorim Accounting System"));
+}
+
+// Qt's own dialogs (print, file) and box buttons follow the interface: Arabic after the menu's
+// Arabic entry, English again after its English one.
+void TestMainWindow::qtDialogsSpeakTheInterfaceLanguage()
+{
+    const auto print = [] { return QCoreApplication::translate("QPrintDialog", "&Print"); };
+    const auto save = [] { return QCoreApplication::translate("QFileDialog", "&Save"); };
+    QCOMPARE(print(), QStringLiteral("&Print"));
+    topLevel(m_window->MainMenu1, QStringLiteral("N1"))->trigger();
+    QVERIFY2(print() != QStringLiteral("&Print"),
+             "Qt's Arabic translations are not loaded (Debian: qt6-translations-l10n, scripts/setup-debian.sh)");
+    QCOMPARE(print(), QString::fromUtf8("ا&طبع"));
+    QCOMPARE(save(), QString::fromUtf8("ا&حفظ"));
+    topLevel(m_window->MainMenu2, QStringLiteral("MenuItem17"))->trigger();
+    QCOMPARE(print(), QStringLiteral("&Print"));
+    QCOMPARE(save(), QStringLiteral("&Save"));
 }
 
 void TestMainWindow::eachClickOpensANewWindowAndTheStripFollows()

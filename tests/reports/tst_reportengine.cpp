@@ -242,6 +242,8 @@ void TestReportEngine::templateRefusalsSayWhatIsWrong_data()
     QTest::newRow("external entity") << "<?xml version='1.0'?>\n<!DOCTYPE report [<!ENTITY big SYSTEM 'file:///etc/passwd'>]>\n" + body
                                      << ":2: a template may not declare a document type or entities (<!DOCTYPE>)";
     QTest::newRow("undeclared entity") << body << ":1: Entity 'big' not declared.";
+    QTest::newRow("a paper not known") << QByteArray("<report size='B7'><source name='QorBranches'/><columns><column name='a'/></columns></report>")
+                                       << ":1: size is A3, A4, A5, Letter or Legal";
     QTest::newRow("other first element") << QByteArray("<page/>\n") << ":1: the template must start with <report>";
     QTest::newRow("empty file") << QByteArray() << ":1: the template must start with <report>";
     QTest::newRow("two statements in a computed column")

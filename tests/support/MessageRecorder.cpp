@@ -10,25 +10,25 @@ MessageRecorder::~MessageRecorder()
     installMessageService(nullptr);
 }
 
-void MessageRecorder::information(QWidget*, const QString& text)
+void MessageRecorder::information(QWidget* parent, const QString& text)
 {
-    m_boxes.append({Kind::Information, text});
+    m_boxes.append({Kind::Information, text, parent});
 }
 
-bool MessageRecorder::confirm(QWidget*, const QString& text)
+bool MessageRecorder::confirm(QWidget* parent, const QString& text)
 {
-    m_boxes.append({Kind::Confirm, text});
+    m_boxes.append({Kind::Confirm, text, parent});
     return m_answers.isEmpty() ? true : m_answers.takeFirst();
 }
 
-void MessageRecorder::plain(QWidget*, const QString& text)
+void MessageRecorder::plain(QWidget* parent, const QString& text)
 {
-    m_boxes.append({Kind::Plain, text});
+    m_boxes.append({Kind::Plain, text, parent});
 }
 
-void MessageRecorder::error(QWidget*, const QString& text)
+void MessageRecorder::error(QWidget* parent, const QString& text)
 {
-    m_boxes.append({Kind::Error, text});
+    m_boxes.append({Kind::Error, text, parent});
 }
 
 SaveAnswer MessageRecorder::askToSave(QWidget*, const QString& text)

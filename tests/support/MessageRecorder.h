@@ -2,7 +2,9 @@
 #include "Messages.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 // Stands in for the message boxes: keeps every box shown and answers questions from a script.
 class MessageRecorder : public MessageService {
@@ -11,6 +13,7 @@ public:
     struct Box {
         Kind kind;
         QString text;
+        QPointer<QWidget> parent;   // the window the box belongs to
     };
 
     MessageRecorder();                 // installs itself

@@ -1,7 +1,8 @@
 // Pictures of a drill-down as a user clicks it, on a demo installation under a virtual screen:
 // the profit and loss statement, a click on a revenue group (its trial balance), on an account
 // of that (its statement), on a statement line (its voucher), on a voucher line (its PDF).
-//   xvfb-run -a -s "-screen 0 1400x900x24" build/tests/drill_shots OUT_FOLDER
+//   xvfb-run -a -s "-screen 0 1400x900x24" build/tests/drill_shots OUT_FOLDER [ar]
+// With "ar" the interface is Arabic: the Arabic templates, right-to-left previews.
 #include "DesktopService.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
     QorApplication app(argc, argv);
     const QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty()) {
-        qWarning("usage: drill_shots OUT_FOLDER");
+        qWarning("usage: drill_shots OUT_FOLDER [ar]");
         return 2;
     }
     const QDir out(arguments.first());
@@ -97,6 +98,8 @@ int main(int argc, char** argv)
     frame.resize(1000, 700);
     frame.show();
     QTest::qWaitForWindowExposed(&frame);
+    if (arguments.value(1) == QLatin1String("ar"))
+        frame.N1Click();
     auto* window = qobject_cast<TFQorAccRepPrfLoss*>(frame.openWindow(QStringLiteral("TFQorAccRepPrfLoss")));
     window->Edit1->setText(QStringLiteral("2026/01/01"));
     window->Edit2->setText(QStringLiteral("2026/12/31"));
