@@ -380,8 +380,8 @@ void TestJvReportWindow::regionalDateFormatStillWritesFormulaDates()
     QCOMPARE(reports.requests.first().parameters.last().second.toString(), QStringLiteral("2016/03/31"));
     QCOMPARE(SavedDateFormat, QStringLiteral("dd.MM.yyyy"));
     QCOMPARE(window->Edit2->text(), QStringLiteral("31.03.2016"));
-    // A date written the database's way is not a date in this user's format.
-    retype(window->Edit1, QStringLiteral("2016/01/01"));
+    // Month before day is no date in this user's format (a four-digit year first would be read).
+    retype(window->Edit1, QStringLiteral("03.31.2016"));
     preview();
     QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("invalid date \r التاريخ خطا")});
     QCOMPARE(reports.requests.size(), 1);
