@@ -94,11 +94,7 @@ TFQorBranch* TestBranchWindow::openWindow()
 
 void TestBranchWindow::addBranches(std::initializer_list<int> numbers)
 {
-    QStringList statements;
-    for (int number : numbers)
-        statements << QStringLiteral("insert into QorBranches values ('%1', %2, 'فرع %2 ', 'Branch %2 ')")
-                          .arg(number, 4, 10, QLatin1Char('0')).arg(number);
-    m_fixture->installation().db().execInTransaction(statements);
+    m_fixture->installation().addBranches(QList<int>(numbers));
 }
 
 qint64 TestBranchWindow::count(const QString& where)

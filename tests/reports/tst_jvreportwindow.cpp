@@ -73,12 +73,7 @@ void TestJvReportWindow::init()
     m_fixture = std::make_unique<WindowFixture>();
     LanguageFlag = EnglishLanguage;
     SavedDateFormat = QStringLiteral("yyyy/MM/dd");
-    QStringList statements;
-    for (int number : {2, 3, 4, 5, 7})
-        statements << QString::fromUtf8("insert into QorBranches values ('%1', %2, 'فرع %2 ', 'Branch %2 ')")
-                          .arg(number, 4, 10, QLatin1Char('0'))
-                          .arg(number);
-    m_fixture->db().execInTransaction(statements);
+    m_fixture->installation().addBranches({2, 3, 4, 5, 7});
 }
 
 void TestJvReportWindow::cleanup()

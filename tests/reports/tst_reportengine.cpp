@@ -460,10 +460,7 @@ void TestReportEngine::previewSpeaksTheReportsLanguage()
 
 void TestReportEngine::previewPagesOnDemandAndFindsText()
 {
-    QStringList rows;
-    for (int number = 10; number < 400; ++number)
-        rows << QStringLiteral("insert into QorBranches values ('%1', %2, 'فرع %2 ', 'Branch %2 ')").arg(number, 4, 10, QLatin1Char('0')).arg(number);
-    m_installation->db().execInTransaction(rows);
+    m_installation->addBranches(TestInstallation::numbersFrom(10, 400));
     ReportEngine* engine = run(RepsE1Dir + QStringLiteral("QorBranches.rpt"), QString(), true);
     engine->execute();
     ReportPreview* preview = engine->preview();

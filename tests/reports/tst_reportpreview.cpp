@@ -54,12 +54,7 @@ void TestReportPreview::init()
 {
     m_installation = std::make_unique<TestInstallation>(TestInstallation::DemoChart);
     m_installation->startUp();
-    QStringList rows;
-    for (int number = 10; number < 300; ++number)
-        rows << QStringLiteral("insert into QorBranches values ('%1', %2, 'فرع %2 ', 'Branch %2 ')")
-                    .arg(number, 4, 10, QLatin1Char('0'))
-                    .arg(number);
-    m_installation->db().execInTransaction(rows);
+    m_installation->addBranches(TestInstallation::numbersFrom(10, 300));
     m_messages = std::make_unique<MessageRecorder>();
     m_owner = std::make_unique<QWidget>();
     installReportEngine();

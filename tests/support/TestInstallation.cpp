@@ -33,6 +33,25 @@ TestInstallation::TestInstallation(Contents contents) : m_configHome(m_root.file
         db().execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
 }
 
+void TestInstallation::addBranches(const QList<int>& numbers)
+{
+    QStringList rows;
+    for (int number : numbers)
+        rows << QStringLiteral("insert into QorBranches values ('%1', %2, '%3 %2 ', 'Branch %2 ')")
+                    .arg(number, 4, 10, QLatin1Char('0'))
+                    .arg(number)
+                    .arg(QString::fromUtf8("فرع"));
+    db().execInTransaction(rows);
+}
+
+QList<int> TestInstallation::numbersFrom(int first, int last)
+{
+    QList<int> numbers;
+    for (int number = first; number < last; ++number)
+        numbers << number;
+    return numbers;
+}
+
 TestInstallation::~TestInstallation()
 {
     m_db.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh installation in a temporary folder: its own configuration folder with the setting,
 // the database, the template folders.
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -35,6 +36,9 @@ public:
     TZNPDataModule& startUp();
     // A connection of its own to the installation's database, for checking rows.
     Connection& db();
+    // Branches numbered as given, named "Branch N" and "فرع N": enough of them fill many pages.
+    void addBranches(const QList<int>& numbers);
+    static QList<int> numbersFrom(int first, int last);   // first .. last - 1
 
 private:
     QTemporaryDir m_root;
