@@ -47,12 +47,24 @@ private:
     void showSerial(const QString& serial);
     TFQorAccSrlBox* openSerialBox();
     void attach(const QString& branch, const QString& serial);
+    void searchBranchOneForAbc();
 
     std::unique_ptr<WindowFixture> m_fixture;
     std::unique_ptr<ReportRecorder> m_reports;
     std::unique_ptr<DesktopRecorder> m_desktop;
     TFQorAccJV* m_window = nullptr;
 };
+
+// Branch 1's vouchers whose English description holds "abc": voucher 4 alone.
+void TestJournalTools::searchBranchOneForAbc()
+{
+    db().exec("update QorAccTransHed set ach_deseng = 'abc rent ' where ach_num = 4");
+    openWindow();
+    press(m_window, Qt::Key_F1, Qt::ControlModifier);
+    retype(m_window->Edit1, "1");
+    retype(m_window->Edit9, "abc");
+    press(m_window, Qt::Key_F2, Qt::ControlModifier);
+}
 
 void TestJournalTools::init()
 {
@@ -135,12 +147,7 @@ void TestJournalTools::printsTheShownVoucher()
 // A second search leaves the first one's description empty: the print selects by the branch only.
 void TestJournalTools::printsOnlyTheCriteriaOfTheLastSearch()
 {
-    db().exec("update QorAccTransHed set ach_deseng = 'abc rent ' where ach_num = 4");
-    openWindow();
-    press(m_window, Qt::Key_F1, Qt::ControlModifier);
-    retype(m_window->Edit1, "1");
-    retype(m_window->Edit9, "abc");
-    press(m_window, Qt::Key_F2, Qt::ControlModifier);
+    searchBranchOneForAbc();
     QCOMPARE(m_window->total(), 1);
 
     press(m_window, Qt::Key_F1, Qt::ControlModifier);
@@ -180,12 +187,7 @@ void TestJournalTools::previewClickOpensTheAttachment()
 
 void TestJournalTools::printsASearchResult()
 {
-    db().exec("update QorAccTransHed set ach_deseng = 'abc rent ' where ach_num = 4");
-    openWindow();
-    press(m_window, Qt::Key_F1, Qt::ControlModifier);
-    retype(m_window->Edit1, "1");
-    retype(m_window->Edit9, "abc");
-    press(m_window, Qt::Key_F2, Qt::ControlModifier);
+    searchBranchOneForAbc();
     QCOMPARE(m_window->total(), 1);
     // Retyped after the search: the print still selects what the search found.
     retype(m_window->Edit9, "other");
