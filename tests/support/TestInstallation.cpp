@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QUuid>
 
+#include <filesystem>
+#include <map>
+
 ConfigHome::ConfigHome(const QString& folder)
     : m_previous(qgetenv("XDG_CONFIG_HOME")), m_hadPrevious(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
 {
@@ -25,12 +28,38 @@ ConfigHome::~ConfigHome()
         qunsetenv("XDG_CONFIG_HOME");
 }
 
+namespace {
+
+// Installing (schema, triggers, demo company, day totals) costs far more than copying its
+// result, so each test program installs each kind of contents once and copies it per test.
+QString preparedInstallation(TestInstallation::Contents contents)
+{
+    static std::map<TestInstallation::Contents, std::unique_ptr<QTemporaryDir>> prepared;
+    auto& folder = prepared[contents];
+    if (!folder) {
+        folder = std::make_unique<QTemporaryDir>();
+        const QString installed = layOutInstallation(folder->filePath(QStringLiteral("install")),
+                                                     contents != TestInstallation::Empty).folder;
+        if (contents == TestInstallation::DemoChart) {
+            Connection connection(QStringLiteral("prepare-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+            connection.setConnectionText(QStringLiteral("Data Source=") + installed + QStringLiteral("Data/")
+                                         + QLatin1String(DatabaseFileName));
+            connection.execInTransaction({QStringLiteral("delete from QorAccTransDet"),
+                                          QStringLiteral("delete from QorAccTransHed")});
+        }
+    }
+    return folder->filePath(QStringLiteral("install"));
+}
+
+}  // namespace
+
 TestInstallation::TestInstallation(Contents contents) : m_configHome(m_root.filePath(QStringLiteral("config")))
 {
-    m_folder = layOutInstallation(m_root.filePath(QStringLiteral("install")), contents != Empty).folder;
+    const QString copy = m_root.filePath(QStringLiteral("install"));
+    std::filesystem::copy(preparedInstallation(contents).toStdString(), copy.toStdString(),
+                          std::filesystem::copy_options::recursive);
+    m_folder = copy + QLatin1Char('/');
     settings::writeInstallation(m_folder, QStringLiteral("test-password"));
-    if (contents == DemoChart)
-        db().execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
 }
 
 void TestInstallation::addBranches(const QList<int>& numbers)
