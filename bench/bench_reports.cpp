@@ -204,4 +204,64 @@ void totalsByAccount(benchmark::State& state)
 }
 BENCHMARK(totalsByAccount)->Unit(benchmark::kMillisecond);
 
+qint64 peakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Starts measuring the peak afresh (Linux: 5 into clear_refs resets the high-water mark).
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// What writing a long report as PDF and CSV adds to the process's peak memory, for a book of
+// the given number of lines under one heading each per account. The growth should stay about
+// the same whatever the length (the database's page cache and where each page began; never the
+// pages themselves): compare the 20,000 and the 200,000 line runs.
+void exportPeakGrowth(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString book = folder.filePath(QStringLiteral("lines.mdb"));
+    {
+        QFile(book).open(QIODevice::WriteOnly);
+        Connection connection(QStringLiteral("lines"));
+        connection.setConnectionText(QStringLiteral("Data Source=") + book);
+        createDatabase(connection);
+        addDemoCompany(connection);
+        connection.execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
+        const auto lines = [](int account, qint64 count, int voucher) {
+            return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                  "INSERT INTO QorAccTransDet SELECT 9, 1, %3 + i / 1000, i % 1000, %2, 0, 0, 0, i, 0, 'line ' || i, 0 FROM n")
+                .arg(count)
+                .arg(account)
+                .arg(voucher);
+        };
+        const qint64 third = state.range(0) / 3;
+        connection.execInTransaction({lines(1101, state.range(0) - 2 * third, 0), lines(1102, third, 100), lines(1103, third, 200)});
+    }
+    for (auto _ : state) {
+        QObject keeper;
+        auto* engine = new ReportEngine(QStringLiteral("Crpe1"), nullptr);
+        engine->setParent(&keeper);
+        engine->setPreviewShown(false);
+        engine->setReportName(QStringLiteral(QOR_BENCH_DIR "/lines.rpt"));
+        engine->setConnection(book, QString());
+        engine->execute();
+        resetPeak();
+        const qint64 before = peakKiB();
+        engine->exportPdf(folder.filePath(QStringLiteral("lines.pdf")));
+        engine->exportCsv(folder.filePath(QStringLiteral("lines.csv")));
+        state.counters["peakGrowthKiB"] = double(peakKiB() - before);
+    }
+}
+BENCHMARK(exportPeakGrowth)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace

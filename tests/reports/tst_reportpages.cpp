@@ -1,5 +1,6 @@
 // Pages of long reports: headings kept with what follows them, "continued" headings, page
-// totals, a logo; pages laid out on demand and never all kept; exports that can be stopped and
+// totals, a logo; pages laid out on demand and never all kept (an export's memory whatever the
+// length is measured in bench/); exports that can be stopped and
 // leave no partial file; CSV; searchable PDF text.
 #include "EngineError.h"
 #include "Globals.h"
@@ -34,24 +35,6 @@ QString accountLines(int account, int count, int voucher)
         .arg(voucher);
 }
 
-qint64 peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
-
-// Starts measuring the peak afresh (Linux: 5 into clear_refs resets the high-water mark).
-bool resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
 const char* LongTemplate =
     "<report title='Lines'><source name='QorAccTransDet' order='acd_L1, acd_num, acd_lne'/>\n"
     "<columns><column name='acc' width='20'/><column name='note' width='40'/><column name='dr' format='amount' align='trailing' width='20'/></columns>\n"
@@ -75,7 +58,6 @@ private slots:
     void pageTotalsAndBroughtForward();
     void logoPrintsWhenInstalled();
     void pagesAreLaidOutAgainNotKept();
-    void exportMemoryDoesNotGrowWithLength();
     void cancelLeavesNoPartialFile_data();
     void cancelLeavesNoPartialFile();
     void previewExportCanBeCancelled();
@@ -211,29 +193,6 @@ void TestReportPages::pagesAreLaidOutAgainNotKept()
     QVERIFY(preview->findText(QStringLiteral("line 1999")));
     QVERIFY(preview->currentPage() > 0 && preview->currentPage() < total - 1);
     QVERIFY(document.pagesHeld() <= ReportDocument::KeptPages);
-}
-
-void TestReportPages::exportMemoryDoesNotGrowWithLength()
-{
-    if (!resetPeak())
-        QSKIP("this system cannot reset the peak memory of a process");
-    m_installation->db().execInTransaction({accountLines(1101, 20000, 0)});
-    const QString path = writeFile(m_folder.filePath("long.rpt"), LongTemplate);
-    const auto peakGrowth = [&] {
-        ReportEngine* engine = run(path);
-        resetPeak();
-        const qint64 before = peakKiB();
-        engine->exportPdf(m_folder.filePath("lines.pdf"));
-        engine->exportCsv(m_folder.filePath("lines.csv"));
-        return peakKiB() - before;
-    };
-    const qint64 short20k = peakGrowth();
-    m_installation->db().execInTransaction({accountLines(1102, 90000, 100), accountLines(1103, 90000, 200)});
-    const qint64 long200k = peakGrowth();
-    QVERIFY2(QFileInfo(m_folder.filePath("lines.pdf")).size() > 0, "the PDF was written");
-    qInfo() << "peak growth, 20,000 lines:" << short20k << "KiB; 200,000 lines:" << long200k << "KiB";
-    // Bounded: the database's page cache and where each page began; never the pages themselves.
-    QVERIFY2(long200k < short20k + 32 * 1024, "ten times the lines took far more memory");
 }
 
 void TestReportPages::cancelLeavesNoPartialFile_data()
