@@ -165,6 +165,23 @@ bool TFQorAccChart::showParent(const ChartParent& parent, QLabel* label)
     return parent.ok;
 }
 
+bool TFQorAccChart::parentChecks()
+{
+    switch (m_level) {
+    case 4:
+        return parentCheck3(Edit4, Edit39, Edit40, LabLvl1_4, LabLvl2_4, LabLvl3_4);
+    case 5:
+        return parentCheck3(Edit8, Edit41, Edit42, LabLvl1_5, LabLvl2_5, LabLvl3_5) && parentCheck4(Edit8, Edit9, LabLvl4_5, false);
+    case 6:
+        return parentCheck3(Edit13, Edit43, Edit44, LabLvl1_6, LabLvl2_6, LabLvl3_6)
+               && parentCheck4(Edit13, Edit14, LabLvl4_6, true)
+               && (value(Edit15) == 0 || value(Edit14) != 0 || parentCheck4(Edit13, Edit14, LabLvl4_6, false))
+               && parentCheck5(Edit13, Edit14, Edit15, LabLvl5_6, true);
+    default:
+        return true;
+    }
+}
+
 bool TFQorAccChart::nameCheck()
 {
     if (!text(nameEditOfPage(false)).isEmpty() || !text(nameEditOfPage(true)).isEmpty())

@@ -56,7 +56,7 @@ QString templateFile(const VoucherKind& kind, VoucherPrintChoice choice)
     case VoucherPrintChoice::Cheque:
         if (!kind.chequeTemplate || choice.chequeForm < 1 || choice.chequeForm > ChequeForms)
             return {};
-        return QLatin1String(kind.chequeTemplate).arg(choice.chequeForm);
+        return QString::fromLatin1(kind.chequeTemplate).arg(choice.chequeForm);
     }
     return {};
 }
