@@ -6,6 +6,7 @@
 #include "QtTranslations.h"
 #include "Schema.h"
 #include "UZNPDataModule.h"
+#include "VoucherKinds.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -43,6 +44,16 @@ struct MenuGroup {
     std::vector<MenuEntry> entries;
 };
 
+// A voucher group lists the voucher kinds declared for it, in their order.
+std::vector<MenuEntry> voucherEntries(VoucherMenu menu)
+{
+    std::vector<MenuEntry> entries;
+    for (const VoucherKind* kind : voucherKinds::all)
+        if (kind->menu == menu)
+            entries.push_back({kind->menuEnglish, kind->menuEnglishName, kind->menuArabic, kind->menuArabicName, kind->windowClass});
+    return entries;
+}
+
 const std::vector<MenuGroup> menuGroups = {
     {"Preparation", "Account1", "التجهيزات", "MenuItem1",
      {{"Chart of Account", "Chart1", "تجهيز الدليل المحاسبي", "MenuItem2", "TFQorAccChart"},
@@ -51,15 +62,9 @@ const std::vector<MenuGroup> menuGroups = {
       {"Banks", "Banks1", "البنوك", "MenuItem4", "TFQorBanks"},
       {"Cash Types", "CashTypes1", "انواع النقدية", "MenuItem5", "TFQorCashTypes"},
       {"Descriptions", "Descriptions1", "البيان", "MenuItem6", "TFQorDescr"}}},
-    {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2",
-     {{"Cash RV", "CashReceiptVouchers1", "سند قبض نقدي", "N3", "TFQorAccCashRV"},
-      {"Cheque RV", "ChequeReceiptVouchers1", "سند قبض شيك", "N5", "TFQorAccChqRV"}}},
-    {"Payment Vouchers", "PaymentVouchers1", "سندات الصرف", "N24",
-     {{"Cash PV", "CashPaymentVouchers1", "سند صرف نقدي", "N8", "TFQorAccCashPV"},
-      {"Cheque Issue", "ChequePaymentVouchers1", "اصدار شيك", "N11", "TFQorAccChqPV"}}},
-    {"Journal Vouchers", "JournalVouchers2", "قيود يومية", "N26",
-     {{"Journal Vouchers", "JournalVouchers1", "قيد يومية", "N18", "TFQorAccJV"},
-      {"Opening Vouchers", "OpeningVouchers1", "قيد افتتاحي", "N20", "TFQorAccOpnVchr"}}},
+    {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2", voucherEntries(VoucherMenu::Receipts)},
+    {"Payment Vouchers", "PaymentVouchers1", "سندات الصرف", "N24", voucherEntries(VoucherMenu::Payments)},
+    {"Journal Vouchers", "JournalVouchers2", "قيود يومية", "N26", voucherEntries(VoucherMenu::Journals)},
     {"Reports", "Reports1", "التقارير", "N21",
      {{"Journal Vouchers", "JournalVouchers3", "تقارير اليوميات", "N29", "TFQorAccRepJVs"},
       {"Statements of Accounts", "StatementsofAccounts1", "كشوف الحسابات", "N31", "TFQorAccRepSOAcc"},

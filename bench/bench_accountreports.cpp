@@ -3,7 +3,7 @@
 // posted to every detail account of the demo chart): the time from the run to the first page,
 // as a click on Preview or on a figure of a preview takes it.
 #include "DataGenerator.h"
-#include "DemoCompany.h"
+#include "BookInstaller.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
@@ -39,7 +39,7 @@ struct Book {
         Connection db(QStringLiteral("generator"));
         db.setConnectionText(QStringLiteral("Data Source=") + file);
         createDatabase(db);
-        addDemoCompany(db);
+        addDemoBook(db);
         removeVouchers(db);
         generateBook(db, detailAccounts(db), Vouchers, QDate(2016, 1, 1), 1461);
     }

@@ -1,6 +1,6 @@
 // The chart window's tree over a chart of 20,000 accounts.
 #include "AccountParts.h"
-#include "DemoCompany.h"
+#include "BookInstaller.h"
 #include "Globals.h"
 #include "Schema.h"
 #include "Store.h"
@@ -45,7 +45,7 @@ void buildChartTree(benchmark::State& state)
         Connection db(QStringLiteral("setup"));
         db.setConnectionText(QStringLiteral("Data Source=") + file);
         createDatabase(db);
-        addDemoCompany(db);
+        addDemoBook(db);
         addLargeChart(db);
     }
     composeFolders(folder.path() + u'/');

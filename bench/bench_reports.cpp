@@ -3,7 +3,7 @@
 // there, and what the whole listing costs as a PDF. The book is kept in QOR_BENCH_DB (default
 // /tmp/qor-bench-<lines>.mdb) so that it is generated once.
 #include "DataGenerator.h"
-#include "DemoCompany.h"
+#include "BookInstaller.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
 #include "Schema.h"
@@ -39,7 +39,7 @@ void prepareDatabase()
     Connection connection(QStringLiteral("generator"));
     connection.setConnectionText(QStringLiteral("Data Source=") + databaseFile);
     createDatabase(connection);
-    addDemoCompany(connection);
+    addDemoBook(connection);
     // The demo's chart and masters; the generated vouchers are the whole book.
     connection.execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
     generateVoucherLines(connection, lineCount());

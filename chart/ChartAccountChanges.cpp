@@ -1,10 +1,9 @@
 #include "UQorAccChart.h"
 
 #include "ChartFields.h"
+#include "ChartStore.h"
 #include "Messages.h"
 #include "SqlLiteral.h"
-#include "Store.h"
-#include "Store.h"
 #include "UZNPDataModule.h"
 #include "UZNPSearch1.h"
 
@@ -113,13 +112,24 @@ void TFQorAccChart::openPickDialog(QLineEdit* edit)
 
 // ---------------------------------------------------------------- checks
 
+ChartStore TFQorAccChart::store()
+{
+    return ChartStore(generalConnection(), ownConnection());
+}
+
+bool TFQorAccChart::shown(const ChartCheck& check)
+{
+    if (!check.ok)
+        messages().information(this, check.message);
+    return check.ok;
+}
+
 bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* digits2, QLabel* name1, QLabel* name2, QLabel* name3)
 {
     const QString codeText = number(code);
     const bool rtl = isRightToLeft();
-    // Only a level-3 code (dddd with a non-zero last pair) can be the parent of levels 4 to 6.
-    const bool levelThreeCode = value(code) % 100 != 0;
-    if (levelThreeCode && runCount(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + codeText) >= 1) {
+    const ChartCheck check = store().levelThreeCode(codeText);
+    if (check.ok) {
         name3->setText(accounts::levelCodeName(generalConnection(), value(code), rtl));
         digit1->setText(codeText.left(1));
         digits2->setText(codeText.left(2));
@@ -128,43 +138,31 @@ bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* 
         return true;
     }
     name3->clear();
-    messages().information(this, QString::fromUtf8("Level Number 3 error \rرقم مستوى 3 خطأ"));
-    return false;
+    return shown(check);
 }
 
 bool TFQorAccChart::parentCheck4(QLineEdit* code, QLineEdit* level4, QLabel* label, bool zeroPasses)
 {
-    return childCheck(level4, label, zeroPasses,
-                      QStringLiteral(" from QorAccL2 where L2_L1 = ") + number(code) + QStringLiteral(" and L2_num = ") + number(level4),
-                      QStringLiteral("L2"), "Level Number 4 error \rرقم مستوى 4 خطأ");
+    const QString codeText = number(code), level4Text = number(level4);
+    return showParent(store().levelFourParent(codeText, level4Text, zeroPasses, isRightToLeft()), label);
 }
 
 bool TFQorAccChart::parentCheck5(QLineEdit* code, QLineEdit* level4, QLineEdit* level5, QLabel* label, bool zeroPasses)
 {
-    return childCheck(level5, label, zeroPasses,
-                      QStringLiteral(" from QorAccL3 where L3_L1 = ") + number(code) + QStringLiteral(" and L3_L2 = ") + number(level4)
-                          + QStringLiteral(" and L3_num = ") + number(level5),
-                      QStringLiteral("L3"), "Level Number 5 error \rرقم مستوى 5 خطأ");
+    const QString codeText = number(code), level4Text = number(level4), level5Text = number(level5);
+    return showParent(store().levelFiveParent(codeText, level4Text, level5Text, zeroPasses, isRightToLeft()), label);
 }
 
-// A level-4 or level-5 parent: its row must exist (0 may mean "none" on page 6); the label
-// shows its name.
-bool TFQorAccChart::childCheck(QLineEdit* number, QLabel* label, bool zeroPasses, const QString& fromWhere,
-                               const QString& namePrefix, const char* message)
+// A level-4 or level-5 parent: the label shows its name, or is cleared when there is none.
+bool TFQorAccChart::showParent(const ChartParent& parent, QLabel* label)
 {
-    if (zeroPasses && value(number) == 0) {
-        ::number(number);
+    if (parent.name.isEmpty())
         label->clear();
-        return true;
-    }
-    if (value(number) != 0 && runCount(QStringLiteral("select count(*)") + fromWhere) >= 1) {
-        label->setText(name(QStringLiteral("select ") + namePrefix + (isRightToLeft() ? QStringLiteral("_arb") : QStringLiteral("_eng"))
-                            + fromWhere));
-        return true;
-    }
-    label->clear();
-    messages().information(this, QString::fromUtf8(message));
-    return false;
+    else
+        label->setText(parent.name);
+    if (!parent.ok)
+        messages().information(this, parent.message);
+    return parent.ok;
 }
 
 bool TFQorAccChart::parentChecks()
@@ -210,95 +208,38 @@ bool TFQorAccChart::numberChecks()
 {
     if (mode() != insertMode())
         return true;
-    const auto refuse = [this](const char* message) {
-        messages().information(this, QString::fromUtf8(message));
-        return false;
-    };
-    const auto inRange = [](QLineEdit* edit) { return value(edit) >= 1 && value(edit) <= 9999; };
+    const ChartStore chart = store();
     switch (m_level) {
     case 2: {
         const QString entry = text(Edit34).isEmpty() ? QStringLiteral("0") : text(Edit34);
         Edit34->setText(entry);
-        if (entry == QLatin1String("0") || entry.size() != 2 || !sql::isInteger(entry) || entry.toInt() % 10 == 0)
-            return refuse("Level Number 2 Error\rرقم المستوى 2 خطأ");
-        // The entry's first digit names the level-1 account it hangs under, which must exist.
-        const qint64 levelOne = entry.left(1).toLongLong() * 1000;
-        if (levelOne == 0 || runCount(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + sql::integer(levelOne)) == 0)
-            return refuse("Level Number 2 Error\rرقم المستوى 2 خطأ");
+        if (!shown(chart.levelTwoNumber(entry)))
+            return false;
         Edit46->setText(entry + QStringLiteral("00"));
-        if (runCount(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(text(Edit46))) != 0)
-            return refuse("Level Number 2 exists\rرقم المستوى 2 موجود");
-        return true;
+        return shown(chart.levelTwoFree(entry));
     }
     case 3: {
         const QString code = number(Edit1);
-        if (!(value(Edit1) > 999 && value(Edit1) < 10000))
-            return refuse("Level Number 1 Error \rمستوى رقم 1 خطأ");
-        // dd00 is a level-2 code only with a second digit; d000 is a level-1 account.
-        const bool parentIsLevelTwo = value(Edit1) / 100 % 10 != 0;
-        if (!parentIsLevelTwo
-            || runCount(QStringLiteral("select count(*) from QorAccounts where Acc_L1 = ") + code.left(2)
-                  + QStringLiteral("00 and acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0")) < 1)
-            return refuse("Summarry Account not found ");
+        if (!shown(chart.levelThreeParent(code)))
+            return false;
         const bool rtl = isRightToLeft();
         Edit37->setText(code.left(1));
         Edit38->setText(code.left(2));
         LabLvl1_3->setText(accounts::levelCodeName(generalConnection(), (code.left(1) + QStringLiteral("000")).toLongLong(), rtl));
         LabLvl2_3->setText(accounts::levelCodeName(generalConnection(), (code.left(2) + QStringLiteral("00")).toLongLong(), rtl));
-        if (runCount(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(code)) != 0)
-            return refuse("Level Number 3 exists\rرقم المستوى 3 موجود");
-        return true;
+        return shown(chart.levelThreeFree(code));
     }
     case 4: {
-        const QString l1 = number(Edit4);
-        number(Edit5);
-        if (!inRange(Edit5))
-            return refuse("Number should 1..9999 ");
-        if (runCount(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1
-                  + QStringLiteral(" and acd_L2 = 0 and acd_L3 = 0 and acd_L4 = 0")) != 0)
-            return refuse("Level 2 has Transaction \rمستوى 2 لة حركات");
-        if (runCount(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = 0")) != 0)
-            return refuse("Check Level 6 ");
-        if (runCount(QStringLiteral("select count(*) from QorAccL2 where L2_key = ") + sql::text(sql::pad(l1, 4) + sql::pad(text(Edit5), 4))) != 0)
-            return refuse("Level Number 4 exists\rرقم المستوى 4 موجود");
-        return true;
+        const QString code = number(Edit4);
+        return shown(chart.levelFourNumber(code, number(Edit5)));
     }
     case 5: {
-        const QString l1 = number(Edit8), l2 = number(Edit9);
-        number(Edit10);
-        if (!inRange(Edit10))
-            return refuse("Number should 1..9999 ");
-        if (runCount(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = ") + l2
-                  + QStringLiteral(" and L4_L3 = 0")) != 0)
-            return refuse("Check Level 6 ");
-        if (runCount(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1 + QStringLiteral(" and acd_L2 = ") + l2
-                  + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0")) != 0)
-            return refuse("Level 4 has Transaction \rمستوى 4 لة حركات");
-        if (runCount(QStringLiteral("select count(*) from QorAccL3 where L3_key = ")
-                  + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(text(Edit10), 4))) != 0)
-            return refuse("Level Number 5 exists\rرقم المستوى 5 موجود");
-        return true;
+        const QString code = number(Edit8), level4 = number(Edit9);
+        return shown(chart.levelFiveNumber(code, level4, number(Edit10)));
     }
     case 6: {
-        const QString l1 = number(Edit13), l2 = number(Edit14), l3 = number(Edit15);
-        number(Edit16);
-        if (!inRange(Edit16))
-            return refuse("Number should 1..9999 ");
-        if (value(Edit14) == 0
-            && runCount(QStringLiteral("select count(*) from QorAccL2 where L2_L1 = ") + l1 + QStringLiteral(" and L2_num <> 0")) != 0)
-            return refuse("Level Number 4 error \rرقم مستوى 4 خطأ");
-        if (value(Edit15) == 0
-            && runCount(QStringLiteral("select count(*) from QorAccL3 where L3_L1 = ") + l1 + QStringLiteral(" and L3_L2 = ") + l2
-                     + QStringLiteral(" and L3_num <> 0")) != 0)
-            return refuse("Level Number 5 error \rرقم مستوى 5 خطأ");
-        const QString postings = QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1 + QStringLiteral(" and acd_L2 = ") + l2;
-        if (runCount(postings + QStringLiteral(" and acd_L3 = ") + l3 + QStringLiteral(" and acd_L4 = 0")) != 0
-            || runCount(postings + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0")) != 0)
-            return refuse("Previous Level has Transaction \rمستوى سابق لة حركات");
-        if (runCount(QStringLiteral("select count(*) from QorAccL4 where L4_key = ")
-                  + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(l3, 4) + sql::pad(text(Edit16), 4))) != 0)
-            return refuse("Level Number 6 exists\rرقم المستوى 6 موجود");
-        return true;
+        const QString code = number(Edit13), level4 = number(Edit14), level5 = number(Edit15);
+        return shown(chart.levelSixNumber(code, level4, level5, number(Edit16)));
     }
     default:
         return true;
@@ -328,16 +269,6 @@ void TFQorAccChart::enterInsertMode()
     prepareChild();
 }
 
-void TFQorAccChart::proposeNumber(QLineEdit* edit, const QString& countSql, const QString& maxSql, int keepFirst)
-{
-    QString proposal = proposedNumber(countSql, maxSql);
-    if (keepFirst > 0 && proposal != QLatin1String("1"))
-        proposal = proposal.left(keepFirst);
-    else if (proposal.size() > 4)
-        proposal.clear();
-    edit->setText(proposal);
-}
-
 void TFQorAccChart::prepareChild()
 {
     QTreeWidgetItem* node = TreeView1->currentItem();
@@ -352,9 +283,7 @@ void TFQorAccChart::prepareChild()
         const QString d = codeOf(node).left(1);
         Edit33->setText(d);
         LabLvl1_2->setText(accounts::levelCodeName(generalConnection(), (d + QStringLiteral("000")).toLongLong(), rtl));
-        const QString range = QStringLiteral(" from QorAccL1 where L1_num mod 100 = 0 and L1_num >= ") + d
-                              + QStringLiteral("000 and L1_num <= ") + d + QStringLiteral("999");
-        proposeNumber(Edit34, QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 100") + range, 2);
+        Edit34->setText(store().proposeLevelTwo(d));
         Edit34->setFocus();
         break;
     }
@@ -365,9 +294,7 @@ void TFQorAccChart::prepareChild()
         Edit38->setText(dd);
         LabLvl1_3->setText(accounts::levelCodeName(generalConnection(), (text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
         LabLvl2_3->setText(accounts::levelCodeName(generalConnection(), (dd + QStringLiteral("00")).toLongLong(), rtl));
-        const QString range = QStringLiteral(" from QorAccL1 where L1_num >= ") + dd + QStringLiteral("00 and L1_num <= ") + dd
-                              + QStringLiteral("99");
-        proposeNumber(Edit1, QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 1") + range);
+        Edit1->setText(store().proposeLevelThree(dd));
         Edit2->setFocus();
         break;
     }
@@ -375,8 +302,7 @@ void TFQorAccChart::prepareChild()
         setLevel(4);
         Edit4->setText(codeOf(node));
         parentChecks();
-        const QString where = QStringLiteral(" from QorAccL2 where L2_L1 = ") + number(Edit4);
-        proposeNumber(Edit5, QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L2_num) + 1") + where);
+        Edit5->setText(store().proposeLevelFour(number(Edit4)));
         Edit6->setFocus();
         break;
     }
@@ -385,8 +311,8 @@ void TFQorAccChart::prepareChild()
         Edit8->setText(codeOf(node->parent()));
         Edit9->setText(numberOf(node));
         parentChecks();
-        const QString where = QStringLiteral(" from QorAccL3 where L3_L1 = ") + number(Edit8) + QStringLiteral(" and L3_L2 = ") + number(Edit9);
-        proposeNumber(Edit10, QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L3_num) + 1") + where);
+        const QString code = number(Edit8);
+        Edit10->setText(store().proposeLevelFive(code, number(Edit9)));
         Edit11->setFocus();
         break;
     }
@@ -412,9 +338,8 @@ void TFQorAccChart::prepareChild()
             break;
         }
         parentChecks();
-        const QString where = QStringLiteral(" from QorAccL4 where L4_L1 = ") + number(Edit13) + QStringLiteral(" and L4_L2 = ")
-                              + number(Edit14) + QStringLiteral(" and L4_L3 = ") + number(Edit15);
-        proposeNumber(Edit16, QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L4_num) + 1") + where);
+        const QString code = number(Edit13), level4 = number(Edit14);
+        Edit16->setText(store().proposeLevelSix(code, level4, number(Edit15)));
         Edit17->setFocus();
         break;
     }
@@ -462,56 +387,22 @@ void TFQorAccChart::BitOkClick()
 void TFQorAccChart::save()
 {
     AccountParts parts;
-    QString key;
+    QString typedCode;
     switch (m_level) {
-    case 2: key = text(Edit46); parts.part = {value(Edit46), 0, 0, 0}; break;
-    case 3: key = text(Edit1); parts.part = {value(Edit1), 0, 0, 0}; break;
-    case 4: parts.part = {value(Edit4), value(Edit5), 0, 0}; key = parts.key().left(8); break;
-    case 5: parts.part = {value(Edit8), value(Edit9), value(Edit10), 0}; key = parts.key().left(12); break;
-    default: parts.part = {value(Edit13), value(Edit14), value(Edit15), value(Edit16)}; key = parts.key(); break;
+    case 2: typedCode = text(Edit46); parts.part = {value(Edit46), 0, 0, 0}; break;
+    case 3: typedCode = text(Edit1); parts.part = {value(Edit1), 0, 0, 0}; break;
+    case 4: parts.part = {value(Edit4), value(Edit5), 0, 0}; break;
+    case 5: parts.part = {value(Edit8), value(Edit9), value(Edit10), 0}; break;
+    default: parts.part = {value(Edit13), value(Edit14), value(Edit15), value(Edit16)}; break;
     }
+    const QString key = ChartStore::levelKey(m_level, parts, typedCode);
     CurrentKeys[0] = key;
     for (int i = 0; i < 4; ++i)
         CurrentKeys[i + 1] = QString::number(parts.part[i]);
-
-    QStringList statements;
-    statements << insertStatement(m_table, m_keyColumn, key, QStringLiteral(") Values ( "));
-    const QString p1 = sql::integer(parts.L1()), p2 = sql::integer(parts.L2()), p3 = sql::integer(parts.L3()),
-                  p4 = sql::integer(parts.L4());
-    const QString accountsInsert = QStringLiteral("insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ) Values ('");
-    switch (m_level) {
-    case 2:
-        statements << accountsInsert + sql::pad(p1, 4) + QStringLiteral("000000000000', ") + p1 + QStringLiteral(", 0, 0, 0, 1 )");
-        break;
-    case 3:
-        statements << accountsInsert + sql::pad(p1, 4) + QStringLiteral("000000000000', ") + p1 + QStringLiteral(", 0, 0, 0, 0 )");
-        break;
-    case 4:
-        statements << accountsInsert + key + QStringLiteral("00000000', ") + p1 + QStringLiteral(", ") + p2 + QStringLiteral(", 0, 0, 0 )")
-                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1
-                          + QStringLiteral(" and acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0");
-        break;
-    case 5:
-        statements << accountsInsert + key + QStringLiteral("0000', ") + p1 + QStringLiteral(", ") + p2 + QStringLiteral(", ") + p3
-                          + QStringLiteral(", 0, 0 )")
-                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1 + QStringLiteral(" and acc_L2 = ") + p2
-                          + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0");
-        break;
-    default:
-        statements << accountsInsert + key + QStringLiteral("', ") + p1 + QStringLiteral(", ") + p2 + QStringLiteral(", ") + p3
-                          + QStringLiteral(", ") + p4 + QStringLiteral(", 0 )")
-                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1 + QStringLiteral(" and acc_L2 = ") + p2
-                          + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0");
-        break;
-    }
-    // The account, its index row and its parent's flag stand or fall together.
-    try {
-        Transaction transaction(ownConnection());
-        for (const QString& statement : statements)
-            ownConnection().exec(statement);
-        transaction.commit();
-    } catch (const StoreError& error) {
-        messages().information(this, error.text());
+    const QString failure =
+        store().addAccount(m_level, parts, insertStatement(m_table, m_keyColumn, key, QStringLiteral(") Values ( ")));
+    if (!failure.isEmpty()) {
+        messages().information(this, failure);
         return;
     }
     setTotal(total() + 1);
@@ -536,76 +427,23 @@ void TFQorAccChart::BitDelClick()
         return;
     }
     const AccountParts parts = AccountParts::fromKey(CurrentKeys[0]);
-    const QString p1 = sql::integer(parts.L1()), p2 = sql::integer(parts.L2()), p3 = sql::integer(parts.L3()),
-                  p4 = sql::integer(parts.L4());
-    const QString accountsOf = QStringLiteral("select count(*) from QorAccounts where acc_L1 = ") + p1;
-    QString children;
-    switch (m_level) {
-    case 2: {
-        const QString dd = sql::integer(CurrentKeys[1].trimmed()).left(2);
-        children = QStringLiteral("select count(*) from QorAccounts where acc_L1 > ") + dd + QStringLiteral("00 and acc_L1 <= ") + dd
-                   + QStringLiteral("99");
-        break;
-    }
-    case 3: children = accountsOf + QStringLiteral(" and (acc_L2 <> 0 or acc_L3 <> 0 or acc_L4 <> 0)"); break;
-    case 4: children = accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 <> 0 or acc_L4 <> 0)"); break;
-    case 5:
-        children = accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 <> 0");
-        break;
-    default: break;
-    }
-    if (!children.isEmpty() && runCount(children) > 0) {
-        messages().information(this, QStringLiteral("Record has Sub Record "));
+    switch (store().mayDelete(m_level, parts, CurrentKeys[1])) {
+    case ChartDeleteRefusal::HasChildren:
+        messages().information(this, ChartStore::hasChildrenMessage());
         return;
-    }
-    const QString where = QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = ") + p4;
-    QString postings = QStringLiteral("select count(*) from QorAccTransDet where acd_L1 = ") + p1 + where;
-    postings.replace(QStringLiteral(" acc_"), QStringLiteral(" acd_"));
-    if (runCount(postings) > 0) {
+    case ChartDeleteRefusal::HasPostings:
         messages().information(this, cannot);
         return;
+    case ChartDeleteRefusal::None:
+        break;
     }
     if (!messages().confirm(this, deleteQuestion()))
         return;
-    // The account, its index row and its parent's flag go together or not at all; the flag is
-    // decided from the children as they stand inside the transaction, which holds off another
-    // copy's add under the same parent until it is committed.
-    bool gone = false;
-    {
-        Transaction transaction(ownConnection());
-        gone = ownConnection().exec(QStringLiteral("delete from ") + m_table + QStringLiteral(" where ") + m_keyColumn
-                                  + QStringLiteral(" = ") + sql::text(CurrentKeys[0]))
-               == 0;
-        if (!gone) {
-            ownConnection().exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + p1 + where);
-            resetParentFlag(parts);
-            transaction.commit();
-        }
-    }
-    if (gone) {
+    if (!store().deleteAccount(m_table, m_keyColumn, CurrentKeys[0], parts)) {
         // Another copy deleted it first.
         recordGone();
         return;
     }
     moveOnAfterDelete();
     endMoveOnTree();
-}
-
-// The parent becomes a detail account again when it lost its last child.
-void TFQorAccChart::resetParentFlag(const AccountParts& parts)
-{
-    const QString p1 = sql::integer(parts.L1()), p2 = sql::integer(parts.L2()), p3 = sql::integer(parts.L3());
-    const QString accountsOf = QStringLiteral("select count(*) from QorAccounts where acc_L1 = ") + p1;
-    const QString update = QStringLiteral("Update QorAccounts set acc_typ = 0 where acc_L1 = ") + p1;
-    const auto none = [this](const QString& countSql) { return ownConnection().scalar(countSql).toLongLong() == 0; };
-    if (parts.L4() >= 1) {
-        if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 > 0")))
-            ownConnection().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0"));
-    } else if (parts.L3() > 0) {
-        if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 > 0 or acc_L4 > 0)")))
-            ownConnection().exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
-    } else if (parts.L2() > 0) {
-        if (none(accountsOf + QStringLiteral(" and ( acc_L2 > 0 or acc_L3 > 0 or acc_L4 > 0)")))
-            ownConnection().exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));
-    }
 }

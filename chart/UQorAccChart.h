@@ -2,6 +2,7 @@
 // The chart window: the tree of the whole chart beside six level pages, each showing one
 // account of its level; the only place where accounts are created, changed and deleted.
 #include "AccountRoutines.h"
+#include "ChartStore.h"
 #include "RecordWindow.h"
 
 #include <QHash>
@@ -86,18 +87,17 @@ private:
     QString levelStatement(const char* head) const;
     void enterInsertMode();
     void prepareChild();
-    void proposeNumber(QLineEdit* edit, const QString& countSql, const QString& maxSql, int keepFirst = 0);
+    ChartStore store();
+    bool shown(const ChartCheck& check);
     bool numberChecks();
     bool parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* digits2, QLabel* name1, QLabel* name2, QLabel* name3);
     bool parentCheck4(QLineEdit* code, QLineEdit* number, QLabel* name, bool zeroPasses);
     bool parentCheck5(QLineEdit* code, QLineEdit* number4, QLineEdit* number5, QLabel* name, bool zeroPasses);
-    bool childCheck(QLineEdit* number, QLabel* label, bool zeroPasses, const QString& fromWhere, const QString& namePrefix,
-                    const char* message);
+    bool showParent(const ChartParent& parent, QLabel* label);
     bool parentChecks();
     bool nameCheck();
     bool emailCheck();
     void save();
-    void resetParentFlag(const AccountParts& parts);
     QString typedKey() const;
     QString nodeKey(QTreeWidgetItem* node) const;
     void switchLanguage();

@@ -1,5 +1,4 @@
 #include "DemoCompany.h"
-#include "DemoVouchers.h"
 
 #include "AccountParts.h"
 #include "SqlLiteral.h"
@@ -183,7 +182,6 @@ void addDemoCompany(Connection& connection)
                             {2, "سداد مستحقات مورد", "Payment to a supplier"},
                             {3, "رواتب الشهر", "Salaries for the month"},
                             {4, "مصاريف بنكية", "Bank charges"},
-                            {5, "أرصدة افتتاحية", "Opening balances"}})
-        + demoVoucherStatements();
+                            {5, "أرصدة افتتاحية", "Opening balances"}});
     connection.execInTransaction(statements);
 }

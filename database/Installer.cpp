@@ -1,6 +1,5 @@
 #include "Installer.h"
 
-#include "DemoCompany.h"
 #include "Schema.h"
 #include "Store.h"
 
@@ -71,7 +70,7 @@ void removeInterruptedBuilds(const QString& path)
 
 // The database is built under a name of its own in the same folder and moved into place only
 // once it is complete, so an install that dies half way never leaves a book that looks kept.
-void createDatabaseFile(const QString& path, bool demo)
+void createDatabaseFile(const QString& path, const DemoWriter& demo)
 {
     const QString building = path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".new");
     QFile file(building);
@@ -83,7 +82,7 @@ void createDatabaseFile(const QString& path, bool demo)
         connection.setConnectionText(QStringLiteral("Data Source=") + building);
         createDatabase(connection);
         if (demo)
-            addDemoCompany(connection);
+            demo(connection);
     } catch (const StoreError& error) {
         removeDatabaseFiles(building);
         throw InstallError(QStringLiteral("Cannot create the database %1: %2").arg(path, error.text()));
@@ -129,7 +128,7 @@ QStringList installationFolders()
             QStringLiteral("RepsE2/"), QStringLiteral("JVPic/")};
 }
 
-InstallReport layOutInstallation(const QString& folder, bool demo)
+InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo)
 {
     if (folder.trimmed().isEmpty())
         throw InstallError(QStringLiteral("No installation folder given"));
@@ -148,7 +147,7 @@ InstallReport layOutInstallation(const QString& folder, bool demo)
     } else {
         createDatabaseFile(database, demo);
         report.createdDatabase = true;
-        report.addedDemo = demo;
+        report.addedDemo = bool(demo);
     }
     return report;
 }

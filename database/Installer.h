@@ -2,7 +2,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
+
+class Connection;
 
 class InstallError : public std::runtime_error {
 public:
@@ -23,8 +26,11 @@ struct InstallReport {
 // The folders below an installation folder, each ending in "/".
 QStringList installationFolders();
 
+// What fills a new database with the sample company, run on it before it is moved into place.
+using DemoWriter = std::function<void(Connection& connection)>;
+
 // Lays out an installation folder: the database (never overwritten), the template folders with
-// any templates the program ships, the attachment folder. `demo` adds the sample company to a
-// database created now. A file already at the database's name that is not a database of ours
-// is an InstallError.
-InstallReport layOutInstallation(const QString& folder, bool demo);
+// any templates the program ships, the attachment folder. `demo`, when given, fills a database
+// created now. A file already at the database's name that is not a database of ours is an
+// InstallError.
+InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo = nullptr);

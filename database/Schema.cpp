@@ -2,9 +2,12 @@
 
 #include "SqlLiteral.h"
 #include "Store.h"
+#include "VoucherKinds.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -209,15 +212,6 @@ const NamedRow levelOneAccounts[] = {
     {5000, "حقوق الملكية", "Equity"},
 };
 
-const NamedRow voucherTypes[] = {
-    {0, "قيد افتتاحي", "Opening Voucher"},
-    {1, "قيد يومية", "Journal Voucher"},
-    {2, "سند قبض نقدي", "Cash Receipt Voucher"},
-    {3, "سند قبض شيك", "Cheque Receipt Voucher"},
-    {4, "سند صرف نقدي", "Cash Payment Voucher"},
-    {5, "إصدار شيك", "Cheque Issue"},
-};
-
 QStringList fixedRows()
 {
     QStringList statements;
@@ -230,10 +224,13 @@ QStringList fixedRows()
                                      " values ('%1', %2, 0, 0, 0, 1)")
                           .arg(key + QString(12, u'0'), sql::integer(account.number));
     }
-    for (const NamedRow& type : voucherTypes) {
+    // The type rows go in by type code, whatever the order of the menu.
+    std::array<const VoucherKind*, voucherKinds::all.size()> kinds = voucherKinds::all;
+    std::ranges::sort(kinds, {}, &VoucherKind::type);
+    for (const VoucherKind* kind : kinds) {
         statements << QStringLiteral("insert into QorAccVchrTypes (vtp_num, vtp_arb, vtp_eng) values (%1, %2, %3)")
-                          .arg(sql::integer(type.number), sql::text(QString::fromUtf8(type.arabic)),
-                               sql::text(QString::fromUtf8(type.english)));
+                          .arg(sql::integer(kind->type), sql::text(QString::fromUtf8(kind->arabicName)),
+                               sql::text(QString::fromUtf8(kind->englishName)));
     }
     return statements;
 }

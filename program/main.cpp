@@ -6,11 +6,11 @@
 //                                  ("-" is standard output)
 // qoraccounts --help | --version
 // A usage error (an unknown option, a stray word, a parameter the template refuses) exits 2.
+#include "BookInstaller.h"
 #include "ChartWindows.h"
 #include "CommandLine.h"
 #include "EngineError.h"
 #include "Globals.h"
-#include "Installer.h"
 #include "MasterWindows.h"
 #include "VoucherWindows.h"
 #include "Messages.h"
@@ -36,7 +36,7 @@ int install(const QString& folder, bool demo, const QString& password, QString c
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
-        const InstallReport report = layOutInstallation(folder, demo);
+        const InstallReport report = layOutBook(folder, demo);
         if (company.isEmpty() && report.addedDemo)
             company = demoCompany;
         settings::writeInstallation(report.folder, password, company);

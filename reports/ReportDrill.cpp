@@ -1,12 +1,12 @@
 #include "ReportDrill.h"
 
+#include "AttachmentActions.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
 #include "ReportWindow.h"
 #include "SqlLiteral.h"
-#include "VoucherAttachments.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ void ReportWindow::drillDetail(int instance, const ReportEngine& engine, const D
         return;
     }
     // The statement's voucher preview says nothing when the clicked line lacks the fields.
-    const auto boxes = step->action == DrillAction::QuietAttachment ? VoucherAttachments::DrillBoxes::SilentWhenFieldsMissing
-                                                                    : VoucherAttachments::DrillBoxes::Information;
-    VoucherAttachments().openFromDrill(boxOwner(*this, engine), event.fieldNames, event.fieldValues, engine.reportName(), boxes);
+    const auto boxes = step->action == DrillAction::QuietAttachment ? AttachmentActions::DrillBoxes::SilentWhenFieldsMissing
+                                                                    : AttachmentActions::DrillBoxes::Information;
+    AttachmentActions().openFromDrill(boxOwner(*this, engine), event.fieldNames, event.fieldValues, engine.reportName(), boxes);
 }

@@ -11,7 +11,7 @@ struct MoneyVoucherDeclaration {
     QString englishCaption, arabicCaption;
     const VoucherDeclaration* declaration = nullptr;
     bool cheque = false;            // a bank and the cheque's number and date, else a cash type
-    VoucherWindowKind printKind = VoucherWindowKind::CashReceipt;
+    const VoucherKind* printKind = &voucherKinds::cashReceipt;
     QString printVoucherArabic;     // the caption of "Print Voucher" in Arabic (receipt or payment)
     bool chequeForms = false;       // the cheque issue prints any of the eight cheque forms
     bool drawnTo = false;           // the cheque receipt also names who the cheque is drawn on
@@ -28,13 +28,13 @@ protected:
     void enterPressed(QLineEdit* edit) override;
     bool saveChecks() override { return moneyVoucherChecks(true); }
     bool editChecks() override { return moneyVoucherChecks(false); }
-    VoucherWindowKind printKind() const override { return m_printKind; }
+    const VoucherKind& printKind() const override { return *m_printKind; }
     VoucherPrintChoice printChoice() const override;
 
 private:
     QWidget* buildPrintChoice(const MoneyVoucherDeclaration& declared);
 
     QList<QLineEdit*> m_enterChain;
-    VoucherWindowKind m_printKind;
+    const VoucherKind* m_printKind;
     QList<QRadioButton*> m_printButtons;   // Print Voucher, Print JV, then the cheque forms 1 ... 8
 };

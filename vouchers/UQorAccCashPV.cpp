@@ -6,7 +6,7 @@ TFQorAccCashPV::TFQorAccCashPV(QWidget* parent)
                            .arabicCaption = QString::fromUtf8("سند صرف نقدي"),
                            .declaration = &vouchers::cashPayment,
                            .cheque = false,
-                           .printKind = VoucherWindowKind::CashPayment,
+                           .printKind = &voucherKinds::cashPayment,
                            .printVoucherArabic = QString::fromUtf8("طباعة سند صرف"),
                            .chequeForms = false,
                            .drawnTo = false,

@@ -6,7 +6,7 @@ TFQorAccCashRV::TFQorAccCashRV(QWidget* parent)
                            .arabicCaption = QString::fromUtf8("سند قبض نقدي"),
                            .declaration = &vouchers::cashReceipt,
                            .cheque = false,
-                           .printKind = VoucherWindowKind::CashReceipt,
+                           .printKind = &voucherKinds::cashReceipt,
                            .printVoucherArabic = QString::fromUtf8("طباعة سند قبض"),
                            .chequeForms = false,
                            .drawnTo = false,

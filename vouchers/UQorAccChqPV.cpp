@@ -6,7 +6,7 @@ TFQorAccChqPV::TFQorAccChqPV(QWidget* parent)
                            .arabicCaption = QString::fromUtf8("أصدار شيك"),
                            .declaration = &vouchers::chequeIssue,
                            .cheque = true,
-                           .printKind = VoucherWindowKind::ChequeIssue,
+                           .printKind = &voucherKinds::chequeIssue,
                            .printVoucherArabic = QString::fromUtf8("طباعة سند صرف"),
                            .chequeForms = true,
                            .drawnTo = false,

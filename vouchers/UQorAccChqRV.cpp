@@ -6,7 +6,7 @@ TFQorAccChqRV::TFQorAccChqRV(QWidget* parent)
                            .arabicCaption = QString::fromUtf8("سند قبض شيك"),
                            .declaration = &vouchers::chequeReceipt,
                            .cheque = true,
-                           .printKind = VoucherWindowKind::ChequeReceipt,
+                           .printKind = &voucherKinds::chequeReceipt,
                            .printVoucherArabic = QString::fromUtf8("طباعة سند قبض"),
                            .chequeForms = false,
                            .drawnTo = true,

@@ -1,7 +1,7 @@
 #pragma once
 // The journal voucher window: any voucher type above 0, a serial the user may type, the lines
 // balanced debit against credit.
-#include "VoucherAttachments.h"
+#include "AttachmentActions.h"
 #include "VoucherWindow.h"
 
 class QPushButton;
@@ -40,6 +40,6 @@ private:
     void showAtNewSerial(const QString& serial, const QString& serialKey);
 
     bool m_voucherShown = false;   // a stored voucher is on the screen, named by CurrentKeys
-    VoucherAttachments m_attachments;
+    AttachmentActions m_attachments;
     TFQorAccSrlBox* m_serialBox = nullptr;
 };

@@ -17,7 +17,7 @@ protected:
     bool saveChecks() override;
     bool editChecks() override;
     void showInitialVoucher() override { firstRecord(); }
-    VoucherWindowKind printKind() const override { return VoucherWindowKind::Opening; }
+    const VoucherKind& printKind() const override { return voucherKinds::opening; }
 
 private:
     LineCheck checkNotDuplicate(const AccountParts& account, int row);

@@ -319,34 +319,16 @@ CellCheck VoucherWindow::accountCheck(int row, int level)
 // The name of the deepest level the line's account names, once all four parts are there.
 void VoucherWindow::refreshAccountNames(int row)
 {
-    QString arabic, english;
-    qint64 part[4];
+    AccountParts parts;
     bool complete = true;
     for (int i = 0; i < 4; ++i) {
         const QString text = lines->value(row, accountColumns.at(i)).toString();
         complete = complete && sql::isInteger(text);
-        part[i] = complete ? text.trimmed().toLongLong() : 0;
+        parts.part[i] = complete ? text.trimmed().toLongLong() : 0;
     }
-    if (complete) {
-        QString statement;
-        if (part[3] >= 1)
-            statement = QStringLiteral("Select L4_arb, L4_eng from QorAccL4 where L4_L1 = %1 and L4_L2 = %2 and L4_L3 = %3 and L4_num = %4");
-        else if (part[2] >= 1)
-            statement = QStringLiteral("Select L3_arb, L3_eng from QorAccL3 where L3_L1 = %1 and L3_L2 = %2 and L3_num = %3");
-        else if (part[1] >= 1)
-            statement = QStringLiteral("Select L2_arb, L2_eng from QorAccL2 where L2_L1 = %1 and L2_num = %2");
-        else if (part[0] > 0)
-            statement = QStringLiteral("Select L1_arb, L1_eng from QorAccL1 where L1_num = %1");
-        for (int i = 0; i < 4 && statement.contains(u'%'); ++i)
-            statement = statement.arg(sql::integer(part[i]));
-        const Records found = statement.isEmpty() ? Records() : generalConnection().select(statement);
-        if (!found.empty()) {
-            arabic = found.front().value(0).toString().trimmed();
-            english = found.front().value(1).toString().trimmed();
-        }
-    }
-    lines->setValue(row, QStringLiteral("acd_accarb"), arabic);
-    lines->setValue(row, QStringLiteral("acd_acceng"), english);
+    const accounts::AccountNames names = complete ? accounts::deepestNames(generalConnection(), parts) : accounts::AccountNames{};
+    lines->setValue(row, QStringLiteral("acd_accarb"), names.arabic);
+    lines->setValue(row, QStringLiteral("acd_acceng"), names.english);
 }
 
 // The name of what the entered account column names so far; kept when nothing is found.
@@ -355,24 +337,13 @@ void VoucherWindow::showAccountLabel(int row, int gridColumn)
     const int level = accountColumns.indexOf(gridColumn >= 0 ? DBGrid1->gridColumn(gridColumn).name : QString()) + 1;
     if (level < 1 || row < 0 || row >= lines->rowCount())
         return;
-    qint64 part[4];
+    AccountParts parts;
     for (int i = 0; i < 4; ++i) {
         const QString text = lines->value(row, accountColumns.at(i)).toString();
-        part[i] = sql::isInteger(text) ? text.trimmed().toLongLong() : 0;
+        parts.part[i] = sql::isInteger(text) ? text.trimmed().toLongLong() : 0;
     }
-    const QString name = isRightToLeft() ? QStringLiteral("arb") : QStringLiteral("eng");
-    QString statement;
-    if (level == 1 && part[0] != 0) {
-        statement = QStringLiteral("select L1_%1 from QorAccL1 where L1_num = %2").arg(name, sql::integer(part[0]));
-    } else if (level > 1 && part[0] != 0 && part[level - 1] != 0) {
-        statement = QStringLiteral("select acc_%1 from vwQorAccFullAcc where acc_L1 = %2 and acc_L2 = %3 and acc_L3 = %4 "
-                                   "and acc_L4 = %5")
-                        .arg(name, sql::integer(part[0]), sql::integer(part[1]),
-                             sql::integer(level >= 3 ? part[2] : 0), sql::integer(level >= 4 ? part[3] : 0));
-    }
-    const Records found = statement.isEmpty() ? Records() : generalConnection().select(statement);
-    if (!found.empty())
-        LabAcc->setText(found.front().value(0).toString().trimmed());
+    if (const std::optional<QString> name = accounts::partialName(generalConnection(), parts, level, isRightToLeft()))
+        LabAcc->setText(*name);
 }
 
 // ---------------------------------------------------------------- totals

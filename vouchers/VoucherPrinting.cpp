@@ -15,16 +15,6 @@ QString field(const QString& column)
     return u'{' + view + u'.' + column + u'}';
 }
 
-bool receiptWindow(VoucherWindowKind window)
-{
-    return window == VoucherWindowKind::CashReceipt || window == VoucherWindowKind::ChequeReceipt;
-}
-
-bool hasPrintChoice(VoucherWindowKind window)
-{
-    return window != VoucherWindowKind::Journal && window != VoucherWindowKind::Opening;
-}
-
 } // namespace
 
 namespace voucherPrinting {
@@ -54,39 +44,37 @@ QString searchResultFormula(const QList<PrintCriterion>& criteria)
     return clauses.join(QStringLiteral(" and "));
 }
 
-QString templateFile(VoucherWindowKind window, VoucherPrintChoice choice)
+QString templateFile(const VoucherKind& kind, VoucherPrintChoice choice)
 {
-    if (window == VoucherWindowKind::Journal)
-        return QStringLiteral("QorAccJV.rpt");
-    if (window == VoucherWindowKind::Opening)
-        return QStringLiteral("QorAccOpnVchr.rpt");
+    if (!kind.printChoice)
+        return QLatin1String(kind.voucherTemplate);
     switch (choice.form) {
     case VoucherPrintChoice::JournalVoucher:
-        return QStringLiteral("QorAccJV.rpt");
+        return QLatin1String(voucherKinds::journal.voucherTemplate);
     case VoucherPrintChoice::Voucher:
-        return receiptWindow(window) ? QStringLiteral("QorAccRcptVchr.rpt") : QStringLiteral("QorAccPmntVchr.rpt");
+        return QLatin1String(kind.voucherTemplate);
     case VoucherPrintChoice::Cheque:
-        if (window != VoucherWindowKind::ChequeIssue || choice.chequeForm < 1 || choice.chequeForm > ChequeForms)
+        if (!kind.chequeTemplate || choice.chequeForm < 1 || choice.chequeForm > ChequeForms)
             return {};
-        return QStringLiteral("QorAccChqPV%1.rpt").arg(choice.chequeForm);
+        return QString::fromLatin1(kind.chequeTemplate).arg(choice.chequeForm);
     }
     return {};
 }
 
-bool drillsToAttachment(VoucherWindowKind window, VoucherPrintChoice choice)
+bool drillsToAttachment(const VoucherKind& kind, VoucherPrintChoice choice)
 {
-    if (window == VoucherWindowKind::Journal)
-        return true;
-    return hasPrintChoice(window) && choice.form == VoucherPrintChoice::JournalVoucher;
+    if (!kind.printChoice)
+        return kind.drillDown;
+    return choice.form == VoucherPrintChoice::JournalVoucher;
 }
 
-ReportRequest request(VoucherWindowKind window, VoucherPrintChoice choice, const QString& formula, bool rightToLeft)
+ReportRequest request(const VoucherKind& kind, VoucherPrintChoice choice, const QString& formula, bool rightToLeft)
 {
     ReportRequest run;
     run.instance = 1;
-    run.templatePath = (rightToLeft ? RepsA1Dir : RepsE1Dir) + templateFile(window, choice);
+    run.templatePath = (rightToLeft ? RepsA1Dir : RepsE1Dir) + templateFile(kind, choice);
     run.formula = formula;
-    run.drillDown = window != VoucherWindowKind::Opening;
+    run.drillDown = kind.drillDown;
     return run;
 }
 

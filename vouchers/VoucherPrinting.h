@@ -3,14 +3,12 @@
 // result, and the template its print choice names. The window hands the request to
 // reportService() (or runs it on its own Crpe1).
 #include "ReportService.h"
+#include "VoucherKinds.h"
 
 #include <QList>
 #include <QString>
 
 struct VoucherId;
-
-// The six voucher windows, as far as printing tells them apart.
-enum class VoucherWindowKind { Journal, Opening, CashReceipt, ChequeReceipt, CashPayment, ChequeIssue };
 
 // The radio buttons of the cash and cheque windows: the voucher form, the journal voucher, or
 // (cheque issue only) one of the eight cheque forms.
@@ -45,13 +43,13 @@ QString searchResultFormula(const QList<PrintCriterion>& criteria);
 
 // The template's file name; an empty name for a choice the window does not offer (a cheque
 // form outside the issue window, a form number outside 1 ... 8).
-QString templateFile(VoucherWindowKind window, VoucherPrintChoice choice);
+QString templateFile(const VoucherKind& kind, VoucherPrintChoice choice);
 // Whether a detail click in the preview opens the voucher's attachment: always from a journal
 // voucher window, from a cash or cheque window while it prints the journal voucher.
-bool drillsToAttachment(VoucherWindowKind window, VoucherPrintChoice choice);
+bool drillsToAttachment(const VoucherKind& kind, VoucherPrintChoice choice);
 
 // The whole run on Crpe1: the template from the Arabic or the English standard folder by the
 // window's direction, no parameters, drill events on except for the opening voucher.
-ReportRequest request(VoucherWindowKind window, VoucherPrintChoice choice, const QString& formula, bool rightToLeft);
+ReportRequest request(const VoucherKind& kind, VoucherPrintChoice choice, const QString& formula, bool rightToLeft);
 
 } // namespace voucherPrinting

@@ -1,11 +1,11 @@
 // Query by form in the voucher windows, and printing the shown voucher or a search result.
 #include "VoucherWindow.h"
 
+#include "AttachmentActions.h"
 #include "FormWindow.h"
 #include "Messages.h"
 #include "RowSet.h"
 #include "SqlLiteral.h"
-#include "VoucherAttachments.h"
 #include "VoucherStatements.h"
 
 #include <QLabel>
@@ -101,7 +101,7 @@ void VoucherWindow::BitPrintClick()
         request.detailClicked = [window = QPointer<VoucherWindow>(this)](const QStringList& names, const QStringList& values,
                                                                          const QString& templatePath) {
             if (window)
-                VoucherAttachments().openFromDrill(window, names, values, templatePath, VoucherAttachments::DrillBoxes::Plain);
+                AttachmentActions().openFromDrill(window, names, values, templatePath, AttachmentActions::DrillBoxes::Plain);
         };
     reportService().run(this, request);
 }

@@ -153,7 +153,7 @@ protected:
     // Vouchers of the base filter that match the criteria in their header or in any line.
     QString resultFilter(const QString& criteria) const override;
     // Which window prints and, in a window with a print choice, what the user chose.
-    virtual VoucherWindowKind printKind() const { return VoucherWindowKind::Journal; }
+    virtual const VoucherKind& printKind() const { return voucherKinds::journal; }
     virtual VoucherPrintChoice printChoice() const { return VoucherPrintChoice::journalVoucher(); }
     // A number field whose criterion is not a whole number, or null.
     QLineEdit* criterionNotANumber() const;

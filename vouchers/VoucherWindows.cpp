@@ -7,13 +7,32 @@
 #include "UQorAccJV.h"
 #include "UQorAccMain.h"
 #include "UQorAccOpnVchr.h"
+#include "VoucherKinds.h"
+
+namespace {
+
+// Each voucher kind with the window its menu entry opens.
+struct VoucherWindowRow {
+    const VoucherKind& kind;
+    QWidget* (*open)();
+};
+
+template <class Window>
+QWidget* make()
+{
+    return new Window;
+}
+
+const VoucherWindowRow voucherWindows[] = {
+    {voucherKinds::cashReceipt, make<TFQorAccCashRV>}, {voucherKinds::chequeReceipt, make<TFQorAccChqRV>},
+    {voucherKinds::cashPayment, make<TFQorAccCashPV>}, {voucherKinds::chequeIssue, make<TFQorAccChqPV>},
+    {voucherKinds::journal, make<TFQorAccJV>},         {voucherKinds::opening, make<TFQorAccOpnVchr>},
+};
+
+} // namespace
 
 void registerVoucherWindows()
 {
-    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccJV"), [](TFQorAccMain*) { return new TFQorAccJV; });
-    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccCashRV"), [](TFQorAccMain*) { return new TFQorAccCashRV; });
-    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccChqRV"), [](TFQorAccMain*) { return new TFQorAccChqRV; });
-    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccCashPV"), [](TFQorAccMain*) { return new TFQorAccCashPV; });
-    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccChqPV"), [](TFQorAccMain*) { return new TFQorAccChqPV; });
-    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccOpnVchr"), [](TFQorAccMain*) { return new TFQorAccOpnVchr; });
+    for (const VoucherWindowRow& row : voucherWindows)
+        TFQorAccMain::registerWindow(QLatin1String(row.kind.windowClass), [open = row.open](TFQorAccMain*) { return open(); });
 }

@@ -1,6 +1,6 @@
 // The installer's database: built aside and moved into place whole, and a file at its name that
 // is not a book of ours refused rather than kept.
-#include "Installer.h"
+#include "BookInstaller.h"
 #include "Schema.h"
 
 #include <QSqlDatabase>
@@ -52,7 +52,7 @@ void TestInstaller::databaseAppearsOnlyWhenComplete()
     QTemporaryDir root;
     const QString folder = root.filePath(QStringLiteral("install"));
     const QString database = folder + QStringLiteral("/Data/") + QLatin1String(DatabaseFileName);
-    std::future<InstallReport> install = std::async(std::launch::async, [&] { return layOutInstallation(folder, true); });
+    std::future<InstallReport> install = std::async(std::launch::async, [&] { return layOutBook(folder, true); });
     int looks = 0;
     while (install.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         if (QFileInfo::exists(database)) {
@@ -103,7 +103,7 @@ void TestInstaller::foreignFileIsRefusedAndLeftAlone()
     }
     const QByteArray before = contentOf(database);
     try {
-        layOutInstallation(folder, true);
+        layOutBook(folder, true);
         QFAIL("the file was kept as a database");
     } catch (const InstallError& error) {
         QVERIFY2(error.text().contains(database + u' ' + refusal), qPrintable(error.text()));
@@ -124,7 +124,7 @@ void TestInstaller::interruptedBuildsAreTakenAway()
         QFile file(data + u'/' + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    QVERIFY(layOutInstallation(root.filePath(QStringLiteral("install")), false).createdDatabase);
+    QVERIFY(layOutBook(root.filePath(QStringLiteral("install")), false).createdDatabase);
     QCOMPARE(QDir(data).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name), (QStringList{book, "notes.new"}));
 }
 
@@ -132,8 +132,8 @@ void TestInstaller::ourDatabaseIsKept()
 {
     QTemporaryDir root;
     const QString folder = root.filePath(QStringLiteral("install"));
-    QVERIFY(layOutInstallation(folder, true).createdDatabase);
-    const InstallReport again = layOutInstallation(folder, false);
+    QVERIFY(layOutBook(folder, true).createdDatabase);
+    const InstallReport again = layOutBook(folder, false);
     QVERIFY(!again.createdDatabase);
     QCOMPARE(branchesIn(folder + QStringLiteral("/Data/") + QLatin1String(DatabaseFileName)), 3);
 }

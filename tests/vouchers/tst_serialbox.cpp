@@ -4,7 +4,7 @@
 #include "MessageRecorder.h"
 #include "StatementRecorder.h"
 #include "UQorAccSrlBox.h"
-#include "VoucherFixture.h"
+#include "StoreFixture.h"
 #include "WindowDriver.h"
 
 #include <QLabel>

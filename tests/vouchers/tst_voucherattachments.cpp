@@ -1,6 +1,7 @@
 // The journal vouchers' attachments: paths made only of plain numbers, the "Attached"
 // indicator, opening the PDF and the branch folder through the desktop, and what is said when
 // the folder or the file is missing.
+#include "AttachmentActions.h"
 #include "DesktopRecorder.h"
 #include "MessageRecorder.h"
 #include "VoucherAttachments.h"
@@ -86,7 +87,7 @@ void TestVoucherAttachments::pathsHoldOnlyPlainNumbers()
 
 void TestVoucherAttachments::attachmentPresentThenDeleted()
 {
-    const VoucherAttachments attachments(install());
+    const AttachmentActions attachments(install());
     QVERIFY(!attachments.attached("2", "57"));
     attach("2", "57");
     QVERIFY(attachments.attached("2", "57"));
@@ -106,7 +107,7 @@ void TestVoucherAttachments::attachmentPresentThenDeleted()
 void TestVoucherAttachments::openingAWrongNumberOpensNothing()
 {
     attach("2", "57");
-    const VoucherAttachments attachments(install());
+    const AttachmentActions attachments(install());
     attachments.openAttachment(nullptr, "2/../2", "57");
     attachments.openAttachment(nullptr, "2", "57.pdf");
     attachments.openBranchFolder(nullptr, "..");
@@ -118,7 +119,7 @@ void TestVoucherAttachments::openingAWrongNumberOpensNothing()
 
 void TestVoucherAttachments::branchFolderWithoutTheRootFolder()
 {
-    const VoucherAttachments attachments(install());
+    const AttachmentActions attachments(install());
     attachments.openBranchFolder(nullptr, "3");
     QCOMPARE(m_messages->texts(), QStringList{"Folder not found \r" + install() + "JVPic\r" + QString::fromUtf8("لا توجد ملف")});
     QVERIFY(m_desktop->opened().isEmpty());
@@ -128,7 +129,7 @@ void TestVoucherAttachments::branchFolderWithoutTheRootFolder()
 void TestVoucherAttachments::branchFolderIsMadeAndOpened()
 {
     QVERIFY(QDir().mkpath(install() + "JVPic"));
-    const VoucherAttachments attachments(install());
+    const AttachmentActions attachments(install());
     attachments.openBranchFolder(nullptr, " 3 ");
     QVERIFY(QFileInfo(install() + "JVPic/3").isDir());
     attachments.openBranchFolder(nullptr, "3");   // already there: opened again, as it is
@@ -136,8 +137,8 @@ void TestVoucherAttachments::branchFolderIsMadeAndOpened()
     QVERIFY(m_messages->boxes().isEmpty());
 }
 
-using DrillBoxes = VoucherAttachments::DrillBoxes;
-Q_DECLARE_METATYPE(VoucherAttachments::DrillBoxes)
+using DrillBoxes = AttachmentActions::DrillBoxes;
+Q_DECLARE_METATYPE(AttachmentActions::DrillBoxes)
 
 void TestVoucherAttachments::drillFromAPrintedVoucher_data()
 {
@@ -179,7 +180,7 @@ void TestVoucherAttachments::drillFromAPrintedVoucher()
     QFETCH(bool, plainBox);
 
     attach("2", "57");
-    VoucherAttachments(install()).openFromDrill(nullptr, names, values, "/t/QorAccJV.rpt", boxes);
+    AttachmentActions(install()).openFromDrill(nullptr, names, values, "/t/QorAccJV.rpt", boxes);
     QCOMPARE(m_desktop->opened(), opens ? QStringList{install() + "JVPic/2/57.pdf"} : QStringList{});
     QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList{} : QStringList{message});
     if (!message.isEmpty())
@@ -208,7 +209,7 @@ void TestVoucherAttachments::desktopThatCannotOpenIsSaid()
     QFETCH(bool, plainBox);
     attach("2", "57");
     m_desktop->setSucceeds(false);
-    const VoucherAttachments attachments(install());
+    const AttachmentActions attachments(install());
     const QStringList names{"{vwQorAccTransHedDet.ach_brn}", "{vwQorAccTransHedDet.ach_srl}"};
     if (how == "attachment")
         attachments.openAttachment(nullptr, "2", "57");

@@ -7,10 +7,19 @@
 
 #include <QtTest>
 
-using Kind = VoucherWindowKind;
+// The voucher kinds by the names the rows use.
+using WindowKind = const VoucherKind*;
+namespace Kind {
+constexpr WindowKind Journal = &voucherKinds::journal;
+constexpr WindowKind Opening = &voucherKinds::opening;
+constexpr WindowKind CashReceipt = &voucherKinds::cashReceipt;
+constexpr WindowKind ChequeReceipt = &voucherKinds::chequeReceipt;
+constexpr WindowKind CashPayment = &voucherKinds::cashPayment;
+constexpr WindowKind ChequeIssue = &voucherKinds::chequeIssue;
+} // namespace Kind
 using Choice = VoucherPrintChoice;
 
-Q_DECLARE_METATYPE(VoucherWindowKind)
+Q_DECLARE_METATYPE(const VoucherKind*)
 Q_DECLARE_METATYPE(VoucherPrintChoice)
 Q_DECLARE_METATYPE(QList<PrintCriterion>)
 
@@ -92,7 +101,7 @@ void TestVoucherPrinting::searchNumberMustBeANumber()
 
 void TestVoucherPrinting::templates_data()
 {
-    QTest::addColumn<VoucherWindowKind>("window");
+    QTest::addColumn<WindowKind>("window");
     QTest::addColumn<VoucherPrintChoice>("choice");
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("attachmentDrill");
@@ -116,17 +125,17 @@ void TestVoucherPrinting::templates_data()
 
 void TestVoucherPrinting::templates()
 {
-    QFETCH(VoucherWindowKind, window);
+    QFETCH(WindowKind, window);
     QFETCH(VoucherPrintChoice, choice);
     QFETCH(QString, file);
     QFETCH(bool, attachmentDrill);
-    QCOMPARE(voucherPrinting::templateFile(window, choice), file);
-    QCOMPARE(voucherPrinting::drillsToAttachment(window, choice), attachmentDrill);
+    QCOMPARE(voucherPrinting::templateFile(*window, choice), file);
+    QCOMPARE(voucherPrinting::drillsToAttachment(*window, choice), attachmentDrill);
 }
 
 void TestVoucherPrinting::request_data()
 {
-    QTest::addColumn<VoucherWindowKind>("window");
+    QTest::addColumn<WindowKind>("window");
     QTest::addColumn<VoucherPrintChoice>("choice");
     QTest::addColumn<bool>("rightToLeft");
     QTest::addColumn<QString>("path");
@@ -144,14 +153,14 @@ void TestVoucherPrinting::request_data()
 
 void TestVoucherPrinting::request()
 {
-    QFETCH(VoucherWindowKind, window);
+    QFETCH(WindowKind, window);
     QFETCH(VoucherPrintChoice, choice);
     QFETCH(bool, rightToLeft);
     QFETCH(QString, path);
     QFETCH(bool, drillDown);
 
     const QString formula = voucherPrinting::shownVoucherFormula({"1", "5", "25"});
-    const ReportRequest run = voucherPrinting::request(window, choice, formula, rightToLeft);
+    const ReportRequest run = voucherPrinting::request(*window, choice, formula, rightToLeft);
     QCOMPARE(run.instance, 1);
     QCOMPARE(run.templatePath, path);
     QCOMPARE(run.formula, formula);

@@ -12,12 +12,21 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(VoucherWindowKind)
+Q_DECLARE_METATYPE(const VoucherKind*)
 Q_DECLARE_METATYPE(VoucherPrintChoice)
 
 namespace {
 
-using Kind = VoucherWindowKind;
+// The voucher kinds by the names the rows use.
+using WindowKind = const VoucherKind*;
+namespace Kind {
+constexpr WindowKind Journal = &voucherKinds::journal;
+constexpr WindowKind Opening = &voucherKinds::opening;
+constexpr WindowKind CashReceipt = &voucherKinds::cashReceipt;
+constexpr WindowKind ChequeReceipt = &voucherKinds::chequeReceipt;
+constexpr WindowKind CashPayment = &voucherKinds::cashPayment;
+constexpr WindowKind ChequeIssue = &voucherKinds::chequeIssue;
+} // namespace Kind
 using Choice = VoucherPrintChoice;
 
 } // namespace
@@ -35,7 +44,7 @@ private slots:
     void previewClicksReachTheWindowOfTheRun();
 
 private:
-    QString print(Kind window, Choice choice, const QString& formula, bool arabic, int expectedPages);
+    QString print(WindowKind window, Choice choice, const QString& formula, bool arabic, int expectedPages);
 
     std::unique_ptr<TestInstallation> m_installation;
     std::unique_ptr<QWidget> m_owner;
@@ -55,9 +64,9 @@ void TestVoucherTemplates::cleanupTestCase()
 }
 
 // The request a voucher window makes, run on the installation's own templates; the pages as text.
-QString TestVoucherTemplates::print(Kind window, Choice choice, const QString& formula, bool arabic, int expectedPages)
+QString TestVoucherTemplates::print(WindowKind window, Choice choice, const QString& formula, bool arabic, int expectedPages)
 {
-    const ReportRequest request = voucherPrinting::request(window, choice, formula, arabic);
+    const ReportRequest request = voucherPrinting::request(*window, choice, formula, arabic);
     ReportEngine* engine = engineOf(m_owner.get(), request.instance);
     engine->setPreviewShown(false);
     engine->reset();
@@ -75,7 +84,7 @@ QString TestVoucherTemplates::print(Kind window, Choice choice, const QString& f
 
 void TestVoucherTemplates::voucherPages_data()
 {
-    QTest::addColumn<VoucherWindowKind>("window");
+    QTest::addColumn<WindowKind>("window");
     QTest::addColumn<VoucherPrintChoice>("choice");
     QTest::addColumn<QString>("voucher");       // branch type number
     QTest::addColumn<bool>("arabic");
@@ -133,7 +142,7 @@ void TestVoucherTemplates::voucherPages_data()
 
 void TestVoucherTemplates::voucherPages()
 {
-    QFETCH(VoucherWindowKind, window);
+    QFETCH(WindowKind, window);
     QFETCH(VoucherPrintChoice, choice);
     QFETCH(QString, voucher);
     QFETCH(bool, arabic);
@@ -194,7 +203,7 @@ void TestVoucherTemplates::searchResultPrintsAPagePerVoucher()
 // group click is cancelled; a later run without a handler no longer answers with the old one.
 void TestVoucherTemplates::previewClicksReachTheWindowOfTheRun()
 {
-    ReportRequest request = voucherPrinting::request(Kind::Journal, Choice::journalVoucher(),
+    ReportRequest request = voucherPrinting::request(*Kind::Journal, Choice::journalVoucher(),
                                                      voucherPrinting::shownVoucherFormula({"1", "1", "4"}), false);
     QStringList answered;
     request.detailClicked = [&answered](const QStringList& names, const QStringList& values, const QString& path) {

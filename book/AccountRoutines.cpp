@@ -154,3 +154,47 @@ CheckResult checkPartByPart(Connection& db, const AccountParts& parts)
 }
 
 } // namespace accounts
+
+namespace accounts {
+
+AccountNames deepestNames(Connection& db, const AccountParts& parts)
+{
+    QString statement;
+    if (parts.L4() >= 1)
+        statement = QStringLiteral("Select L4_arb, L4_eng from QorAccL4 where L4_L1 = %1 and L4_L2 = %2 and L4_L3 = %3 and L4_num = %4");
+    else if (parts.L3() >= 1)
+        statement = QStringLiteral("Select L3_arb, L3_eng from QorAccL3 where L3_L1 = %1 and L3_L2 = %2 and L3_num = %3");
+    else if (parts.L2() >= 1)
+        statement = QStringLiteral("Select L2_arb, L2_eng from QorAccL2 where L2_L1 = %1 and L2_num = %2");
+    else if (parts.L1() > 0)
+        statement = QStringLiteral("Select L1_arb, L1_eng from QorAccL1 where L1_num = %1");
+    if (statement.isEmpty())
+        return {};
+    for (int i = 0; i < 4 && statement.contains(u'%'); ++i)
+        statement = statement.arg(n(parts.part[i]));
+    const Records found = db.select(statement);
+    if (found.empty())
+        return {};
+    return {found.front().value(0).toString().trimmed(), found.front().value(1).toString().trimmed()};
+}
+
+std::optional<QString> partialName(Connection& db, const AccountParts& parts, int level, bool rightToLeft)
+{
+    const QString name = rightToLeft ? QStringLiteral("arb") : QStringLiteral("eng");
+    QString statement;
+    if (level == 1 && parts.L1() != 0) {
+        statement = QStringLiteral("select L1_%1 from QorAccL1 where L1_num = %2").arg(name, n(parts.L1()));
+    } else if (level > 1 && parts.L1() != 0 && parts.part[level - 1] != 0) {
+        statement = QStringLiteral("select acc_%1 from vwQorAccFullAcc where acc_L1 = %2 and acc_L2 = %3 and acc_L3 = %4 "
+                                   "and acc_L4 = %5")
+                        .arg(name, n(parts.L1()), n(parts.L2()), n(level >= 3 ? parts.L3() : 0), n(level >= 4 ? parts.L4() : 0));
+    }
+    if (statement.isEmpty())
+        return std::nullopt;
+    const Records found = db.select(statement);
+    if (found.empty())
+        return std::nullopt;
+    return found.front().value(0).toString().trimmed();
+}
+
+} // namespace accounts

@@ -1,11 +1,11 @@
 #pragma once
 // Lines and accounts for the voucher tests: a line set filled as a grid would fill it, and an
 // account check that refuses what a chart would refuse.
+#include "BookInstallation.h"
 #include "LinePreparation.h"
 #include "RowSet.h"
 #include "StatementRecorder.h"
 #include "Store.h"
-#include "TestInstallation.h"
 #include "VoucherStore.h"
 
 #include <QString>
@@ -54,7 +54,7 @@ inline LineCheck checkAccount(const AccountParts& account, int)
 
 // ---- vouchers in a store
 
-inline std::unique_ptr<Connection> openConnection(const TestInstallation& installation, const QString& name)
+inline std::unique_ptr<Connection> openConnection(const BookInstallation& installation, const QString& name)
 {
     auto connection = std::make_unique<Connection>(name);
     connection->setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
@@ -172,13 +172,13 @@ inline const VoucherDeclaration& declarationNamed(const QString& name)
 class StoreFixture {
 public:
     StoreFixture()
-        : m_installation(std::make_unique<TestInstallation>()),
+        : m_installation(std::make_unique<BookInstallation>()),
           m_window(openConnection(*m_installation, QStringLiteral("voucher-window")))
     {
     }
     ~StoreFixture() { StatementRecorder::stop(); }
 
-    TestInstallation& installation() { return *m_installation; }
+    BookInstallation& installation() { return *m_installation; }
     Connection& db() { return m_installation->db(); }   // for looking at what is stored
     Connection& window() { return *m_window; }
     VoucherStore& storeFor(const VoucherDeclaration& declaration)
@@ -189,7 +189,7 @@ public:
     }
 
 private:
-    std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<BookInstallation> m_installation;
     std::unique_ptr<Connection> m_window;
     std::unique_ptr<VoucherStore> m_store;
 };

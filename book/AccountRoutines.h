@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Connection;
 
 namespace accounts {
@@ -34,6 +36,19 @@ PathResult pathName(Connection& db, const AccountParts& parts, bool rightToLeft,
 
 // The name of a level-1, -2 or -3 code (1000, 1100, 1101); empty when there is none.
 QString levelCodeName(Connection& db, qint64 code, bool rightToLeft);
+
+// The Arabic and English names of the deepest level an account names (level 6, 5, 4, else its
+// level-1 to -3 code); both empty when there is no such account.
+struct AccountNames {
+    QString arabic;
+    QString english;
+};
+AccountNames deepestNames(Connection& db, const AccountParts& parts);
+
+// The name, in the window's language, of what the first `level` (1 to 4) parts of an account
+// name so far, as a voucher line's account is typed column by column; nothing when there is
+// nothing to name yet or no such account.
+std::optional<QString> partialName(Connection& db, const AccountParts& parts, int level, bool rightToLeft);
 
 struct CheckResult {
     bool ok = true;

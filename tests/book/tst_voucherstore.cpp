@@ -1,6 +1,6 @@
 // The voucher store: proposals, the statements of a save word for word, the counter line in
 // each window's order, edits, clashes refused with a fresh proposal, deletion.
-#include "VoucherFixture.h"
+#include "StoreFixture.h"
 
 #include <QtTest>
 
@@ -29,7 +29,7 @@ private:
 
     std::unique_ptr<StoreFixture> m_fixture;
     Connection* m_window = nullptr;          // the voucher window's own connection
-    TestInstallation* m_installation = nullptr;
+    BookInstallation* m_installation = nullptr;
 };
 
 void TestVoucherStore::init()
@@ -288,5 +288,5 @@ void TestVoucherStore::removeTakesHeaderAndLinesTogether()
     QCOMPARE(again.message, VoucherStore::goneMessage());
 }
 
-QTEST_MAIN(TestVoucherStore)
+QTEST_GUILESS_MAIN(TestVoucherStore)
 #include "tst_voucherstore.moc"

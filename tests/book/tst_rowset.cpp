@@ -1,9 +1,9 @@
 // The row set over a voucher's lines: pending changes written together, kept after a failure,
 // and rows that stay themselves when their line numbers change.
+#include "BookInstallation.h"
 #include "RowSet.h"
 #include "StatementRecorder.h"
 #include "Store.h"
-#include "TestInstallation.h"
 
 #include <QtTest>
 
@@ -97,7 +97,7 @@ private slots:
 
 void TestRowSet::loadsTheSelectedRowsTrimmed()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     storeVoucher(installation.db());
     RowSet* lines = linesOf(this);
     lines->load(installation.db(), voucherOne);
@@ -130,7 +130,7 @@ void TestRowSet::retypedValueIsNoChange()
     QFETCH(QVariant, typed);
     QFETCH(bool, changed);
 
-    TestInstallation installation;
+    BookInstallation installation;
     storeVoucher(installation.db());
     RowSet* lines = linesOf(this);
     lines->load(installation.db(), voucherOne);
@@ -140,7 +140,7 @@ void TestRowSet::retypedValueIsNoChange()
 
 void TestRowSet::changesAreWrittenTogetherAtCommit()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     storeVoucher(installation.db());
     Connection windowConnection(QStringLiteral("window"));
     windowConnection.setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
@@ -164,7 +164,7 @@ void TestRowSet::changesAreWrittenTogetherAtCommit()
 
 void TestRowSet::storedRowsAreEditedNotInsertedAgain()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     storeVoucher(installation.db());
     RowSet* lines = linesOf(this);
     lines->load(installation.db(), voucherOne);
@@ -202,7 +202,7 @@ void TestRowSet::failureLeavesDatabaseAndPendingChanges()
     QFETCH(QVariant, badValue);
     QFETCH(QVariant, goodValue);
 
-    TestInstallation installation;
+    BookInstallation installation;
     storeVoucher(installation.db());
     RowSet* lines = linesOf(this);
     lines->load(installation.db(), voucherOne);
@@ -237,7 +237,7 @@ void TestRowSet::renumberWritesOnlyChangedNumbers()
     QFETCH(int, first);
     QFETCH(QList<int>, renumbered);
 
-    TestInstallation installation;
+    BookInstallation installation;
     storeVoucher(installation.db(), stored);
     RowSet* lines = linesOf(this);
     lines->load(installation.db(), voucherOne);
@@ -261,7 +261,7 @@ void TestRowSet::renumberWritesOnlyChangedNumbers()
 
 void TestRowSet::renumberingNeverConfusesRows()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     storeVoucher(installation.db());
     RowSet* lines = linesOf(this);
     lines->load(installation.db(), voucherOne);
@@ -303,7 +303,7 @@ void TestRowSet::differsFromStoredAsTheUserSeesIt()
     QFETCH(QString, change);
     QFETCH(bool, differs);
 
-    TestInstallation installation;
+    BookInstallation installation;
     storeVoucher(installation.db());
     RowSet* lines = linesOf(this);
     lines->load(installation.db(), voucherOne);

@@ -1,10 +1,10 @@
 // Preparing a voucher's lines for a write: the checks in their order, the renumbering, the
 // balance exact at four decimals and the least number of lines.
+#include "BookInstallation.h"
 #include "LinePreparation.h"
 #include "Store.h"
-#include "TestInstallation.h"
+#include "StoreFixture.h"
 #include "VoucherDeclaration.h"
-#include "VoucherFixture.h"
 
 #include <QtTest>
 
@@ -53,13 +53,13 @@ private slots:
 private:
     PreparedLines prepare(const QString& window, const QList<TypedLine>& typed, const QString& headerAmount = "0");
 
-    std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<BookInstallation> m_installation;
     std::unique_ptr<RowSet> m_lines;
 };
 
 void TestLinePreparation::init()
 {
-    m_installation = std::make_unique<TestInstallation>();
+    m_installation = std::make_unique<BookInstallation>();
     m_installation->db().exec(
         "insert into QorAccDescr (des_key, des_num, des_arb, des_eng) values ('0004', 4, 'إيجار ', 'Rent ')");
     VoucherStore store(m_installation->db(), vouchers::journal);
@@ -238,5 +238,5 @@ void TestLinePreparation::storedAmountsCountAtFourDecimals()
     QCOMPARE(prepared.credit, prepared.debit);
 }
 
-QTEST_MAIN(TestLinePreparation)
+QTEST_GUILESS_MAIN(TestLinePreparation)
 #include "tst_linepreparation.moc"

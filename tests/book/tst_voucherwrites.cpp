@@ -1,6 +1,6 @@
 // Writes that fail or are refused leave the database as it was and the caller with its whole
 // voucher; two copies saving into one branch at once never share a serial.
-#include "VoucherFixture.h"
+#include "StoreFixture.h"
 
 #include <QThread>
 #include <QtTest>
@@ -26,7 +26,7 @@ private:
 
     std::unique_ptr<StoreFixture> m_fixture;
     Connection* m_window = nullptr;          // the voucher window's own connection
-    TestInstallation* m_installation = nullptr;
+    BookInstallation* m_installation = nullptr;
 };
 
 void TestVoucherWrites::init()
@@ -214,5 +214,5 @@ void TestVoucherWrites::theDatabaseRefusesASecondSerial()
     QCOMPARE(db.scalar("select count(*) from QorAccTransHed").toLongLong(), 4);
 }
 
-QTEST_MAIN(TestVoucherWrites)
+QTEST_GUILESS_MAIN(TestVoucherWrites)
 #include "tst_voucherwrites.moc"

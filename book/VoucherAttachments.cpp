@@ -1,9 +1,5 @@
 #include "VoucherAttachments.h"
 
-#include "DesktopService.h"
-#include "Globals.h"
-#include "Messages.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +9,11 @@ namespace {
 
 const QString branchField = QStringLiteral("{vwQorAccTransHedDet.ach_brn}");
 const QString serialField = QStringLiteral("{vwQorAccTransHedDet.ach_srl}");
+
+AttachmentResult result(AttachmentOutcome outcome, const QString& path, const QString& message)
+{
+    return {.outcome = outcome, .path = path, .message = message};
+}
 
 } // namespace
 
@@ -63,8 +64,6 @@ QString VoucherAttachments::pickCaption()
 
 VoucherAttachments::VoucherAttachments(const QString& installDir) : m_installDir(installDir) {}
 
-VoucherAttachments::VoucherAttachments() : VoucherAttachments(InstallDir) {}
-
 // Only digits may become a folder or file name: "..", "/" or a drive letter never reach the path.
 QString VoucherAttachments::plainNumber(const QString& text)
 {
@@ -103,43 +102,43 @@ bool VoucherAttachments::attached(const QString& branch, const QString& serial) 
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-void VoucherAttachments::openAttachment(QWidget* owner, const QString& branch, const QString& serial) const
+AttachmentResult VoucherAttachments::find(const QString& branch, const QString& serial) const
 {
-    if (branchFolder(branch).isEmpty()) {
-        messages().information(owner, branchErrorMessage());
-        return;
-    }
+    if (branchFolder(branch).isEmpty())
+        return result(AttachmentOutcome::BranchError, {}, branchErrorMessage());
     const QString path = attachmentPath(branch, serial);
-    if (path.isEmpty()) {
-        messages().information(owner, serialErrorMessage());
-        return;
-    }
+    if (path.isEmpty())
+        return result(AttachmentOutcome::SerialError, {}, serialErrorMessage());
     // The file may have gone since the indicator was set.
-    if (!QFileInfo(path).isFile()) {
-        messages().information(owner, noAttachmentMessage());
-        return;
-    }
-    if (!desktop().open(path))
-        messages().information(owner, cannotOpenMessage(path));
+    if (!QFileInfo(path).isFile())
+        return result(AttachmentOutcome::Missing, path, noAttachmentMessage());
+    return result(AttachmentOutcome::Found, path, {});
 }
 
-void VoucherAttachments::openBranchFolder(QWidget* owner, const QString& branch) const
+AttachmentResult VoucherAttachments::openPath(const QString& path, const OpenOnDesktop& open) const
 {
-    if (!QFileInfo(rootFolder()).isDir()) {
-        messages().information(owner, folderNotFoundMessage(rootFolder()));
-        return;
-    }
+    if (!open(path))
+        return result(AttachmentOutcome::CouldNotOpen, path, cannotOpenMessage(path));
+    return result(AttachmentOutcome::Opened, path, {});
+}
+
+AttachmentResult VoucherAttachments::openAttachment(const QString& branch, const QString& serial,
+                                                    const OpenOnDesktop& open) const
+{
+    const AttachmentResult found = find(branch, serial);
+    return found.outcome == AttachmentOutcome::Found ? openPath(found.path, open) : found;
+}
+
+AttachmentResult VoucherAttachments::openBranchFolder(const QString& branch, const OpenOnDesktop& open) const
+{
+    if (!QFileInfo(rootFolder()).isDir())
+        return result(AttachmentOutcome::FolderNotFound, rootFolder(), folderNotFoundMessage(rootFolder()));
     const QString folder = branchFolder(branch);
-    if (folder.isEmpty()) {
-        messages().information(owner, branchErrorMessage());
-        return;
-    }
-    if (!QDir().mkpath(folder)) {
-        messages().information(owner, folderNotFoundMessage(folder));
-        return;
-    }
-    if (!desktop().open(folder))
-        messages().information(owner, cannotOpenMessage(folder));
+    if (folder.isEmpty())
+        return result(AttachmentOutcome::BranchError, {}, branchErrorMessage());
+    if (!QDir().mkpath(folder))
+        return result(AttachmentOutcome::FolderNotFound, folder, folderNotFoundMessage(folder));
+    return openPath(folder, open);
 }
 
 namespace {
@@ -169,61 +168,42 @@ bool copyWhole(const QString& from, const QString& to)
 
 } // namespace
 
-bool VoucherAttachments::attachFile(QWidget* owner, const QString& branch, const QString& serial) const
+AttachmentResult VoucherAttachments::attachFile(const QString& branch, const QString& serial, const PickFile& pick,
+                                                const ConfirmReplace& replace) const
 {
-    if (!QFileInfo(rootFolder()).isDir()) {
-        messages().information(owner, folderNotFoundMessage(rootFolder()));
-        return false;
-    }
-    if (branchFolder(branch).isEmpty()) {
-        messages().information(owner, branchErrorMessage());
-        return false;
-    }
+    if (!QFileInfo(rootFolder()).isDir())
+        return result(AttachmentOutcome::FolderNotFound, rootFolder(), folderNotFoundMessage(rootFolder()));
+    if (branchFolder(branch).isEmpty())
+        return result(AttachmentOutcome::BranchError, {}, branchErrorMessage());
     const QString path = attachmentPath(branch, serial);
-    if (path.isEmpty()) {
-        messages().information(owner, serialErrorMessage());
-        return false;
-    }
-    const QString picked = desktop().pickFile(owner, pickCaption(), QStringLiteral("PDF (*.pdf *.PDF)"));
+    if (path.isEmpty())
+        return result(AttachmentOutcome::SerialError, {}, serialErrorMessage());
+    const QString picked = pick();
     if (picked.isEmpty())
-        return false;
-    if (!isPdf(picked)) {
-        messages().information(owner, notPdfMessage(picked));
-        return false;
-    }
-    if (QFileInfo::exists(path) && !messages().confirm(owner, replaceQuestion(path)))
-        return false;
-    if (!QDir().mkpath(branchFolder(branch)) || !copyWhole(picked, path)) {
-        messages().information(owner, cannotSaveMessage(path));
-        return false;
-    }
-    return true;
+        return result(AttachmentOutcome::Cancelled, path, {});
+    if (!isPdf(picked))
+        return result(AttachmentOutcome::NotPdf, picked, notPdfMessage(picked));
+    if (QFileInfo::exists(path) && !replace(path))
+        return result(AttachmentOutcome::Cancelled, path, {});
+    if (!QDir().mkpath(branchFolder(branch)) || !copyWhole(picked, path))
+        return result(AttachmentOutcome::CouldNotSave, path, cannotSaveMessage(path));
+    return result(AttachmentOutcome::Attached, path, {});
 }
 
-void VoucherAttachments::openFromDrill(QWidget* owner, const QStringList& fieldNames, const QStringList& fieldValues,
-                                       const QString& templatePath, DrillBoxes boxes) const
+AttachmentResult VoucherAttachments::openFromDrill(const QStringList& fieldNames, const QStringList& fieldValues,
+                                                   const QString& templatePath, const OpenOnDesktop& open) const
 {
-    const auto say = [&](const QString& text) {
-        if (boxes == DrillBoxes::Plain)
-            messages().plain(owner, text);
-        else
-            messages().information(owner, text);
-    };
     const qsizetype branchAt = fieldNames.indexOf(branchField);
     const qsizetype serialAt = fieldNames.indexOf(serialField);
     const bool hasBranch = branchAt >= 0 && branchAt < fieldValues.size();
     const bool hasSerial = serialAt >= 0 && serialAt < fieldValues.size();
     if (!hasBranch || !hasSerial) {
-        if (boxes != DrillBoxes::SilentWhenFieldsMissing)
-            say((hasBranch ? QStringLiteral("JV Serial not found in ") : QStringLiteral("Branch not found in ")) + templatePath);
-        return;
+        const QString said = hasBranch ? QStringLiteral("JV Serial not found in ") : QStringLiteral("Branch not found in ");
+        return result(AttachmentOutcome::FieldMissing, templatePath, said + templatePath);
     }
     // A voucher without a serial (an opening voucher) has no attachment either.
     const QString path = attachmentPath(fieldValues.at(branchAt), fieldValues.at(serialAt));
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        say(noAttachmentMessage());
-        return;
-    }
-    if (!desktop().open(path))
-        say(cannotOpenMessage(path));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return result(AttachmentOutcome::Missing, path, noAttachmentMessage());
+    return openPath(path, open);
 }

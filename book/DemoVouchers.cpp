@@ -1,11 +1,14 @@
 #include "DemoVouchers.h"
 
-#include "AccountParts.h"
-#include "SqlLiteral.h"
+#include "AccountRoutines.h"
+#include "RowSet.h"
+#include "Store.h"
+#include "VoucherStore.h"
 
 #include <QDate>
-#include <QHash>
 #include <QStringList>
+
+#include <memory>
 
 #include <vector>
 
@@ -119,85 +122,99 @@ std::vector<DemoVoucher> demoVouchers()
     return vouchers;
 }
 
-qint64 counterAmount(const DemoVoucher& voucher)
+const VoucherDeclaration& declarationOf(int type)
 {
-    qint64 sum = 0;
-    for (const DemoLine& line : voucher.lines)
-        sum += voucher.type == 2 || voucher.type == 3 ? line.credit : line.debit;
-    return sum;
-}
-
-QString lineStatement(const DemoVoucher& voucher, int number, int line, const AccountParts& account, qint64 debit,
-                      qint64 credit, const QString& note, int noteNumber)
-{
-    return QStringLiteral("insert into QorAccTransDet ( acd_brn, acd_typ, acd_num, acd_lne, acd_L1, acd_L2, acd_L3, acd_L4,"
-                          " acd_dr, acd_cr, acd_note, acd_notnum ) Values ( %1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11,%12)")
-        .arg(voucher.branch).arg(voucher.type).arg(number).arg(line)
-        .arg(account.L1()).arg(account.L2()).arg(account.L3()).arg(account.L4())
-        .arg(debit).arg(credit).arg(sql::text(note)).arg(noteNumber);
+    static const VoucherDeclaration* const byType[] = {&vouchers::opening,      &vouchers::journal,     &vouchers::cashReceipt,
+                                                       &vouchers::chequeReceipt, &vouchers::cashPayment, &vouchers::chequeIssue};
+    return *byType[type];
 }
 
 QString text(const char* value)
 {
-    const QString shown = QString::fromUtf8(value);
-    return shown.isEmpty() ? QStringLiteral("' '") : sql::text(shown);
+    return QString::fromUtf8(value);
 }
 
-QStringList voucherStatements(const DemoVoucher& voucher, int number, int serial)
+// What the lines add up to on their own side: the counter line's amount, or a journal's total.
+Amount linesAmount(const DemoVoucher& voucher, const VoucherDeclaration& declaration)
 {
-    const bool receipt = voucher.type == 2 || voucher.type == 3;
-    const bool payment = voucher.type == 4 || voucher.type == 5;
-    const qint64 amount = receipt || payment ? counterAmount(voucher) : 0;
-    qint64 total = 0;
+    Amount sum;
     for (const DemoLine& line : voucher.lines)
-        total += line.debit;
-    const QString key = sql::pad(voucher.branch, 4) + sql::pad(voucher.type, 4) + sql::pad(number, 6);
-    const QString serialText = voucher.type == 0 ? QStringLiteral("null") : QString::number(serial);
-    const QString serialKey = voucher.type == 0 ? QStringLiteral("' '")
-                                                : sql::text(sql::pad(voucher.branch, 4) + sql::pad(serial, 9));
-    QStringList statements{
-        QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
-                       " ach_desnum, ach_desarb, ach_deseng, ach_val, ach_prsn, ach_chqnum, ach_chqdat, ach_chqto,"
-                       " ach_bnknum, ach_castyp) values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12, %13, %14, %15, %16, %17)")
-            .arg(sql::bareText(key)).arg(voucher.branch).arg(voucher.type).arg(number).arg(serialText, serialKey,
-                                                                                           sql::text(QLatin1String(voucher.date)))
-            .arg(voucher.descriptionNumber)
-            .arg(voucher.type == 0 ? QStringLiteral("' '") : text(voucher.arabic),
-                 voucher.type == 0 ? QStringLiteral("' '") : text(voucher.english))
-            .arg(receipt || payment ? amount : total)
-            .arg(text(voucher.person), text(voucher.chequeNumber), text(voucher.chequeDate),
-                 voucher.type == 3 ? text(voucher.person) : QStringLiteral("' '"))
-            .arg(voucher.bank).arg(voucher.cashType)};
-    int line = 1;
-    // Receipts carry their cash or bank line first, payments last: as the windows write them.
+        sum += Amount::fromDouble(double(declaration.counterLine == CounterLine::FirstLine ? line.credit : line.debit));
+    return sum;
+}
+
+// The header as the window binds it; the columns the declaration writes blank are left to it.
+QList<HeaderField> headerFields(const DemoVoucher& voucher, const VoucherDeclaration& declaration, const VoucherId& id)
+{
+    QList<HeaderField> fields{HeaderField::number(QStringLiteral("ach_brn"), id.branch, 1),
+                              HeaderField::number(QStringLiteral("ach_typ"), id.type, 2),
+                              HeaderField::number(QStringLiteral("ach_num"), id.number, 3)};
+    if (declaration.serial != SerialRule::None)
+        fields << HeaderField::number(QStringLiteral("ach_srl"), QString());   // taken by the save
+    fields << HeaderField::words(QStringLiteral("ach_srlkey"), QString())
+           << HeaderField::day(QStringLiteral("ach_dat"), QDate::fromString(QLatin1String(voucher.date), QStringLiteral("yyyy/MM/dd")))
+           << HeaderField::number(QStringLiteral("ach_desnum"), QString::number(voucher.descriptionNumber))
+           << HeaderField::words(QStringLiteral("ach_desarb"), text(voucher.arabic))
+           << HeaderField::words(QStringLiteral("ach_deseng"), text(voucher.english))
+           << HeaderField::money(QStringLiteral("ach_val"), linesAmount(voucher, declaration))
+           << HeaderField::words(QStringLiteral("ach_prsn"), text(voucher.person))
+           << HeaderField::words(QStringLiteral("ach_chqnum"), text(voucher.chequeNumber))
+           << HeaderField::day(QStringLiteral("ach_chqdat"), QDate::fromString(QLatin1String(voucher.chequeDate), QStringLiteral("yyyy/MM/dd")))
+           << HeaderField::words(QStringLiteral("ach_chqto"), text(voucher.person))   // a cheque received is drawn by its payer
+           << HeaderField::number(QStringLiteral("ach_bnknum"), QString::number(voucher.bank))
+           << HeaderField::number(QStringLiteral("ach_castyp"), QString::number(voucher.cashType));
+    QList<HeaderField> bound;
+    for (const HeaderField& field : fields)
+        if (!declaration.fixedBlankColumns.contains(field.column))
+            bound << field;
+    return bound;
+}
+
+// The lines as typed into the grid; the store numbers them and adds the counter line.
+void typeLines(RowSet& lines, const DemoVoucher& voucher, bool arabic)
+{
+    for (const DemoLine& demoLine : voucher.lines) {
+        const int row = lines.appendRow();
+        for (int part = 0; part < 4; ++part)
+            lines.setValue(row, QStringLiteral("acd_L%1").arg(part + 1), demoLine.account.part[part]);
+        lines.setValue(row, QStringLiteral("acd_dr"), demoLine.debit);
+        lines.setValue(row, QStringLiteral("acd_cr"), demoLine.credit);
+        lines.setValue(row, QStringLiteral("acd_note"), text(arabic ? demoLine.arabicNote : demoLine.englishNote));
+        lines.setValue(row, QStringLiteral("acd_notnum"), 0);
+    }
+}
+
+void save(Connection& connection, const DemoVoucher& voucher)
+{
+    const VoucherDeclaration& declaration = declarationOf(voucher.type);
+    VoucherStore store(connection, declaration);
+    store.setAccountCheck([&connection](const AccountParts& account, int) {
+        const accounts::CheckResult checked = accounts::checkPartByPart(connection, account);
+        return checked.ok ? LineCheck::pass() : LineCheck::fail(checked.message, QString());
+    });
+    const QString branch = QString::number(voucher.branch), type = QString::number(voucher.type);
+    const VoucherId id{branch, type, QString::number(store.proposeNumber(branch, type))};
     // Jeddah works in English, the other branches in Arabic: the notes follow the user's language.
     const bool arabic = voucher.branch != 2;
-    const QString counterNote = QString::fromUtf8(arabic ? voucher.arabic : voucher.english);
-    if (receipt)
-        statements << lineStatement(voucher, number, line++, counterAccount(voucher), amount, 0, counterNote,
-                                    voucher.descriptionNumber);
-    for (const DemoLine& demoLine : voucher.lines) {
-        const QString note = voucher.type == 0 ? QStringLiteral(" ")
-                                               : QString::fromUtf8(arabic ? demoLine.arabicNote : demoLine.englishNote);
-        statements << lineStatement(voucher, number, line++, demoLine.account, demoLine.debit, demoLine.credit, note, 0);
-    }
-    if (payment)
-        statements << lineStatement(voucher, number, line++, counterAccount(voucher), 0, amount, counterNote,
-                                    voucher.descriptionNumber);
-    return statements;
+    const std::unique_ptr<RowSet> lines(store.newLineSet());
+    store.loadNoLines(*lines);
+    typeLines(*lines, voucher, arabic);
+    const WriteResult written = store.save({.id = id,
+                                            .fields = headerFields(voucher, declaration, id),
+                                            .amount = linesAmount(voucher, declaration),
+                                            .counterAccount = voucher.type >= 2 ? counterAccount(voucher) : AccountParts{},
+                                            .description = text(arabic ? voucher.arabic : voucher.english),
+                                            .descriptionNumber = QString::number(voucher.descriptionNumber),
+                                            .arabic = arabic},
+                                           *lines);
+    if (!written.ok())
+        throw StoreError(QStringLiteral("Demo voucher %1 refused: %2").arg(id.key(), written.message));
 }
 
 } // namespace
 
-QStringList demoVoucherStatements()
+void addDemoVouchers(Connection& connection)
 {
-    QStringList statements;
-    QHash<int, int> lastNumber;   // branch * 10 + type
-    QHash<int, int> lastSerial;   // branch
-    for (const DemoVoucher& voucher : demoVouchers()) {
-        const int number = ++lastNumber[voucher.branch * 10 + voucher.type];
-        const int serial = voucher.type == 0 ? 0 : ++lastSerial[voucher.branch];
-        statements << voucherStatements(voucher, number, serial);
-    }
-    return statements;
+    for (const DemoVoucher& voucher : demoVouchers())
+        save(connection, voucher);
 }

@@ -1,8 +1,17 @@
 #include "VoucherDeclaration.h"
 
+#include "VoucherKinds.h"
+
 namespace {
 const QString headerKey = QStringLiteral("ach_key");
+
+// The vouchers of one kind only.
+QString ofKind(const VoucherKind& kind)
+{
+    return QStringLiteral(" where ach_typ = ") + QString::number(kind.type);
 }
+
+} // namespace
 
 QList<WriteStep> VoucherDeclaration::editOrder() const
 {
@@ -52,7 +61,7 @@ QString VoucherDeclaration::baseSelect() const
 namespace vouchers {
 
 const VoucherDeclaration journal{
-    .type = 1,
+    .type = voucherKinds::journal.type,
     .typeFixed = false,
     .baseFilter = QStringLiteral(" where ach_typ > 0"),
     .orderColumn = QStringLiteral("ach_srlkey"),
@@ -65,8 +74,8 @@ const VoucherDeclaration journal{
 };
 
 const VoucherDeclaration opening{
-    .type = 0,
-    .baseFilter = QStringLiteral(" where ach_typ = 0"),
+    .type = voucherKinds::opening.type,
+    .baseFilter = ofKind(voucherKinds::opening),
     .orderColumn = headerKey,
     .fixedBlankColumns = {QStringLiteral("ach_desarb"), QStringLiteral("ach_deseng"), QStringLiteral("ach_prsn"),
                           QStringLiteral("ach_chqdat"), QStringLiteral("ach_chqto"), QStringLiteral("ach_chqnum")},
@@ -78,8 +87,8 @@ const VoucherDeclaration opening{
 };
 
 const VoucherDeclaration cashReceipt{
-    .type = 2,
-    .baseFilter = QStringLiteral(" where ach_typ = 2"),
+    .type = voucherKinds::cashReceipt.type,
+    .baseFilter = ofKind(voucherKinds::cashReceipt),
     .orderColumn = headerKey,
     .fixedBlankColumns = {QStringLiteral("ach_chqnum"), QStringLiteral("ach_chqdat"), QStringLiteral("ach_chqto")},
     .counterLine = CounterLine::FirstLine,
@@ -88,8 +97,8 @@ const VoucherDeclaration cashReceipt{
 };
 
 const VoucherDeclaration chequeReceipt{
-    .type = 3,
-    .baseFilter = QStringLiteral(" where ach_typ = 3"),
+    .type = voucherKinds::chequeReceipt.type,
+    .baseFilter = ofKind(voucherKinds::chequeReceipt),
     .orderColumn = headerKey,
     .fixedBlankColumns = {},
     .counterLine = CounterLine::FirstLine,
@@ -98,8 +107,8 @@ const VoucherDeclaration chequeReceipt{
 };
 
 const VoucherDeclaration cashPayment{
-    .type = 4,
-    .baseFilter = QStringLiteral(" where ach_typ = 4"),
+    .type = voucherKinds::cashPayment.type,
+    .baseFilter = ofKind(voucherKinds::cashPayment),
     .orderColumn = headerKey,
     .fixedBlankColumns = {QStringLiteral("ach_chqnum"), QStringLiteral("ach_chqdat"), QStringLiteral("ach_chqto")},
     .counterLine = CounterLine::LastLine,
@@ -108,8 +117,8 @@ const VoucherDeclaration cashPayment{
 };
 
 const VoucherDeclaration chequeIssue{
-    .type = 5,
-    .baseFilter = QStringLiteral(" where ach_typ = 5"),
+    .type = voucherKinds::chequeIssue.type,
+    .baseFilter = ofKind(voucherKinds::chequeIssue),
     .orderColumn = headerKey,
     .fixedBlankColumns = {QStringLiteral("ach_chqto")},
     .counterLine = CounterLine::LastLine,
