@@ -244,7 +244,7 @@ QStringList fixedRows()
 // An amount column as whole ten-thousandths: the day totals add these, so their sums are exact.
 QString tenThousandths(const QString& column)
 {
-    return QStringLiteral("CAST(round(ifnull(%1, 0) * 10000) AS INTEGER)").arg(column);
+    return QStringLiteral("CAST(round(coalesce(%1, 0) * 10000) AS %2)").arg(column, sqliteDialect().wholeNumberType());
 }
 
 // The lines' amounts summed per account, branch and day, kept by the database itself on every
