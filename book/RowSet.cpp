@@ -7,9 +7,6 @@
 
 namespace {
 
-// SQLite's own row identity; a store without one would need an identity column of that name.
-const QString rowIdColumn = QStringLiteral("rowid");
-
 bool isEmpty(const QVariant& value)
 {
     return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
@@ -73,7 +70,8 @@ RowSet::RowSet(const QString& table, const QList<RowSetColumn>& columns, QObject
 
 void RowSet::load(Connection& db, const QString& filter)
 {
-    QStringList selected{rowIdColumn};
+    m_rowIdColumn = db.dialect().rowIdColumn();
+    QStringList selected{m_rowIdColumn};
     for (const RowSetColumn& column : m_columns) {
         if (column.stored)
             selected << column.name;
@@ -209,12 +207,12 @@ QString RowSet::updateStatement(const Row& row) const
     for (int c : columns)
         items << m_columns.at(c).name + QStringLiteral(" = ") + literal(c, row.values.at(c));
     return QStringLiteral("update %1 set %2 where %3 = %4")
-        .arg(m_table, items.join(QStringLiteral(", ")), rowIdColumn, sql::integer(row.id));
+        .arg(m_table, items.join(QStringLiteral(", ")), m_rowIdColumn, sql::integer(row.id));
 }
 
 QString RowSet::deleteStatement(qint64 id) const
 {
-    return QStringLiteral("delete from %1 where %2 = %3").arg(m_table, rowIdColumn, sql::integer(id));
+    return QStringLiteral("delete from %1 where %2 = %3").arg(m_table, m_rowIdColumn, sql::integer(id));
 }
 
 void RowSet::write(Transaction& transaction)
@@ -231,7 +229,7 @@ void RowSet::write(Transaction& transaction)
         if (row.id != 0)
             continue;
         db.exec(insertStatement(row));
-        insertedIds.append({row.serial, db.scalar(QStringLiteral("select last_insert_rowid()")).toLongLong()});
+        insertedIds.append({row.serial, db.lastInsertedRowId()});
     }
     transaction.afterCommit([this, insertedIds] { markStored(insertedIds); });
 }

@@ -25,7 +25,7 @@ class RowSet : public QAbstractTableModel {
 public:
     RowSet(const QString& table, const QList<RowSetColumn>& columns, QObject* parent = nullptr);
 
-    // Drops every pending change and reads "select rowid, <stored columns> from <table>" + filter
+    // Drops every pending change and reads "select <row id>, <stored columns> from <table>" + filter
     // (" where ... order by ..."); texts arrive trimmed.
     void load(Connection& db, const QString& filter);
 
@@ -78,6 +78,7 @@ private:
     void markStored(const QList<QPair<quint64, qint64>>& insertedIds);
 
     QString m_table;
+    QString m_rowIdColumn;   // as the store of the last load names it
     QList<RowSetColumn> m_columns;
     QVariantList m_titles;
     QList<Row> m_rows;

@@ -70,7 +70,7 @@ QString counterLine(const VoucherDeclaration& declaration, const VoucherId& id, 
                     const QString& descriptionNumber);
 QString removeCounterLine(const VoucherDeclaration& declaration, const VoucherId& id);
 
-// Filters for a line set ("select rowid, ... from QorAccTransDet" + filter).
+// Filters for a line set ("select <row id>, ... from QorAccTransDet" + filter).
 QString linesFilter(const VoucherDeclaration& declaration, const VoucherId& id);
 QString noLinesFilter(const VoucherDeclaration& declaration);
 

@@ -1,5 +1,6 @@
 #include "Installer.h"
 
+#include "Dialect.h"
 #include "Schema.h"
 #include "Store.h"
 
@@ -7,32 +8,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QUuid>
 
 namespace {
-
-// Looked at read-only, so that a file that is not ours is left exactly as it was.
-bool holdsOurTables(const QString& path)
-{
-    const QString name = QStringLiteral("installer-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    bool ours = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            ours = query.exec(QStringLiteral("select count(*) from sqlite_master where type = 'table'"
-                                             " and name in ('QorAccounts', 'QorAccVchrTypes', 'QorAccTransDet')"))
-                   && query.next() && query.value(0).toLongLong() == 3;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ours;
-}
 
 // Templates travel inside the program as resources and are copied where none exists yet,
 // so that a user's own layouts survive a new installation over the old folder.
@@ -54,8 +32,8 @@ void copyShippedTemplates(const QString& installFolder)
 
 void removeDatabaseFiles(const QString& path)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
+    for (const QString& file : sqliteDialect().filesOfBook(path))
+        QFile::remove(file);
 }
 
 // What an install that died half way left beside the book: never a book, always safe to take away.
@@ -106,9 +84,10 @@ void checkExistingDatabase(const QString& path)
     file.close();
     if (header.isEmpty())
         throw InstallError(QStringLiteral("The existing database %1 is empty, not a Qor Accounts database").arg(path) + advice);
-    if (header != QByteArrayLiteral("SQLite format 3\0"))
+    if (!sqliteDialect().isBookFile(header))
         throw InstallError(QStringLiteral("The existing file %1 is not a Qor Accounts database").arg(path) + advice);
-    if (!holdsOurTables(path))
+    const QStringList ourTables{QStringLiteral("QorAccounts"), QStringLiteral("QorAccVchrTypes"), QStringLiteral("QorAccTransDet")};
+    if (!sqliteDialect().holdsTables(path, ourTables))
         throw InstallError(QStringLiteral("The existing database %1 holds no Qor Accounts tables").arg(path) + advice);
 }
 

@@ -128,3 +128,26 @@ QString translateJet(const QString& jetSql)
     flushLimits(0);
     return out;
 }
+
+bool holdsSecondStatement(const QString& sql)
+{
+    // A trigger's body (BEGIN ... END, with CASE ... END inside) holds statements of its own.
+    int blockDepth = 0;
+    bool creates = false, seenWord = false, ended = false;
+    for (const Token& token : tokenize(sql)) {
+        if (token.kind == TokenKind::Space)
+            continue;
+        if (ended)
+            return true;
+        if (token.kind == TokenKind::Word && !seenWord) {
+            seenWord = true;
+            creates = isWord(token, "create");
+        }
+        if (creates && (isWord(token, "begin") || isWord(token, "case")))
+            ++blockDepth;
+        else if (creates && isWord(token, "end"))
+            --blockDepth;
+        ended = blockDepth <= 0 && token.kind == TokenKind::Symbol && token.text == u";";
+    }
+    return false;
+}

@@ -5,3 +5,7 @@
 // end of its own select, "mod" becomes "%", "&" becomes "||". Quoted literals and bracketed
 // names pass through untouched.
 QString translateJet(const QString& jetSql);
+
+// Whether a text holds more than one statement: anything but blanks after a semicolon outside
+// quoted literals and bracketed names. One trailing semicolon ends the only statement.
+bool holdsSecondStatement(const QString& sql);

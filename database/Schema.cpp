@@ -27,10 +27,11 @@ QString columnDefinition(const Column& column)
     const QString name = QLatin1String(column.name);
     switch (column.kind) {
     case Kind::Key:
-        return QStringLiteral("%1 TEXT NOT NULL COLLATE RTRIM PRIMARY KEY CHECK (length(rtrim(%1)) <= %2)")
-            .arg(name).arg(column.width);
+        return QStringLiteral("%1 TEXT NOT NULL %3 PRIMARY KEY CHECK (length(rtrim(%1)) <= %2)")
+            .arg(name).arg(column.width).arg(sqliteDialect().paddedTextCollation());
     case Kind::Text:
-        return QStringLiteral("%1 TEXT COLLATE RTRIM CHECK (length(rtrim(%1)) <= %2)").arg(name).arg(column.width);
+        return QStringLiteral("%1 TEXT %3 CHECK (length(rtrim(%1)) <= %2)")
+            .arg(name).arg(column.width).arg(sqliteDialect().paddedTextCollation());
     case Kind::Integer:
         return name + QStringLiteral(" INTEGER");
     case Kind::Int16:
@@ -240,7 +241,7 @@ QStringList fixedRows()
 // An amount column as whole ten-thousandths: the day totals add these, so their sums are exact.
 QString tenThousandths(const QString& column)
 {
-    return QStringLiteral("CAST(round(ifnull(%1, 0) * 10000) AS INTEGER)").arg(column);
+    return QStringLiteral("CAST(round(coalesce(%1, 0) * 10000) AS %2)").arg(column, sqliteDialect().wholeNumberType());
 }
 
 // The lines' amounts summed per account, branch and day, kept by the database itself on every
@@ -277,8 +278,8 @@ QStringList dayTotals()
     const QString lineColumns = QStringLiteral("acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
     return {
         QStringLiteral("CREATE TABLE QorAccDayBal (adb_L1 INTEGER, adb_L2 INTEGER, adb_L3 INTEGER, adb_L4 INTEGER,"
-                       " adb_brn INTEGER, adb_dat TEXT COLLATE RTRIM, adb_dr INTEGER NOT NULL,"
-                       " adb_cr INTEGER NOT NULL, adb_lines INTEGER NOT NULL) STRICT"),
+                       " adb_brn INTEGER, adb_dat TEXT ") + sqliteDialect().paddedTextCollation()
+            + QStringLiteral(", adb_dr INTEGER NOT NULL, adb_cr INTEGER NOT NULL, adb_lines INTEGER NOT NULL) STRICT"),
         QStringLiteral("CREATE UNIQUE INDEX ixDayBal ON QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat)"),
         // Covering, spelled as the view spells the nine levels: a report grouped by them reads
         // this index in order, never through a sort.

@@ -3,24 +3,18 @@
 #include "JetDialect.h"
 #include "StatementRecorder.h"
 
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUrl>
 
 namespace {
 
-QString engineText(const QSqlError& error)
+// Every engine gets one statement per text: a driver that would run the rest (as some do)
+// never sees a second one. Qt's own words for it, as SQLite's driver says them.
+void refuseSecondStatement(const QString& sql)
 {
-    QString text = error.databaseText().trimmed();
-    // SQLite says "not an error" when Qt refuses a text before SQLite sees it (two statements
-    // in one); Qt's own text then says what is wrong.
-    if (text.isEmpty() || text == QLatin1String("not an error"))
-        text = error.driverText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    return text;
+    if (holdsSecondStatement(sql))
+        throw StoreError(QStringLiteral("Unable to execute multiple statements at a time"));
 }
 
 std::shared_ptr<const QStringList> columnsOf(const QSqlRecord& record)
@@ -42,8 +36,8 @@ Record recordAt(const QSqlQuery& query, const std::shared_ptr<const QStringList>
 
 } // namespace
 
-StoreError::StoreError(const QString& engineText)
-    : std::runtime_error(engineText.toStdString()), m_text(engineText)
+StoreError::StoreError(const QString& engineText, StoreErrorKind kind)
+    : std::runtime_error(engineText.toStdString()), m_text(engineText), m_kind(kind)
 {
 }
 
@@ -80,9 +74,9 @@ QVariant Record::value(const QString& column) const
     throw StoreError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
 }
 
-Connection::Connection(const QString& name) : m_name(name)
+Connection::Connection(const QString& name) : m_dialect(&sqliteDialect()), m_name(name)
 {
-    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
 }
 
 Connection::~Connection()
@@ -102,24 +96,10 @@ void Connection::close()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.isOpen()) {
         if (!m_inTransaction && !m_readOnly)
-            refreshStatistics(db);
+            m_dialect->beforeClose(db);
         db.close();
     }
     m_inTransaction = false;
-}
-
-// The query planner chooses well only with statistics of the book as it has grown (without them
-// a month's journal reads every line of every year). The database refreshes those that the
-// connection's own queries could have used, from a sample, so it costs milliseconds; when
-// another copy is writing it is simply left for the next close.
-void Connection::refreshStatistics(QSqlDatabase& db)
-{
-    if (!holdsBook(db))
-        return;
-    QSqlQuery pragma(db);
-    for (const char* statement : {"PRAGMA busy_timeout = 0", "PRAGMA analysis_limit = 1000", "PRAGMA optimize"})
-        if (!pragma.exec(QString::fromLatin1(statement)))
-            return;
 }
 
 bool Connection::isOpen() const
@@ -142,15 +122,9 @@ bool Connection::isReadOnly() const
     return isOpen() ? m_readOnly : isReadOnlyFile(dataSourceOf(m_connectionText));
 }
 
-// Marked read-only counts even for an administrator, whom the file system would let write; the
-// folder counts too, since the log that every write goes through is a file beside the book.
 bool Connection::isReadOnlyFile(const QString& file)
 {
-    const auto markedReadOnly = [](const QFileInfo& info) {
-        return !info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner);
-    };
-    const QFileInfo book(file);
-    return book.isFile() && (markedReadOnly(book) || markedReadOnly(QFileInfo(book.absolutePath())));
+    return sqliteDialect().isReadOnlySource(file);
 }
 
 void Connection::ensureOpen()
@@ -158,77 +132,20 @@ void Connection::ensureOpen()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.isOpen())
         return;
-    const QString file = dataSourceOf(m_connectionText);
-    // SQLite would quietly create a missing file; the program must report it instead.
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        throw StoreError(QStringLiteral("Could not find file '%1'.").arg(file));
-    openFile(db, file);
-    QSqlQuery pragma(db);
-    for (const char* statement : {"PRAGMA busy_timeout = 10000", "PRAGMA automatic_index = OFF"}) {
-        if (!pragma.exec(QString::fromLatin1(statement)))
-            throw StoreError(engineText(pragma.lastError()));
-    }
-    if (m_readOnly)
-        return;
-    for (const char* statement : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
-        if (!pragma.exec(QString::fromLatin1(statement)))
-            throw StoreError(engineText(pragma.lastError()));
-    }
-    measureOnce(db);
-}
-
-// A read-only book is opened so that SQLite writes nothing, not even its lock and log files.
-// Without a log beside it the file is the whole book and is read as unchanging (no shared-memory
-// file, which a read-only folder could not hold); a log left beside it holds committed work, so it
-// is read through SQLite's read-only mode instead.
-void Connection::openFile(QSqlDatabase& db, const QString& file)
-{
-    m_readOnly = isReadOnlyFile(file);
-    if (m_readOnly) {
-        const QFileInfo log(file + QStringLiteral("-wal"));
-        QUrl uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-        uri.setQuery(log.exists() && log.size() > 0 ? QStringLiteral("mode=ro") : QStringLiteral("mode=ro&immutable=1"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
-    } else {
-        db.setConnectOptions();
-        db.setDatabaseName(file);
-    }
-    if (!db.open())
-        throw StoreError(engineText(db.lastError()));
+    const QString source = dataSourceOf(m_connectionText);
+    m_readOnly = m_dialect->isReadOnlySource(source);
+    m_dialect->open(db, source, m_readOnly);
 }
 
 bool Connection::holds(const QString& name)
 {
     QSqlDatabase db = database();
-    return holdsObject(db, name);
+    return m_dialect->holds(db, name);
 }
 
-bool Connection::holdsObject(QSqlDatabase& db, const QString& name)
+StoreError Connection::failure(const QSqlError& error) const
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"));
-    query.addBindValue(name);
-    return query.exec() && query.next() && query.value(0).toInt() > 0;
-}
-
-// Statistics are written into our own books only, never into another database file.
-bool Connection::holdsBook(QSqlDatabase& db)
-{
-    return holdsObject(db, QStringLiteral("QorAccTransDet"));
-}
-
-// A book never measured (new, or made before statistics were kept) is measured from a sample
-// the first time it is opened; from then on closing connections keep the figures current.
-void Connection::measureOnce(QSqlDatabase& db)
-{
-    if (!holdsBook(db) || holdsObject(db, QStringLiteral("sqlite_stat1")))
-        return;
-    QSqlQuery query(db);
-    for (const char* statement : {"PRAGMA busy_timeout = 0", "PRAGMA analysis_limit = 1000", "ANALYZE"})
-        if (!query.exec(QString::fromLatin1(statement)))
-            break;
-    query.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+    return StoreError(m_dialect->errorText(error), m_dialect->errorKind(error));
 }
 
 QSqlDatabase Connection::database()
@@ -240,25 +157,33 @@ QSqlDatabase Connection::database()
 QSqlQuery Connection::run(const QString& jetSql)
 {
     StatementRecorder::record(jetSql);
+    refuseSecondStatement(jetSql);
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.exec(translateJet(jetSql)))
-        throw StoreError(engineText(query.lastError()));
+    if (!query.exec(m_dialect->translate(jetSql)))
+        throw failure(query.lastError());
     return query;
 }
 
 QSqlQuery Connection::query(const QString& nativeSql, const QVariantList& values)
 {
     StatementRecorder::record(nativeSql);
+    refuseSecondStatement(nativeSql);
     QSqlQuery query(database());
     query.setForwardOnly(true);
     if (!query.prepare(nativeSql))
-        throw StoreError(engineText(query.lastError()));
+        throw failure(query.lastError());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw StoreError(engineText(query.lastError()));
+        throw failure(query.lastError());
     return query;
+}
+
+qint64 Connection::lastInsertedRowId()
+{
+    QSqlDatabase db = database();
+    return m_dialect->lastInsertedRowId(db);
 }
 
 qint64 Connection::exec(const QString& jetSql)
@@ -297,23 +222,22 @@ void Connection::forEachRow(const QString& jetSql, const std::function<bool(cons
             break;
     }
     if (query.lastError().isValid())
-        throw StoreError(engineText(query.lastError()));
+        throw failure(query.lastError());
 }
 
 void Connection::begin()
 {
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw StoreError(engineText(db.lastError()));
+        throw failure(db.lastError());
     m_inTransaction = true;
 }
 
 void Connection::beginWrite()
 {
     // Takes the write lock at once, so that what is read inside stays true until the commit.
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw StoreError(engineText(query.lastError()));
+    QSqlDatabase db = database();
+    m_dialect->beginWrite(db);
     m_inTransaction = true;
 }
 
@@ -321,7 +245,7 @@ void Connection::commit()
 {
     QSqlDatabase db = database();
     if (!db.commit())
-        throw StoreError(engineText(db.lastError()));
+        throw failure(db.lastError());
     m_inTransaction = false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The store: one connection to the database, statements in the Jet dialect,
-// failures as StoreError carrying the engine's own text.
+// failures as StoreError carrying the engine's own text and what kind of failure it is.
+#include "Dialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -15,11 +16,13 @@
 
 class StoreError : public std::runtime_error {
 public:
-    explicit StoreError(const QString& engineText);
+    explicit StoreError(const QString& engineText, StoreErrorKind kind = StoreErrorKind::Other);
     const QString& text() const { return m_text; }
+    StoreErrorKind kind() const { return m_kind; }
 
 private:
     QString m_text;
+    StoreErrorKind m_kind;
 };
 
 // One row of a result; columns are found by name, ignoring case.
@@ -57,7 +60,10 @@ public:
     // reading: nothing is written to it at open or close, and every write fails.
     bool isReadOnly() const;
     static bool isReadOnlyFile(const QString& file);
+    // The engine's answers to whatever differs between engines.
+    const Dialect& dialect() const { return *m_dialect; }
 
+    // A text holding more than one statement is refused, whatever the engine would do with it.
     qint64 exec(const QString& jetSql);             // the number of rows it changed
     QVariant scalar(const QString& jetSql);         // field 0 of the first row; null without rows
     bool holds(const QString& name);              // the database has a table, view, index or trigger so named
@@ -65,9 +71,11 @@ public:
     // Streams a result row by row; the callback returns false to stop early.
     void forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow, QStringList* columns = nullptr);
 
-    // A statement in SQLite's own dialect with bound values; the open, forward-only query is
+    // A statement in the engine's own dialect with bound values; the open, forward-only query is
     // handed over so that its rows can stream.
     QSqlQuery query(const QString& nativeSql, const QVariantList& values = {});
+    // The row id the connection's last insert was given (see Dialect::rowIdColumn).
+    qint64 lastInsertedRowId();
 
     void begin();
     void beginWrite();                              // a transaction that holds the write lock from the start
@@ -84,13 +92,10 @@ public:
 
 private:
     void ensureOpen();
-    void openFile(QSqlDatabase& db, const QString& file);
     QSqlQuery run(const QString& jetSql);
-    static void refreshStatistics(QSqlDatabase& db);
-    static void measureOnce(QSqlDatabase& db);
-    static bool holdsBook(QSqlDatabase& db);
-    static bool holdsObject(QSqlDatabase& db, const QString& name);
+    StoreError failure(const QSqlError& error) const;
 
+    const Dialect* m_dialect;
     QString m_name;
     QString m_connectionText;
     bool m_inTransaction = false;

@@ -124,8 +124,8 @@ void ReportWindow::drillGroup(int instance, const ReportEngine& engine, DrillGro
     request.formula = drill::accountGroupClauses(event.groupValues, event.level) + QStringLiteral(" and ")
                       + viewColumn(QStringLiteral("ach_dat")) + QStringLiteral(" <= ") + formulaText(toDate)
                       + branchRange();
-    request.parameters = {{QStringLiteral("frdate"), engine.parameterValue(QStringLiteral("frdate"))},
-                          {QStringLiteral("todate"), toDate}};
+    request.parameters = {{QStringLiteral("frdate"), engine.parameter(QStringLiteral("frdate"))},
+                          {QStringLiteral("todate"), engine.parameter(QStringLiteral("todate"))}};
     request.parameters += step->parameters;
     SelectionFormula = request.formula;
     reportService().run(this, request);

@@ -4,7 +4,6 @@
 #include "Messages.h"
 #include "ReportEngine.h"
 #include "ReportHost.h"
-#include "Schema.h"
 #include "SettingsStore.h"
 
 #include <QWidget>
@@ -29,13 +28,13 @@ void runSteps(ReportEngine& engine, const ReportRequest& request)
     engine.setButtons(true, true, true);
     engine.setDrillDown(request.drillDown, request.drillDown);
     engine.setReportName(request.templatePath);
-    engine.setConnection(InstallDir + QStringLiteral("Data/") + QLatin1String(DatabaseFileName), settings::databasePassword());
+    engine.setConnectionText(ConnectionText);
     engine.setCompanyName(settings::companyName());
     engine.setZoomPageWidth();
     engine.setSelectionFormula(request.formula);
     engine.discardSavedData();
     for (const auto& parameter : request.parameters)
-        engine.setParameter(parameter.first, parameter.second.toString());
+        engine.setParameter(parameter.first, parameter.second);
     engine.execute();
 }
 

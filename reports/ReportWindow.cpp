@@ -507,8 +507,10 @@ void ReportWindow::BitPrnClick()
     // The formula and the parameters take dates as yyyy/MM/dd, whatever the user's format.
     ReportPeriod period;
     if (Edit1) {
-        period.from = dates::toSqlText(dates::fromDisplay(Edit1->text()));
-        period.to = dates::toSqlText(dates::fromDisplay(Edit2->text()));
+        period.fromDate = dates::fromDisplay(Edit1->text());
+        period.toDate = dates::fromDisplay(Edit2->text());
+        period.from = dates::toSqlText(period.fromDate);
+        period.to = dates::toSqlText(period.toDate);
     }
     SelectionFormula = composeFormula(period);
     ReportRequest request;

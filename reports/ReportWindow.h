@@ -9,6 +9,8 @@
 #include "FormWindow.h"
 #include "ReportService.h"
 
+#include <QDate>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -73,9 +75,10 @@ struct ReportWindowDeclaration {
     QList<DrillStep> drills;
 };
 
-// The two dates of a run as the formula and the parameters take them: yyyy/MM/dd.
+// The two dates of a run: as the formula takes them (yyyy/MM/dd), and as dates for the parameters.
 struct ReportPeriod {
     QString from, to;
+    QDate fromDate, toDate;
 };
 
 class ReportWindow : public FormWindow {

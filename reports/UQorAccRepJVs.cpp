@@ -83,5 +83,5 @@ QList<QPair<QString, QVariant>> TFQorAccRepJVs::parameters(const ReportPeriod& p
     // The full listing prints each voucher as it stands; only the summary heads its period.
     if (checkedReportType() != 2)
         return {};
-    return {{QStringLiteral("frdate"), period.from}, {QStringLiteral("todate"), period.to}};
+    return {{QStringLiteral("frdate"), period.fromDate}, {QStringLiteral("todate"), period.toDate}};
 }

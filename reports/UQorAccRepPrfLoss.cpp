@@ -23,7 +23,7 @@ TFQorAccRepPrfLoss::TFQorAccRepPrfLoss(QWidget* parent)
            // a statement line its voucher, a voucher line its attachment.
            .drills = {{.instance = 1, .group = true, .action = DrillAction::AccountGroup, .reportTypes = {1},
                        .templateFile = QStringLiteral("QorAccRepTrlBal2.rpt"),
-                       .parameters = {{QStringLiteral("grplvl"), QStringLiteral("6")}, {QStringLiteral("No0Bal"), QStringLiteral("0")}}},
+                       .parameters = {{QStringLiteral("grplvl"), qint64(6)}, {QStringLiteral("No0Bal"), qint64(0)}}},
                       {.instance = 2, .group = true, .action = DrillAction::AccountGroup, .reportTypes = {1},
                        .templateFile = QStringLiteral("QorAccRepSOAcc.rpt")},
                       {.instance = 3, .action = DrillAction::Voucher, .reportTypes = {1}},
@@ -48,5 +48,5 @@ QString TFQorAccRepPrfLoss::composeFormula(const ReportPeriod& period) const
 
 QList<QPair<QString, QVariant>> TFQorAccRepPrfLoss::parameters(const ReportPeriod& period) const
 {
-    return {{QStringLiteral("frDate"), period.from}, {QStringLiteral("toDate"), period.to}};
+    return {{QStringLiteral("frDate"), period.fromDate}, {QStringLiteral("toDate"), period.toDate}};
 }

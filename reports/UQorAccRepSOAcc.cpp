@@ -82,5 +82,5 @@ QString TFQorAccRepSOAcc::composeFormula(const ReportPeriod& period) const
 
 QList<QPair<QString, QVariant>> TFQorAccRepSOAcc::parameters(const ReportPeriod& period) const
 {
-    return {{QStringLiteral("frDate"), period.from}, {QStringLiteral("toDate"), period.to}};
+    return {{QStringLiteral("frDate"), period.fromDate}, {QStringLiteral("toDate"), period.toDate}};
 }

@@ -157,8 +157,8 @@ QString TFQorAccRepTrailBal::composeFormula(const ReportPeriod& period) const
 
 QList<QPair<QString, QVariant>> TFQorAccRepTrailBal::parameters(const ReportPeriod& period) const
 {
-    return {{QStringLiteral("frDate"), period.from},
-            {QStringLiteral("toDate"), period.to},
-            {QStringLiteral("grplvl"), QString::number(groupLevel())},
-            {QStringLiteral("No0Bal"), CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}};
+    return {{QStringLiteral("frDate"), period.fromDate},
+            {QStringLiteral("toDate"), period.toDate},
+            {QStringLiteral("grplvl"), qint64(groupLevel())},
+            {QStringLiteral("No0Bal"), qint64(CheckBox1->isChecked() ? 1 : 0)}};
 }

@@ -101,7 +101,9 @@ def master(lang, custom, table, prefix, title, with_account):
 
 
 def pad4(expr):
-    return f"substr('0000' || {expr}, -4)"
+    # The last four characters, spelled so that every engine takes it (no negative start).
+    padded = f"'0000' || {expr}"
+    return f"substr({padded}, length({padded}) - 3)"
 
 
 CHART_COMPUTED = [
@@ -175,12 +177,12 @@ def type_name_sql(lang):
 
 
 def voucher_text_sql(lang):
-    return f"trim(ifnull(ach_des{side(lang)}, ''))"
+    return f"trim(coalesce(ach_des{side(lang)}, ''))"
 
 
 def line_note_sql(lang):
     # A line without a note of its own says what its voucher says.
-    return f"CASE WHEN trim(ifnull(acd_note, '')) <> '' THEN trim(acd_note) ELSE {voucher_text_sql(lang)} END"
+    return f"CASE WHEN trim(coalesce(acd_note, '')) <> '' THEN trim(acd_note) ELSE {voucher_text_sql(lang)} END"
 
 
 VOUCHER_WORDS = {

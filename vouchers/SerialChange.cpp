@@ -63,7 +63,7 @@ SerialChangeResult apply(const VoucherStore& store, const QString& voucherKey, c
         return {.ok = true, .serial = serial, .serialKey = key};
     } catch (const StoreError& error) {
         // The unique index stops what slipped past the checks; anything else keeps its text.
-        if (error.text().contains(QLatin1String("UNIQUE"), Qt::CaseInsensitive))
+        if (error.kind() == StoreErrorKind::Unique)
             return refused(VoucherStore::serialExistsMessage());
         return refused(error.text());
     } catch (const sql::NotANumber&) {

@@ -1,49 +1,14 @@
 #include "ReportEngine.h"
 
 #include "EngineError.h"
-#include "PagePainter.h"
-#include "Printing.h"
-#include "ReportPlan.h"
 #include "ReportExport.h"
-#include "ReportQuery.h"
-#include "RowSource.h"
-#include "SqlExpression.h"
 #include "ReportDocument.h"
 #include "ReportPreview.h"
-#include "SelectionFormula.h"
 #include "Store.h"
 
-#include <QDate>
-#include <QRegularExpression>
-#include <QSqlRecord>
 #include <QUuid>
 
-#include <optional>
 #include <QWidget>
-
-namespace {
-
-// A grouped query reads most of the lines' indexes at random; the file is mapped into memory
-// while it runs (reading page by page through a small cache costs more than the sums), and
-// unmapped as soon as its few rows are read.
-std::unique_ptr<RowSource> readAll(QSqlDatabase database, const SqlPiece& select)
-{
-    QSqlQuery pragma(database);
-    pragma.exec(QStringLiteral("PRAGMA mmap_size = 1073741824"));
-    auto rows = std::make_shared<std::vector<QVariantList>>();
-    QStringList columns;
-    {
-        std::unique_ptr<RowSource> query = queryRows(database, select.sql, select.values);
-        QVariantList row;
-        while (query->next(row))
-            rows->push_back(row);
-        columns = query->columns();
-    }
-    pragma.exec(QStringLiteral("PRAGMA mmap_size = 0"));
-    return memoryRows(columns, rows);
-}
-
-} // namespace
 
 ReportEngine::ReportEngine(const QString& name, QWidget* owner) : QObject(owner), m_owner(owner)
 {
@@ -97,18 +62,22 @@ void ReportEngine::setReportName(const QString& templatePath)
     m_template = std::make_unique<ReportTemplate>(ReportTemplate::load(templatePath));
 }
 
+void ReportEngine::setConnectionText(const QString& connectionText)
+{
+    if (m_connection && connectionText == m_connectionText)
+        return;
+    closePreview();   // its rows come through the connection replaced
+    m_connectionText = connectionText;
+    m_connection = std::make_unique<Connection>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_connection->setConnectionText(connectionText);
+    QSqlDatabase database = m_connection->database();
+    m_connection->dialect().prepareForReports(database);
+}
+
 void ReportEngine::setConnection(const QString& databaseFile, const QString& password)
 {
     Q_UNUSED(password);   // the embedded database file has no password of its own
-    if (m_connection && databaseFile == m_databaseFile)
-        return;
-    closePreview();   // its rows come through the connection replaced
-    m_databaseFile = databaseFile;
-    m_connection = std::make_unique<Connection>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    m_connection->setConnectionText(QStringLiteral("Data Source=") + databaseFile);
-    // Reports read far more than the windows: a larger page cache, still of a fixed size (a file
-    // mapped into memory would count its whole length against the program).
-    m_connection->query(QStringLiteral("PRAGMA cache_size = -8192"));
+    setConnectionText(QStringLiteral("Data Source=") + databaseFile);
 }
 
 void ReportEngine::setZoomPageWidth()
@@ -126,45 +95,30 @@ void ReportEngine::discardSavedData()
     m_document.reset();
 }
 
-void ReportEngine::setParameter(const QString& name, const QString& value)
+const ParameterSpec& ReportEngine::declared(const QString& name) const
 {
     const ParameterSpec* declared = m_template ? m_template->parameter(name) : nullptr;
     if (!declared)
         throw ParameterError(unknownParameterText());
-    if (declared->type == QLatin1String("number")) {
-        bool valid = false;
-        value.trimmed().toDouble(&valid);
-        if (!valid)
-            throw ParameterError(QStringLiteral("The value \"%1\" of parameter %2 is not a number").arg(value, declared->name));
-    }
-    // Dates are compared as yyyy/MM/dd text: any other text would quietly select the wrong lines.
-    // Empty is the template's own "no date".
-    if (declared->type == QLatin1String("date") && !value.trimmed().isEmpty()
-        && !QDate::fromString(value.trimmed(), QStringLiteral("yyyy/MM/dd")).isValid())
-        throw ParameterError(
-            QStringLiteral("The value \"%1\" of parameter %2 is not a date written yyyy/MM/dd").arg(value, declared->name));
-    m_parameters.insert(declared->name, value);
+    return *declared;
+}
+
+void ReportEngine::setParameter(const QString& name, const QVariant& value)
+{
+    const ParameterSpec& spec = declared(name);
+    boundParameter(spec, value);   // a value its kind refuses is refused at this step already
+    m_parameters.insert(spec.name, value);
+}
+
+QVariant ReportEngine::parameter(const QString& name) const
+{
+    const ParameterSpec& spec = declared(name);
+    return m_parameters.value(spec.name, spec.defaultValue);
 }
 
 QString ReportEngine::parameterValue(const QString& name) const
 {
-    for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
-        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
-            return it.value();
-    const ParameterSpec* declared = m_template ? m_template->parameter(name) : nullptr;
-    if (!declared)
-        throw EngineError(unknownParameterText());
-    return declared->defaultValue;
-}
-
-QMap<QString, QVariant> ReportEngine::parameterValues() const
-{
-    QMap<QString, QVariant> values;
-    for (const ParameterSpec& declared : m_template->parameters) {
-        const QString value = m_parameters.value(declared.name, declared.defaultValue);
-        values.insert(declared.name, declared.type == QLatin1String("number") ? QVariant(value.toDouble()) : QVariant(value));
-    }
-    return values;
+    return parameterText(parameter(name));
 }
 
 void ReportEngine::execute()
@@ -173,45 +127,16 @@ void ReportEngine::execute()
         throw EngineError(QStringLiteral("No report template is set"));
     if (!m_connection)
         throw EngineError(QStringLiteral("The report is not logged on to a database"));
-    const ReportTemplate& report = *m_template;
-
-    ReportDocument::Options options;
-    options.parameters = parameterValues();
-    const ReportQuery query(m_connection->database(), report, m_formula, options.parameters);
-    std::optional<SqlPiece> summed;
-    if (report.detailHidden && !report.groups.isEmpty())
-        summed = query.groupRows();
-    // Shown lines under headings that print totals: the database sums those first.
-    std::optional<SqlPiece> headTotals;
-    const int depth = ReportPlan::headTotalDepth(report);
-    if (!summed && depth > 0)
-        headTotals = query.headingTotals(depth);
-    const SqlPiece select = summed ? *summed : query.rows();
-
-    options.companyName = m_companyName;
-    options.page = reportPage(report);
-    options.drillData = windowEvents();
-    if (summed || headTotals) {
-        options.rowCountColumn = ReportQuery::rowCountColumn();
-        QStringList fields, parameters;
-        QList<SumTerm> terms;
-        report.collect(fields, terms, parameters);
-        for (int i = 0; i < terms.size(); ++i)
-            options.termColumns << ReportQuery::termColumn(i);
-    }
-    closePreview();   // each run replaces what the instance showed
-    try {
-        // Rows summed by the database are few (one per innermost group), so they are read at
-        // once; any other report streams its rows.
-        std::unique_ptr<RowSource> source = summed ? readAll(m_connection->database(), select)
-                                                   : queryRows(m_connection->database(), select.sql, select.values);
-        if (headTotals)
-            options.headTotalRows = readAll(m_connection->database(), *headTotals);
-        m_document = std::make_unique<ReportDocument>(report, std::move(source), options);
-        m_document->layoutSome(200);
-    } catch (const StoreError& error) {
-        throw EngineError(QStringLiteral("%1: %2").arg(report.path, error.text()));
-    }
+    ReportRun run;
+    run.templatePath = m_reportName;
+    run.formula = m_formula;
+    for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
+        run.parameters.append({it.key(), it.value()});
+    run.connection = m_connection.get();
+    run.companyName = m_companyName;
+    run.drillData = windowEvents();
+    run.beforeReading = [this] { closePreview(); };   // each run replaces what the instance showed
+    m_document = runReport(*m_template, run);
     if (m_previewShown) {
         m_preview = new ReportPreview(this, m_owner);
         // Closing the preview frees the run: its rows, pages and totals.

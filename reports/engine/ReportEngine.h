@@ -1,9 +1,11 @@
 #pragma once
 // One print engine instance (a window's Crpe1 ... Crpe4): a template, a connection, a
 // selection formula and parameters, run into a modeless preview that reports clicks on group
-// headings and detail lines as drill events.
+// headings and detail lines as drill events. The steps gather a ReportRun, which execute runs
+// in one call (ReportRun.h).
 #include "ReportExport.h"
 #include "ReportPreview.h"
+#include "ReportRun.h"
 #include "ReportTemplate.h"
 
 #include <QMap>
@@ -38,7 +40,7 @@ struct DrillDetailEvent {
 class ReportEngine : public QObject {
     Q_OBJECT
 public:
-    static QString unknownParameterText() { return QStringLiteral("202:Parameter Name could not be found"); }
+    static QString unknownParameterText() { return ::unknownParameterText(); }
 
     // `owner` is the window the preview belongs to; the instance is its child.
     ReportEngine(const QString& name, QWidget* owner);
@@ -49,12 +51,15 @@ public:
     void setButtons(bool printSetup, bool cancel, bool search);
     void setDrillDown(bool allowDrillDown, bool windowEvents);
     void setReportName(const QString& templatePath);       // loads it; closes the previous preview
+    // The book by the program's connection text, or by its file and password.
+    void setConnectionText(const QString& connectionText);
     void setConnection(const QString& databaseFile, const QString& password);
     void setCompanyName(const QString& name) { m_companyName = name; }   // printed at the top
     void setZoomPageWidth();
     void setSelectionFormula(const QString& formula);
     void discardSavedData();
-    void setParameter(const QString& name, const QString& value);
+    // By name, case ignored; the value keeps its type (see ReportRun::parameters).
+    void setParameter(const QString& name, const QVariant& value);
     void execute();
 
     // Without a preview (scripts, tests): execute only lays the report out.
@@ -62,7 +67,8 @@ public:
 
     QString reportName() const { return m_reportName; }
     QString selectionFormula() const { return m_formula; }
-    QString parameterValue(const QString& name) const;
+    QString parameterValue(const QString& name) const;     // as text, as the run binds it
+    QVariant parameter(const QString& name) const;          // as given, or the template's default
     ReportDocument* document() const { return m_document.get(); }
     // The run as a preview holds it: shown as long as the preview lives, whatever runs next.
     std::shared_ptr<ReportDocument> sharedDocument() const { return m_document; }
@@ -84,7 +90,7 @@ signals:
 
 private:
     void closePreview();
-    QMap<QString, QVariant> parameterValues() const;
+    const ParameterSpec& declared(const QString& name) const;
 
     QWidget* m_owner;
     std::unique_ptr<ReportTemplate> m_template;
@@ -92,10 +98,10 @@ private:
     std::shared_ptr<ReportDocument> m_document;
     QPointer<ReportPreview> m_preview;
     QString m_reportName;
-    QString m_databaseFile;
+    QString m_connectionText;
     QString m_companyName;
     QString m_formula;
-    QMap<QString, QString> m_parameters;        // by the template's spelling
+    QMap<QString, QVariant> m_parameters;       // by the template's spelling, as given
     bool m_printSetup = false, m_cancel = false, m_search = false;
     bool m_allowDrillDown = false, m_windowEvents = false;
     bool m_previewShown = true;

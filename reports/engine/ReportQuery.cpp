@@ -1,5 +1,6 @@
 #include "ReportQuery.h"
 
+#include "Dialect.h"
 #include "EngineError.h"
 #include "ReportTemplate.h"
 
@@ -15,7 +16,20 @@ QString quoted(const QString& name)
     return u'"' + name + u'"';
 }
 
-// The columns of a table or view; none when the database cannot read it (`error` says why).
+// A template's table or view as the database spells it: names are matched ignoring case, since
+// engines fold unquoted names differently and the query quotes every name. A name the
+// database does not hold stays as written, so that reading it fails with the engine's words.
+QString databaseName(QSqlDatabase database, const QString& name)
+{
+    for (const QSql::TableType type : {QSql::Tables, QSql::Views})
+        for (const QString& held : database.tables(type))
+            if (held.compare(name, Qt::CaseInsensitive) == 0)
+                return held;
+    return name;
+}
+
+// The columns of a table or view, as the database names them; none when the database cannot
+// read it (`error` says why).
 QStringList columnsOf(QSqlDatabase database, const QString& name, QString* error = nullptr)
 {
     QSqlQuery probe(database);
@@ -45,10 +59,11 @@ void addOnce(QStringList& names, const QString& name)
         names << name;
 }
 
-std::optional<CompiledFormula> compiledOver(const QString& formula, const QString& source, const QStringList& columns)
+std::optional<CompiledFormula> compiledOver(const QString& formula, const QString& source, const QStringList& columns,
+                                           const QString& like)
 {
     try {
-        return compileFormula(formula, source, columns);
+        return compileFormula(formula, source, columns, like);
     } catch (const EngineError&) {
         return std::nullopt;
     }
@@ -61,20 +76,23 @@ ReportQuery::ReportQuery(QSqlDatabase database, const ReportTemplate& report, co
     : m_report(report), m_formulaText(formula)
 {
     QString error;
-    m_lines = {quoted(report.source), columnsOf(database, report.source, &error)};
+    const QString source = databaseName(database, report.source);
+    m_lines = {quoted(source), columnsOf(database, source, &error)};
     if (m_lines.columns.isEmpty())
         throw EngineError(QStringLiteral("%1: the data %2 cannot be read: %3").arg(report.path, report.source, error));
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         m_context.parameters.insert(it.key().toLower(), it.value());
     m_context.columns = m_lines.columns + computedNames();
-    m_formula = compileFormula(formula, report.source, m_context.columns);
-    m_plainFormula = compiledOver(formula, report.source, m_lines.columns);
+    m_like = Dialect::forDriver(database.driverName()).likeIgnoringCase();
+    m_formula = compileFormula(formula, report.source, m_context.columns, m_like);
+    m_plainFormula = compiledOver(formula, report.source, m_lines.columns, m_like);
     QStringList parameterNames;
     report.collect(m_fields, m_terms, parameterNames);
     if (!report.totals.view.isEmpty()) {
-        const QStringList columns = columnsOf(database, report.totals.view);
+        const QString totals = databaseName(database, report.totals.view);
+        const QStringList columns = columnsOf(database, totals);
         if (!columns.isEmpty())
-            m_totals = Source{quoted(report.totals.view) + QStringLiteral(" AS ") + quoted(report.source), columns};
+            m_totals = Source{quoted(totals) + QStringLiteral(" AS ") + quoted(source), columns};
     }
 }
 
@@ -236,7 +254,7 @@ std::optional<CompiledFormula> ReportQuery::totalsServe(int depth, bool everyFie
     for (const SumTerm& term : m_terms)
         if (!addsUpOverTotals(term, summed))
             return std::nullopt;
-    return compiledOver(m_formulaText, m_report.source, keys + computedNames());
+    return compiledOver(m_formulaText, m_report.source, keys + computedNames(), m_like);
 }
 
 std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const

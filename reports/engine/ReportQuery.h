@@ -60,6 +60,7 @@ private:
 
     const ReportTemplate& m_report;
     QString m_formulaText;
+    QString m_like;                       // the engine's like that ignores case
     SqlContext m_context;
     Source m_lines;
     std::optional<Source> m_totals;

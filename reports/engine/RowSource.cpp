@@ -1,5 +1,6 @@
 #include "RowSource.h"
 
+#include "Dialect.h"
 #include "EngineError.h"
 #include "StatementRecorder.h"
 
@@ -40,7 +41,7 @@ public:
         m_query = std::make_unique<QSqlQuery>(m_database);
         m_query->setForwardOnly(true);
         // The database skips rows far faster than they can be fetched one by one.
-        const QString text = offset > 0 ? QStringLiteral("SELECT * FROM (%1) LIMIT -1 OFFSET %2").arg(m_select).arg(offset) : m_select;
+        const QString text = offset > 0 ? Dialect::forDriver(m_database.driverName()).rowsAfter(m_select, offset) : m_select;
         StatementRecorder::record(text);
         if (!m_query->prepare(text))
             throw EngineError(m_query->lastError().text());

@@ -19,8 +19,8 @@ struct Token {
 
 class Parser {
 public:
-    Parser(const QString& formula, const QString& source, const QStringList& columns)
-        : m_formula(formula), m_source(source), m_columns(columns)
+    Parser(const QString& formula, const QString& source, const QStringList& columns, const QString& like)
+        : m_formula(formula), m_source(source), m_columns(columns), m_like(like)
     {
         tokenize();
     }
@@ -89,7 +89,7 @@ private:
         const bool like = atWord("like");
         if (!like && current().kind != TokenKind::Operator)
             fail(QStringLiteral("a comparison expected"));
-        const QString op = like ? QStringLiteral("LIKE") : current().text;
+        const QString op = like ? m_like : current().text;
         take();
         const Token value = take();
         if (value.kind != TokenKind::Number && value.kind != TokenKind::Text) {
@@ -102,7 +102,7 @@ private:
                 fail(QStringLiteral("like takes a quoted text"));
             }
             values << likePattern(value.text);
-            return u'"' + column + QStringLiteral("\" LIKE ? ESCAPE '\\'");
+            return u'"' + column + QStringLiteral("\" ") + m_like + QStringLiteral(" ? ESCAPE '\\'");
         }
         values << (value.kind == TokenKind::Number ? numberValue(value.text) : QVariant(value.text));
         return u'"' + column + QStringLiteral("\" ") + op + QStringLiteral(" ?");
@@ -229,6 +229,7 @@ private:
     QString m_formula;
     QString m_source;
     QStringList m_columns;
+    QString m_like;
     QList<Token> m_tokens;
     int m_next = 0;
     int m_nesting = 0;
@@ -236,7 +237,7 @@ private:
 
 } // namespace
 
-CompiledFormula compileFormula(const QString& formula, const QString& source, const QStringList& columns)
+CompiledFormula compileFormula(const QString& formula, const QString& source, const QStringList& columns, const QString& like)
 {
-    return Parser(formula, source, columns).compile();
+    return Parser(formula, source, columns, like).compile();
 }

@@ -11,6 +11,8 @@ struct CompiledFormula {
     QVariantList values;    // bound in order to the "?" of `where`
 };
 
-// `source` is the table or view the template reads; `columns` its columns. Unknown tables or
-// columns and formulas that do not parse are EngineErrors.
-CompiledFormula compileFormula(const QString& formula, const QString& source, const QStringList& columns);
+// `source` is the table or view the template reads; `columns` its columns; `like` the engine's
+// operator for a like that ignores case (Dialect::likeIgnoringCase). Unknown tables or columns
+// and formulas that do not parse are EngineErrors.
+CompiledFormula compileFormula(const QString& formula, const QString& source, const QStringList& columns,
+                               const QString& like = QStringLiteral("LIKE"));

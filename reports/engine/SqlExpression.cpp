@@ -65,7 +65,7 @@ public:
         switch (node.kind) {
         case ExpressionNode::Field:
             if (m_context.columns.contains(node.name, Qt::CaseInsensitive))
-                return QStringLiteral("CAST(round(COALESCE(\"%1\", 0) * 10000) AS INTEGER)").arg(node.name);
+                return QStringLiteral("CAST(round(COALESCE(\"%1\", 0) * 10000) AS BIGINT)").arg(node.name);
             break;
         case ExpressionNode::Negate:
             return QStringLiteral("(-%1)").arg(tenThousandths(*node.children.front()));
@@ -83,7 +83,7 @@ public:
         default:
             break;
         }
-        return QStringLiteral("CAST(round(COALESCE(%1, 0) * 10000) AS INTEGER)").arg(plain(node));
+        return QStringLiteral("CAST(round(COALESCE(%1, 0) * 10000) AS BIGINT)").arg(plain(node));
     }
 
 private:

@@ -4,7 +4,10 @@
 #include "TestInstallation.h"
 
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(StoreErrorKind)
 
 class TestConnection : public QObject {
     Q_OBJECT
@@ -19,6 +22,12 @@ private slots:
     void recorderKeepsStatementsAsComposed();
     void secondConnectionSeesCommittedRows();
     void ourBookIsMeasuredOtherFilesAreNot();
+    void failuresCarryTheirKind_data();
+    void failuresCarryTheirKind();
+    void aBusyBookIsSaidToBeBusy();
+    void oneStatementPerText_data();
+    void oneStatementPerText();
+    void newRowsAreNamedByTheirRowId();
 };
 
 void TestConnection::missingFileIsAnErrorAndStaysMissing()
@@ -146,6 +155,132 @@ void TestConnection::ourBookIsMeasuredOtherFilesAreNot()
     Connection again(QStringLiteral("other again"));
     again.setConnectionText(QStringLiteral("Data Source=") + other);
     QCOMPARE(again.scalar(statistics).toInt(), 0);
+}
+
+namespace {
+const QString branch = QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('0001', 1, 'a ', 'b ')");
+const QString header = QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl) values ('%1', 1, 1, %2, 7)");
+} // namespace
+
+// What went wrong is read from the engine's code, so callers need not read its words.
+void TestConnection::failuresCarryTheirKind_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<StoreErrorKind>("kind");
+    QTest::newRow("a key stored twice") << branch << branch << StoreErrorKind::Unique;
+    QTest::newRow("a serial stored twice in a branch") << header.arg(QStringLiteral("00010001000001")).arg(1)
+                                                       << header.arg(QStringLiteral("00010001000002")).arg(2) << StoreErrorKind::Unique;
+    QTest::newRow("a text longer than its column")
+        << QString() << QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb) values ('0001', 1, '%1')").arg(QString(61, u'x'))
+        << StoreErrorKind::Check;
+    QTest::newRow("a 16-bit number out of range")
+        << QString() << QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne) values (1, 1, 40000, 1)")
+        << StoreErrorKind::Check;
+    QTest::newRow("a value past the engine's limit") << QString() << QStringLiteral("select zeroblob(2000000000)") << StoreErrorKind::TooLong;
+    QTest::newRow("a table that does not exist") << QString() << QStringLiteral("select * from NoSuchTable") << StoreErrorKind::Other;
+    QTest::newRow("two statements") << QString() << QStringLiteral("select 1; select 2") << StoreErrorKind::Other;
+}
+
+void TestConnection::failuresCarryTheirKind()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, statement);
+    QFETCH(StoreErrorKind, kind);
+    TestInstallation installation;
+    if (!before.isEmpty())
+        installation.db().exec(before);
+    try {
+        installation.db().exec(statement);
+        QFAIL("no error");
+    } catch (const StoreError& error) {
+        QCOMPARE(int(error.kind()), int(kind));
+    }
+}
+
+// Another copy holds the write lock: a connection that will not wait is told the book is busy.
+void TestConnection::aBusyBookIsSaidToBeBusy()
+{
+    TestInstallation installation;
+    Transaction writing(installation.db());
+    installation.db().exec(branch);
+    Connection other(QStringLiteral("other"));
+    other.setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
+    other.query(QStringLiteral("PRAGMA busy_timeout = 0"));
+    try {
+        Transaction second(other);
+        QFAIL("no error");
+    } catch (const StoreError& error) {
+        QCOMPARE(int(error.kind()), int(StoreErrorKind::Busy));
+    }
+    try {
+        other.exec(branch);
+        QFAIL("no error");
+    } catch (const StoreError& error) {
+        QCOMPARE(int(error.kind()), int(StoreErrorKind::Busy));
+    }
+}
+
+// A text is one statement, whatever a driver would do with more; semicolons inside literals,
+// at the end, and inside a trigger's body belong to that one statement.
+void TestConnection::oneStatementPerText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("two statements") << "insert into notes values ('a'); delete from notes" << true;
+    QTest::newRow("a second after blanks") << "insert into notes values ('a') ;\n  delete from notes" << true;
+    // The engine would stop at the first one's fault: the refusal comes before it.
+    QTest::newRow("a second after a faulty first") << "insert into nosuch values ('a'); delete from notes" << true;
+    QTest::newRow("an empty second") << "insert into notes values ('a');;" << true;
+    QTest::newRow("a comment after the end") << "insert into notes values ('a'); -- done" << true;
+    QTest::newRow("one trailing semicolon") << "insert into notes values ('a');" << false;
+    QTest::newRow("a trailing semicolon and blanks") << "insert into notes values ('a') ; \n" << false;
+    QTest::newRow("a semicolon in a literal") << "insert into notes values ('a;b')" << false;
+    QTest::newRow("a doubled quote before it") << "insert into notes values ('it''s; fine')" << false;
+    QTest::newRow("a semicolon in a bracketed name") << "select [a;b] from (select 1 as [a;b])" << false;
+    QTest::newRow("a trigger's body")
+        << "create trigger trNotes after insert on notes begin delete from notes where a = 'x'; "
+           "update notes set a = case when a = 'y' then 'z' else a end where a = 'y'; end"
+        << false;
+    QTest::newRow("a statement after a trigger")
+        << "create trigger trNotes after insert on notes begin delete from notes where a = 'x'; end; delete from notes" << true;
+}
+
+void TestConnection::oneStatementPerText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("notes.db"));
+    QFile(file).open(QIODevice::WriteOnly);
+    Connection db(QStringLiteral("notes"));
+    db.setConnectionText(QStringLiteral("Data Source=") + file);
+    db.exec(QStringLiteral("create table notes (a text)"));
+    db.exec(QStringLiteral("insert into notes values ('kept')"));
+    for (const bool native : {false, true}) {
+        try {
+            native ? db.query(text).numRowsAffected() : db.exec(text);
+            QVERIFY2(!refused, native ? "the engine's own statement ran" : "the Jet statement ran");
+        } catch (const StoreError& error) {
+            QVERIFY2(refused, qPrintable(error.text()));
+            QCOMPARE(error.text(), QStringLiteral("Unable to execute multiple statements at a time"));
+        }
+        if (text.startsWith(QLatin1String("create trigger")))
+            db.query(QStringLiteral("drop trigger if exists trNotes"));
+    }
+    QCOMPARE(db.scalar(QStringLiteral("select count(*) from notes where a = 'kept'")).toLongLong(), 1);
+}
+
+// A row set names a stored row by the id the store gave it.
+void TestConnection::newRowsAreNamedByTheirRowId()
+{
+    TestInstallation installation;
+    Connection& db = installation.db();
+    db.exec(branch);
+    const qint64 id = db.lastInsertedRowId();
+    const QString rowId = db.dialect().rowIdColumn();
+    QCOMPARE(db.scalar(QStringLiteral("select brn_key from QorBranches where %1 = %2").arg(rowId).arg(id)).toString().trimmed(),
+             QStringLiteral("0001"));
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

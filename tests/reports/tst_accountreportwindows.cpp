@@ -5,6 +5,7 @@
 #include "ChartFixture.h"
 #include "Globals.h"
 #include "ReportRecorder.h"
+#include "ReportRun.h"
 #include "SqlLiteral.h"
 #include "UQorAccRepPrfLoss.h"
 #include "UQorAccRepTrailBal.h"
@@ -26,7 +27,7 @@ QStringList parameterTexts(const ReportRequest& request)
 {
     QStringList texts;
     for (const auto& [name, value] : request.parameters)
-        texts << name + u'=' + value.toString();
+        texts << name + u'=' + parameterText(value);
     return texts;
 }
 } // namespace

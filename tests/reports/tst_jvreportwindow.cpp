@@ -3,6 +3,7 @@
 // template folder) and its own serial and voucher number ranges, formula and parameters.
 #include "Globals.h"
 #include "ReportRecorder.h"
+#include "ReportRun.h"
 #include "ReportWindows.h"
 #include "Store.h"
 #include "UQorAccMain.h"
@@ -355,7 +356,7 @@ void TestJvReportWindow::parametersOfEachReportType()
     QVERIFY(request.drillDown);
     QStringList sent;
     for (const auto& [name, value] : request.parameters)
-        sent << name + u'=' + value.toString();
+        sent << name + u'=' + parameterText(value);
     QCOMPARE(sent, parameters);
     QCOMPARE(SelectionFormula, dateClauses);
 }
@@ -372,7 +373,7 @@ void TestJvReportWindow::regionalDateFormatStillWritesFormulaDates()
     QCOMPARE(reports.requests.size(), 1);
     QCOMPARE(reports.requests.first().formula,
              QStringLiteral("{vwQorAccTransHedDet.ach_dat} >= '2016/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2016/03/31'"));
-    QCOMPARE(reports.requests.first().parameters.last().second.toString(), QStringLiteral("2016/03/31"));
+    QCOMPARE(parameterText(reports.requests.first().parameters.last().second), QStringLiteral("2016/03/31"));
     QCOMPARE(SavedDateFormat, QStringLiteral("dd.MM.yyyy"));
     QCOMPARE(window->Edit2->text(), QStringLiteral("31.03.2016"));
     // Month before day is no date in this user's format (a four-digit year first would be read).

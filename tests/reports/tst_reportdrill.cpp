@@ -8,6 +8,7 @@
 #include "ReportEngine.h"
 #include "ReportDrill.h"
 #include "ReportRecorder.h"
+#include "ReportRun.h"
 #include "ReportRunner.h"
 #include "UQorAccRepJVs.h"
 #include "UQorAccRepPrfLoss.h"
@@ -36,7 +37,7 @@ QStringList parameterTexts(const ReportRequest& request)
 {
     QStringList texts;
     for (const auto& [name, value] : request.parameters)
-        texts << name + u'=' + value.toString();
+        texts << name + u'=' + parameterText(value);
     return texts;
 }
 

@@ -4,6 +4,7 @@
 #include "ChartFixture.h"
 #include "Globals.h"
 #include "ReportRecorder.h"
+#include "ReportRun.h"
 #include "SearchHandOver.h"
 #include "UQorAccRepSOAcc.h"
 #include "UZNPAccSearch.h"
@@ -209,9 +210,9 @@ void TestStatementWindow::eachReportTypeGetsBothDates()
     QCOMPARE(request.formula, toEndOf2016 + QStringLiteral(" and {vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2"));
     QCOMPARE(request.parameters.size(), 2);
     QCOMPARE(request.parameters.at(0).first, QStringLiteral("frDate"));
-    QCOMPARE(request.parameters.at(0).second.toString(), QStringLiteral("2016/04/01"));
+    QCOMPARE(parameterText(request.parameters.at(0).second), QStringLiteral("2016/04/01"));
     QCOMPARE(request.parameters.at(1).first, QStringLiteral("toDate"));
-    QCOMPARE(request.parameters.at(1).second.toString(), QStringLiteral("2016/12/31"));
+    QCOMPARE(parameterText(request.parameters.at(1).second), QStringLiteral("2016/12/31"));
 }
 
 void TestStatementWindow::accountPickListsEveryAccount()

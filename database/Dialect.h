@@ -1,0 +1,73 @@
+#pragma once
+// Everything that differs between database engines, answered in one place: one class per
+// engine. The rest of the program writes the Jet dialect, portable SQL and the words below;
+// only a dialect spells an engine's own SQL.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+class QSqlError;
+
+// What went wrong, read from the engine's own error code rather than from its text.
+enum class StoreErrorKind { Other, Unique, Check, TooLong, Busy, LostConnection };
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+
+    // The dialect of a connection made with Qt's driver of that name.
+    static const Dialect& forDriver(const QString& driverName);
+
+    virtual QString driverName() const = 0;
+
+    // Opening. `source` is what a connection text names as its "Data Source"; a source the
+    // user may not change is opened for reading, and nothing is written to it at open or close.
+    virtual bool isReadOnlySource(const QString& source) const = 0;
+    // Opens with the engine's settings (waiting for a busy book, write-ahead log, planner
+    // settings); StoreError when it cannot.
+    virtual void open(QSqlDatabase& db, const QString& source, bool readOnly) const = 0;
+    // Keeps the planner's statistics current as a connection closes; quietly does nothing
+    // when the book is busy.
+    virtual void beforeClose(QSqlDatabase& db) const = 0;
+
+    // The database has a table, view, index or trigger so named.
+    virtual bool holds(QSqlDatabase& db, const QString& name) const = 0;
+    // Begins a transaction that holds the write lock from the start.
+    virtual void beginWrite(QSqlDatabase& db) const = 0;
+    // The row id given to the row the connection inserted last.
+    virtual qint64 lastInsertedRowId(QSqlDatabase& db) const = 0;
+    // The name of a table's row id column: stable for a row's life, usable in where clauses.
+    virtual QString rowIdColumn() const = 0;
+    // A statement in the Jet dialect, in the engine's own. Jet's `like` ignores case, so an
+    // engine whose LIKE does not gets its own word for it here.
+    virtual QString translate(const QString& jetSql) const = 0;
+    // The engine's operator for a like-pattern that ignores case, as Jet's `like` does.
+    virtual QString likeIgnoringCase() const = 0;
+
+    virtual StoreErrorKind errorKind(const QSqlError& error) const = 0;
+    // The engine's words for an error, without the driver's frame around them.
+    virtual QString errorText(const QSqlError& error) const;
+
+    // The report engine's connection reads far more than a window's.
+    virtual void prepareForReports(QSqlDatabase& db) const = 0;
+    // Around a read of most of a book's indexes at random (a grouped report).
+    virtual void beginWideRead(QSqlDatabase& db) const = 0;
+    virtual void endWideRead(QSqlDatabase& db) const = 0;
+    // A select of `select`'s rows after the first `offset`.
+    virtual QString rowsAfter(const QString& select, qint64 offset) const = 0;
+
+    // The schema's words: a text column that compares ignoring trailing blanks, and a whole
+    // number of 64 bits as a cast target.
+    virtual QString paddedTextCollation() const = 0;
+    virtual QString wholeNumberType() const = 0;
+
+    // Books as files: whether a file is a book of this engine at all (by its first bytes), and
+    // every file the engine keeps for the book (log, shared memory) beside the book itself.
+    virtual bool isBookFile(const QByteArray& header) const = 0;
+    virtual QStringList filesOfBook(const QString& book) const = 0;
+    // Whether a book holds all of `tables`, looked at without changing the file in any way.
+    virtual bool holdsTables(const QString& book, const QStringList& tables) const = 0;
+};
+
+// The embedded file's engine, which every connection uses today.
+const Dialect& sqliteDialect();
