@@ -235,7 +235,7 @@ void exportPeakGrowth(benchmark::State& state)
         Connection connection(QStringLiteral("lines"));
         connection.setConnectionText(QStringLiteral("Data Source=") + book);
         createDatabase(connection);
-        addDemoCompany(connection);
+        addDemoBook(connection);
         connection.execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
         const auto lines = [](int account, qint64 count, int voucher) {
             return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
