@@ -370,8 +370,6 @@ void FormWindow::OpenSearchDialog()
         pick();
     else if (field->kind == FieldKind::D)
         openDateChooser(this, edit);
-    else
-        openPickDialog(edit);
 }
 
 void FormWindow::enterPressed(QLineEdit* edit)

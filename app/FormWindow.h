@@ -98,7 +98,6 @@ public:
 
     // ---- pick dialogs: Ctrl+F5, a double-click on a lime edit or its small button
     void OpenSearchDialog();
-    virtual void openPickDialog(QLineEdit* edit) { Q_UNUSED(edit); }
 
     // Runs once, when the window is first shown in its language.
     virtual void FormShow() {}
@@ -112,7 +111,7 @@ public:
 protected:
     // Enter in a field: its check, then the widget its Enter chain names, else the next visible,
     // enabled and editable field of the active page; after the last one, entryChainEnded().
-    virtual void enterPressed(QLineEdit* edit);
+    void enterPressed(QLineEdit* edit);
     virtual void entryChainEnded() {}
     // A number pasted longer than its field allows was refused and the field restored: what
     // the window says about it.
