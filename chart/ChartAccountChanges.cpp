@@ -82,7 +82,8 @@ void TFQorAccChart::pickLevel4(QLineEdit* edit, QLineEdit* code, QLineEdit* digi
 {
     if (!parentCheck3(code, digit, digits, names[0], names[1], names[2]))
         return;
-    openGeneralSearch(this, edit, QStringLiteral("Select L2_num, L2_arb, L2_eng from QorAccL2 where L2_L1 = ") + number(code),
+    openGeneralSearch(this, edit,
+                      QStringLiteral("Select L2_num, L2_arb, L2_eng from QorAccL2 where L2_L1 = ") + number(code),
                       QStringLiteral("L2_arb"), QStringLiteral("L2_eng"));
 }
 

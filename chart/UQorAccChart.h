@@ -84,7 +84,8 @@ private:
     // Each field's check on Enter and each lime field's pick (ChartAccountChanges.cpp).
     void declareFieldRules();
     bool levelNumberEntered(QLineEdit* edit);
-    void pickLevel4(QLineEdit* edit, QLineEdit* code, QLineEdit* digit, QLineEdit* digits, const std::array<QLabel*, 3>& names);
+    void pickLevel4(QLineEdit* edit, QLineEdit* code, QLineEdit* digit, QLineEdit* digits,
+                    const std::array<QLabel*, 3>& names);
     void pickLevel5(bool page5);
     void pickLevel6();
     void setLevel(int level);

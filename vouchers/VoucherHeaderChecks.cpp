@@ -170,7 +170,8 @@ void VoucherWindow::pickNumber()
     const QString type = Edit2 ? Edit2->text().trimmed() : QString::number(declaration().type);
     openGeneralSearch(this, Edit3,
                       QStringLiteral("Select ach_num, ach_desarb, ach_deseng from QorAccTransHed where ach_brn = ")
-                          + sql::integer(Edit1->text().trimmed()) + QStringLiteral(" and ach_typ = ") + sql::integer(type),
+                          + sql::integer(Edit1->text().trimmed()) + QStringLiteral(" and ach_typ = ")
+                          + sql::integer(type),
                       QStringLiteral("ach_desarb"), QStringLiteral("ach_deseng"));
 }
 

@@ -31,7 +31,8 @@ CounterSource CounterSource::banks()
 
 // ---------------------------------------------------------------- building
 
-QLineEdit* TMoneyVoucherWindow::addPersonField(const QString& english, const QString& arabic, const QString& missingMessage)
+QLineEdit* TMoneyVoucherWindow::addPersonField(const QString& english, const QString& arabic,
+                                               const QString& missingMessage)
 {
     m_personMessage = missingMessage;
     Edit6 = addField({.name = QStringLiteral("Edit6"), .column = QStringLiteral("ach_prsn"), .kind = FieldKind::B,
@@ -91,7 +92,8 @@ QLineEdit* TMoneyVoucherWindow::addChequeDateField()
 void TMoneyVoucherWindow::pickCounter()
 {
     const QString& p = m_counterSource.prefix;
-    openGeneralSearch(this, Edit10, QStringLiteral("Select %1_num, %1_arb, %1_eng from %2").arg(p, m_counterSource.table),
+    openGeneralSearch(this, Edit10,
+                      QStringLiteral("Select %1_num, %1_arb, %1_eng from %2").arg(p, m_counterSource.table),
                       p + QStringLiteral("_arb"), p + QStringLiteral("_eng"));
 }
 

@@ -293,7 +293,8 @@ void TestRecordKit::declaredChecksPicksAndChainsLeadEnter()
     bool firstPasses = false;
     int picks = 0;
     QLineEdit* first = window.addField({.name = QStringLiteral("EditA"), .check = [&] { return firstPasses; }});
-    QLineEdit* second = window.addField({.name = QStringLiteral("EditB"), .role = FieldRole::Lime, .pick = [&] { ++picks; }});
+    QLineEdit* second =
+        window.addField({.name = QStringLiteral("EditB"), .role = FieldRole::Lime, .pick = [&] { ++picks; }});
     window.addField({.name = QStringLiteral("EditC")});
     QLineEdit* fourth = window.addField({.name = QStringLiteral("EditD")});
     window.setEnterChain({second, fourth, nullptr});
