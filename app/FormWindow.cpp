@@ -217,6 +217,8 @@ QLineEdit* FormWindow::addField(const FieldDeclaration& declared)
     if (declared.decimal)
         setDigitsOnly(edit, QStringLiteral("."));
     field.hidden = declared.hidden;
+    field.check = declared.check;
+    field.pick = declared.pick;
     QList<QWidget*> beside;
     if (!declared.pickButton.isEmpty()) {
         auto* button = new QToolButton(this);
@@ -319,6 +321,30 @@ void FormWindow::setDigitsOnly(QLineEdit* edit, const QString& alsoAccepted)
     edit->setProperty(AlsoAcceptedProperty, alsoAccepted);
 }
 
+BoundField* FormWindow::declaredField(const QLineEdit* edit)
+{
+    for (BoundField& field : m_fields)
+        if (field.edit == edit)
+            return &field;
+    return nullptr;
+}
+
+void FormWindow::setCheck(QLineEdit* edit, std::function<bool()> check)
+{
+    declaredField(edit)->check = std::move(check);
+}
+
+void FormWindow::setPick(QLineEdit* edit, std::function<void()> pick)
+{
+    declaredField(edit)->pick = std::move(pick);
+}
+
+void FormWindow::setEnterChain(const QList<QWidget*>& chain)
+{
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        m_enterNext.insert(qobject_cast<QLineEdit*>(chain.at(i)), chain.at(i + 1));
+}
+
 // ---------------------------------------------------------------- keys, Enter, picks
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
@@ -339,15 +365,31 @@ void FormWindow::OpenSearchDialog()
         return;
     // What the pick writes into the field is the user's doing, as typing is.
     keepUntypedTexts();
-    // Every date field picks from the calendar; other fields from the window's own list.
-    if (field->kind == FieldKind::D)
+    // A field's own pick first; a date field without one picks from the calendar.
+    if (const std::function<void()> pick = field->pick)
+        pick();
+    else if (field->kind == FieldKind::D)
         openDateChooser(this, edit);
-    else
-        openPickDialog(edit);
 }
 
 void FormWindow::enterPressed(QLineEdit* edit)
 {
+    const BoundField* field = fieldOf(edit);
+    // A copy: the check may change the window's fields while it runs.
+    if (const std::function<bool()> check = field ? field->check : nullptr; check && !check())
+        return;
+    moveOn(edit);
+}
+
+void FormWindow::moveOn(QLineEdit* edit)
+{
+    if (const auto next = m_enterNext.constFind(edit); next != m_enterNext.constEnd()) {
+        if (*next)
+            (*next)->setFocus();
+        else
+            entryChainEnded();
+        return;
+    }
     bool passed = false;
     for (const BoundField& field : activeFields()) {
         const QLineEdit* next = field.edit;

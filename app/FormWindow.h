@@ -7,6 +7,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QGridLayout;
 class QLabel;
 class QToolButton;
@@ -31,6 +33,11 @@ struct FieldDeclaration {
     QWidget* beside = nullptr;    // shown right after the field (and its pick button): a name label
     int maximumWidth = 0;         // 0: as wide as the layout makes it
     bool sameRow = false;         // label and field follow the previous field on its row (a to-field)
+    // Enter in the field runs its check first: a refusal has said why, and the focus stays.
+    std::function<bool()> check{};
+    // A lime field's pick dialog (Ctrl+F5, a double-click, its button); a date field without
+    // one picks from the calendar.
+    std::function<void()> pick{};
 };
 
 struct BoundField {
@@ -43,6 +50,8 @@ struct BoundField {
     QToolButton* pickButton = nullptr;
     bool decimal = false;
     bool hidden = false;          // never shown, so never typed into
+    std::function<bool()> check;
+    std::function<void()> pick;
 };
 
 class FormWindow : public QWidget {
@@ -79,10 +88,16 @@ public:
     virtual QLineEdit* numberEdit() const;   // the bound edit with Tag 1 (of the active page)
     // Besides number fields, a text field that takes digits only (a telephone number).
     static void setDigitsOnly(QLineEdit* edit, const QString& alsoAccepted = QString());
+    // The check and pick of a field a base built, declared by the window that knows them.
+    void setCheck(QLineEdit* edit, std::function<bool()> check);
+    void setPick(QLineEdit* edit, std::function<void()> pick);
+    // Enter in each of `chain` but the last, once its check passed, moves on to the widget
+    // after it (a field, the lines); a null last widget ends the Enter chain there. Fields
+    // named in no chain move on to the next field declared.
+    void setEnterChain(const QList<QWidget*>& chain);
 
     // ---- pick dialogs: Ctrl+F5, a double-click on a lime edit or its small button
     void OpenSearchDialog();
-    virtual void openPickDialog(QLineEdit* edit) { Q_UNUSED(edit); }
 
     // Runs once, when the window is first shown in its language.
     virtual void FormShow() {}
@@ -94,9 +109,9 @@ public:
     bool typedInto(const QLineEdit* edit) const;
 
 protected:
-    // Enter in a field: by default the next visible, enabled and editable field of the active
-    // page; after the last one, entryChainEnded().
-    virtual void enterPressed(QLineEdit* edit);
+    // Enter in a field: its check, then the widget its Enter chain names, else the next visible,
+    // enabled and editable field of the active page; after the last one, entryChainEnded().
+    void enterPressed(QLineEdit* edit);
     virtual void entryChainEnded() {}
     // A number pasted longer than its field allows was refused and the field restored: what
     // the window says about it.
@@ -118,6 +133,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    BoundField* declaredField(const QLineEdit* edit);
+    void moveOn(QLineEdit* edit);
     void fieldEntered(QLineEdit* edit);
     bool refuseTypedKey(QLineEdit* edit, const BoundField& field, QKeyEvent* key);
     void fieldEdited(QLineEdit* edit);
@@ -130,6 +147,7 @@ private:
     int m_fieldPage = 0;
     int m_activePage = 0;
     QHash<QGridLayout*, int> m_rowsOfPage;
+    QHash<const QLineEdit*, QWidget*> m_enterNext;               // from setEnterChain; null: the chain ends
     QHash<const QLineEdit*, QString> m_textNow, m_textBefore;   // each field's text, and before its last change
     QHash<const QLineEdit*, QString> m_untypedTexts;            // kept by keepUntypedTexts()
     bool m_keepingUntyped = false;

@@ -28,86 +28,88 @@ QString TFQorAccChart::typedKey() const
     }
 }
 
-void TFQorAccChart::enterPressed(QLineEdit* edit)
+// What Enter checks in each field, and what each lime field's pick dialog lists.
+void TFQorAccChart::declareFieldRules()
 {
-    const BoundField* field = fieldOf(edit);
-    if (field && field->role == FieldRole::Lime) {
-        if (mode() == browseMode()) {
-            const QString own = edit == Edit34 ? CurrentKeys[1].left(2) : CurrentKeys.value(field->tag);
-            if (edit->text() != own) {
-                if (jumpTo(typedKey(), numberEdit()->text() < CurrentKeys[1]))
-                    endMoveOnTree();
-                return;
-            }
-        } else if (mode() == insertMode() && !numberChecks()) {
-            return;
-        }
-        RecordWindow::enterPressed(edit);
-        return;
-    }
-    if (edit == Edit36 || edit == Edit3 || edit == Edit7 || edit == Edit12) {
-        if (nameCheck())
-            focusCompletingButton();
-    } else if (edit == Edit18) {
-        if (nameCheck())
-            Edit19->setFocus();
-    } else if (edit == Edit25) {
-        if (emailCheck())
-            Edit26->setFocus();
-    } else if (edit == Edit27) {
-        Edit28->setFocus();
-    } else if (edit == Edit28) {
-        Edit29->setFocus();
-    } else if (edit == Edit29) {
-        focusCompletingButton();
-    } else {
-        RecordWindow::enterPressed(edit);
-    }
+    for (const BoundField& field : boundFields())
+        if (field.role == FieldRole::Lime)
+            setCheck(field.edit, [this, edit = field.edit] { return levelNumberEntered(edit); });
+    for (QLineEdit* name : {Edit36, Edit3, Edit7, Edit12, Edit18})
+        setCheck(name, [this] { return nameCheck(); });
+    setCheck(Edit25, [this] { return emailCheck(); });
+    // The last fields of level 6 are entered in their own order, then the completing button.
+    setEnterChain({Edit27, Edit28, Edit29, nullptr});
+
+    for (QLineEdit* level3 : {Edit1, Edit4, Edit8, Edit13})
+        setPick(level3, [this, level3] {
+            openGeneralSearch(this, level3,
+                              QStringLiteral("Select L1_num, L1_arb, L1_eng from QorAccL1 where L1_num mod 100 <> 0"),
+                              QStringLiteral("L1_arb"), QStringLiteral("L1_eng"));
+        });
+    setPick(Edit34, [this] {
+        openGeneralSearch(this, Edit34,
+                          QStringLiteral("Select L1_num / 100 as L1_num, L1_arb, L1_eng from QorAccL1 where L1_num mod 100 = 0 and L1_num mod 1000 <> 0"),
+                          QStringLiteral("L1_arb"), QStringLiteral("L1_eng"));
+    });
+    setPick(Edit5, [this] { pickLevel4(Edit5, Edit4, Edit39, Edit40, {LabLvl1_4, LabLvl2_4, LabLvl3_4}); });
+    setPick(Edit9, [this] { pickLevel4(Edit9, Edit8, Edit41, Edit42, {LabLvl1_5, LabLvl2_5, LabLvl3_5}); });
+    setPick(Edit14, [this] { pickLevel4(Edit14, Edit13, Edit43, Edit44, {LabLvl1_6, LabLvl2_6, LabLvl3_6}); });
+    setPick(Edit10, [this] { pickLevel5(true); });
+    setPick(Edit15, [this] { pickLevel5(false); });
+    setPick(Edit16, [this] { pickLevel6(); });
 }
 
-void TFQorAccChart::openPickDialog(QLineEdit* edit)
+// Enter in a level number: in Browse a changed number goes to that account; in Insert the
+// number's checks.
+bool TFQorAccChart::levelNumberEntered(QLineEdit* edit)
 {
-    QString statement;
-    QString arabic = QStringLiteral("L1_arb"), english = QStringLiteral("L1_eng");
-    if (edit == Edit1 || edit == Edit4 || edit == Edit8 || edit == Edit13) {
-        statement = QStringLiteral("Select L1_num, L1_arb, L1_eng from QorAccL1 where L1_num mod 100 <> 0");
-    } else if (edit == Edit34) {
-        statement = QStringLiteral("Select L1_num / 100 as L1_num, L1_arb, L1_eng from QorAccL1 where L1_num mod 100 = 0 and L1_num mod 1000 <> 0");
-    } else if (edit == Edit5 || edit == Edit9 || edit == Edit14) {
-        QLineEdit* code = edit == Edit5 ? Edit4 : edit == Edit9 ? Edit8 : Edit13;
-        QLineEdit* digit = edit == Edit5 ? Edit39 : edit == Edit9 ? Edit41 : Edit43;
-        QLineEdit* digits = edit == Edit5 ? Edit40 : edit == Edit9 ? Edit42 : Edit44;
-        QLabel* names[3] = {edit == Edit5 ? LabLvl1_4 : edit == Edit9 ? LabLvl1_5 : LabLvl1_6,
-                            edit == Edit5 ? LabLvl2_4 : edit == Edit9 ? LabLvl2_5 : LabLvl2_6,
-                            edit == Edit5 ? LabLvl3_4 : edit == Edit9 ? LabLvl3_5 : LabLvl3_6};
-        if (!parentCheck3(code, digit, digits, names[0], names[1], names[2]))
-            return;
-        statement = QStringLiteral("Select L2_num, L2_arb, L2_eng from QorAccL2 where L2_L1 = ") + number(code);
-        arabic = QStringLiteral("L2_arb");
-        english = QStringLiteral("L2_eng");
-    } else if (edit == Edit10 || edit == Edit15) {
-        const bool page5 = edit == Edit10;
-        QLineEdit* code = page5 ? Edit8 : Edit13;
-        QLineEdit* level4 = page5 ? Edit9 : Edit14;
-        if (!(page5 ? parentCheck3(Edit8, Edit41, Edit42, LabLvl1_5, LabLvl2_5, LabLvl3_5)
-                    : parentCheck3(Edit13, Edit43, Edit44, LabLvl1_6, LabLvl2_6, LabLvl3_6))
-            || !parentCheck4(code, level4, page5 ? LabLvl4_5 : LabLvl4_6, false))
-            return;
-        statement = QStringLiteral("Select L3_num, L3_arb, L3_eng from QorAccL3 where L3_L1 = ") + number(code)
-                    + QStringLiteral(" and L3_L2 = ") + number(level4);
-        arabic = QStringLiteral("L3_arb");
-        english = QStringLiteral("L3_eng");
-    } else if (edit == Edit16) {
-        if (!parentChecks())
-            return;
-        statement = QStringLiteral("Select L4_num, L4_arb, L4_eng from QorAccL4 where L4_L1 = ") + number(Edit13)
-                    + QStringLiteral(" and L4_L2 = ") + number(Edit14) + QStringLiteral(" and L4_L3 = ") + number(Edit15);
-        arabic = QStringLiteral("L4_arb");
-        english = QStringLiteral("L4_eng");
-    } else {
-        return;
+    if (mode() == browseMode()) {
+        const QString own = edit == Edit34 ? CurrentKeys[1].left(2) : CurrentKeys.value(fieldOf(edit)->tag);
+        if (edit->text() != own) {
+            if (jumpTo(typedKey(), numberEdit()->text() < CurrentKeys[1]))
+                endMoveOnTree();
+            return false;
+        }
+    } else if (mode() == insertMode() && !numberChecks()) {
+        return false;
     }
-    openGeneralSearch(this, edit, statement, arabic, english);
+    return true;
+}
+
+void TFQorAccChart::pickLevel4(QLineEdit* edit, QLineEdit* code, QLineEdit* digit, QLineEdit* digits,
+                               const std::array<QLabel*, 3>& names)
+{
+    if (!parentCheck3(code, digit, digits, names[0], names[1], names[2]))
+        return;
+    openGeneralSearch(this, edit,
+                      QStringLiteral("Select L2_num, L2_arb, L2_eng from QorAccL2 where L2_L1 = ") + number(code),
+                      QStringLiteral("L2_arb"), QStringLiteral("L2_eng"));
+}
+
+void TFQorAccChart::pickLevel5(bool page5)
+{
+    QLineEdit* edit = page5 ? Edit10 : Edit15;
+    QLineEdit* code = page5 ? Edit8 : Edit13;
+    QLineEdit* level4 = page5 ? Edit9 : Edit14;
+    if (!(page5 ? parentCheck3(Edit8, Edit41, Edit42, LabLvl1_5, LabLvl2_5, LabLvl3_5)
+                : parentCheck3(Edit13, Edit43, Edit44, LabLvl1_6, LabLvl2_6, LabLvl3_6))
+        || !parentCheck4(code, level4, page5 ? LabLvl4_5 : LabLvl4_6, false))
+        return;
+    openGeneralSearch(this, edit,
+                      QStringLiteral("Select L3_num, L3_arb, L3_eng from QorAccL3 where L3_L1 = ") + number(code)
+                          + QStringLiteral(" and L3_L2 = ") + number(level4),
+                      QStringLiteral("L3_arb"), QStringLiteral("L3_eng"));
+}
+
+void TFQorAccChart::pickLevel6()
+{
+    if (!parentChecks())
+        return;
+    openGeneralSearch(this, Edit16,
+                      QStringLiteral("Select L4_num, L4_arb, L4_eng from QorAccL4 where L4_L1 = ") + number(Edit13)
+                          + QStringLiteral(" and L4_L2 = ") + number(Edit14) + QStringLiteral(" and L4_L3 = ")
+                          + number(Edit15),
+                      QStringLiteral("L4_arb"), QStringLiteral("L4_eng"));
 }
 
 // ---------------------------------------------------------------- checks

@@ -244,6 +244,7 @@ void TFQorAccChart::buildPages()
     }
     for (QLineEdit* digits : {Edit19, Edit20, Edit21, Edit22, Edit29})
         setDigitsOnly(digits);
+    declareFieldRules();
     addLabel(QStringLiteral("LabNoCredit"), QStringLiteral("No Credit Sale Allowed"), u("موقوف لبيع أجل"));
     for (QWidget* page : pages)
         static_cast<QGridLayout*>(page->layout())->setRowStretch(99, 1);

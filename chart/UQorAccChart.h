@@ -6,6 +6,7 @@
 #include "RecordWindow.h"
 
 #include <QHash>
+#include <array>
 #include <memory>
 
 class Connection;
@@ -59,7 +60,6 @@ public:
     void BitSearchOutClick() override;
     void BitPrintClick() override;
     void BitLangClick() override;
-    void openPickDialog(QLineEdit* edit) override;
 
     void rebuildTree();
     void treeClick();
@@ -76,13 +76,19 @@ protected:
     QString keyColumn() const override { return m_keyColumn; }
     QString keyJoin() const override;
     QLineEdit* numberEdit() const override;
-    void enterPressed(QLineEdit* edit) override;
     void recordShown() override;
     void emptyListReached() override { enterInsertMode(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages();
+    // Each field's check on Enter and each lime field's pick (ChartAccountChanges.cpp).
+    void declareFieldRules();
+    bool levelNumberEntered(QLineEdit* edit);
+    void pickLevel4(QLineEdit* edit, QLineEdit* code, QLineEdit* digit, QLineEdit* digits,
+                    const std::array<QLabel*, 3>& names);
+    void pickLevel5(bool page5);
+    void pickLevel6();
     void setLevel(int level);
     QString levelStatement(const char* head) const;
     void enterInsertMode();

@@ -21,7 +21,8 @@ TAccountMasterWindow::TAccountMasterWindow(MasterDeclaration declaration, QWidge
     Edit4 = addField({.name = QStringLiteral("Edit4"), .column = prefix + QStringLiteral("_acc"), .kind = FieldKind::B,
                       .role = FieldRole::Lime, .maxLength = 32, .english = QStringLiteral("Account Number"),
                       .arabic = QString::fromUtf8("رقم الحساب"), .pickButton = QStringLiteral("BitBtn1"), .beside = LabAcc,
-                      .maximumWidth = 200});
+                      .maximumWidth = 200, .check = [this] { return accountCheck(); },
+                      .pick = [this] { openAccountSearch(this, Edit4, DetailAccountsSql); }});
     BitBtn1 = fieldOf(Edit4)->pickButton;
     setDigitsOnly(Edit4, QStringLiteral("-#"));
     // The account's parts, written beside its text and never shown.
@@ -53,25 +54,4 @@ bool TAccountMasterWindow::accountCheck()
     for (int i = 0; i < 4; ++i)
         edits[i]->setText(QString::number(parts.part[i]));
     return true;
-}
-
-void TAccountMasterWindow::enterPressed(QLineEdit* edit)
-{
-    if (edit == Edit3) {
-        if (checkNames())
-            Edit4->setFocus();
-    } else if (edit == Edit4) {
-        if (accountCheck())
-            focusCompletingButton();
-    } else {
-        TMasterWindow::enterPressed(edit);
-    }
-}
-
-void TAccountMasterWindow::openPickDialog(QLineEdit* edit)
-{
-    if (edit == Edit4)
-        openAccountSearch(this, Edit4, DetailAccountsSql);
-    else
-        TMasterWindow::openPickDialog(edit);
 }

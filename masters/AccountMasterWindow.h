@@ -17,10 +17,8 @@ public:
     QToolButton* BitBtn1;
 
     bool accountCheck();
-    void openPickDialog(QLineEdit* edit) override;
 
 protected:
     bool checkOwnFields() override { return accountCheck(); }
     void recordShown() override { accountCheck(); }
-    void enterPressed(QLineEdit* edit) override;
 };

@@ -17,13 +17,14 @@ TMasterWindow::TMasterWindow(MasterDeclaration declaration, QWidget* parent)
     m_customPrintKeyAlwaysWorks = true;
     Edit1 = addField({.name = QStringLiteral("Edit1"), .column = m_declaration.numberColumn(), .kind = FieldKind::N,
                       .tag = 1, .role = FieldRole::Lime, .maxLength = KeyWidth, .english = QStringLiteral("Number"),
-                      .arabic = QString::fromUtf8("رقم"), .pickButton = QStringLiteral("BitBtn9")});
+                      .arabic = QString::fromUtf8("رقم"), .pickButton = QStringLiteral("BitBtn9"),
+                      .check = [this] { return numberEntered(); }, .pick = [this] { pickNumber(); }});
     Edit2 = addField({.name = QStringLiteral("Edit2"), .column = m_declaration.arabicColumn(), .kind = FieldKind::A,
                       .maxLength = m_declaration.nameLength, .english = QStringLiteral("Arabic Name"),
                       .arabic = QString::fromUtf8("الاسم العربي")});
     Edit3 = addField({.name = QStringLiteral("Edit3"), .column = m_declaration.englishColumn(), .kind = FieldKind::E,
                       .maxLength = m_declaration.nameLength, .english = QStringLiteral("English Name"),
-                      .arabic = QString::fromUtf8("الاسم الانجليزي")});
+                      .arabic = QString::fromUtf8("الاسم الانجليزي"), .check = [this] { return checkNames(); }});
     Edit1->setMaximumWidth(90);
     BitBtn9 = fieldOf(Edit1)->pickButton;
     resize(760, 300);
@@ -162,27 +163,17 @@ void TMasterWindow::BitSearchOutClick()
 
 // ---------------------------------------------------------------- Enter, pick dialog
 
-void TMasterWindow::enterPressed(QLineEdit* edit)
+// Enter in the number: in Insert its check; in Browse a changed number goes to that record.
+bool TMasterWindow::numberEntered()
 {
-    if (edit == Edit1) {
-        if (mode() == searchMode()) {
-            Edit2->setFocus();
-        } else if (mode() == insertMode()) {
-            if (checkNumber())
-                Edit2->setFocus();
-        } else if (Edit1->text() == CurrentKeys[1]) {
-            Edit2->setFocus();
-        } else {
-            jumpToKey(Edit1->text(), KeyWidth);
-        }
-        return;
-    }
-    if (edit == Edit3) {
-        if (checkNames())
-            focusCompletingButton();
-        return;
-    }
-    RecordWindow::enterPressed(edit);
+    if (mode() == searchMode())
+        return true;
+    if (mode() == insertMode())
+        return checkNumber();
+    if (Edit1->text() == CurrentKeys[1])
+        return true;
+    jumpToKey(Edit1->text(), KeyWidth);
+    return false;
 }
 
 void TMasterWindow::numberTooLong(QLineEdit* edit)
@@ -192,10 +183,8 @@ void TMasterWindow::numberTooLong(QLineEdit* edit)
     messages().information(this, m_declaration.numberError);
 }
 
-void TMasterWindow::openPickDialog(QLineEdit* edit)
+void TMasterWindow::pickNumber()
 {
-    if (edit != Edit1)
-        return;
     openGeneralSearch(this, Edit1,
                       QStringLiteral("Select %1, %2, %3 from %4")
                           .arg(m_declaration.numberColumn(), m_declaration.arabicColumn(), m_declaration.englishColumn(), m_declaration.table),

@@ -42,14 +42,12 @@ public:
     void BitSearchOutClick() override;
     void BitPrintClick() override;
     void BitCusPrnClick() override;
-    void openPickDialog(QLineEdit* edit) override;
 
     QString printFormula() const;
     const MasterDeclaration& declaration() const { return m_declaration; }
 
 protected:
     QString keyColumn() const override { return m_declaration.keyColumn(); }
-    void enterPressed(QLineEdit* edit) override;
     void emptyListReached() override { addCommand(); }
     void numberTooLong(QLineEdit* edit) override;
 
@@ -60,6 +58,8 @@ protected:
     bool checkNumber();
     bool checkNames();
     void proposeNextNumber();
+    bool numberEntered();
+    void pickNumber();
     QString wholeListCount() const;
     QString wholeListSelect() const;
 

@@ -118,6 +118,8 @@ void ReportWindow::addRow(const CriterionRow& row)
         addRange(QStringLiteral("Edit1"), QStringLiteral("Edit2"), FieldKind::D, 0, english, arabic);
         Edit1 = findChild<QLineEdit*>(QStringLiteral("Edit1"));
         Edit2 = findChild<QLineEdit*>(QStringLiteral("Edit2"));
+        setCheck(Edit1, [this] { return checkFromDate(); });
+        setCheck(Edit2, [this] { return checkDateOrder(); });
         break;
     }
     case Criterion::Branch: {
@@ -127,6 +129,12 @@ void ReportWindow::addRow(const CriterionRow& row)
         addRange(QStringLiteral("Edit5"), QStringLiteral("Edit6"), FieldKind::N, 4, english, arabic, Labbrn1, Labbrn2);
         Edit5 = findChild<QLineEdit*>(QStringLiteral("Edit5"));
         Edit6 = findChild<QLineEdit*>(QStringLiteral("Edit6"));
+        setCheck(Edit5, [this] { return checkFromBranch(); });
+        setCheck(Edit6, [this] { return checkToBranch(); });
+        for (QLineEdit* edit : {Edit5, Edit6})
+            setPick(edit, [this, edit] {
+                openGeneralSearch(this, edit, branchListSql, QStringLiteral("brn_arb"), QStringLiteral("brn_eng"));
+            });
         break;
     }
     case Criterion::VoucherType: {
@@ -136,6 +144,12 @@ void ReportWindow::addRow(const CriterionRow& row)
         addRange(QStringLiteral("Edit7"), QStringLiteral("Edit8"), FieldKind::N, 4, english, arabic, LabVch1, LabVch2);
         Edit7 = findChild<QLineEdit*>(QStringLiteral("Edit7"));
         Edit8 = findChild<QLineEdit*>(QStringLiteral("Edit8"));
+        setCheck(Edit7, [this] { return checkFromVoucherType(); });
+        setCheck(Edit8, [this] { return checkToVoucherType(); });
+        for (QLineEdit* edit : {Edit7, Edit8})
+            setPick(edit, [this, edit] {
+                openGeneralSearch(this, edit, voucherTypeListSql, QStringLiteral("vtp_arb"), QStringLiteral("vtp_eng"));
+            });
         break;
     }
     case Criterion::Account: {
@@ -145,7 +159,11 @@ void ReportWindow::addRow(const CriterionRow& row)
         // Typed as a full account number (digits and "-"), in the window's direction.
         Edit11 = addField({.name = QStringLiteral("Edit11"), .kind = FieldKind::C, .role = FieldRole::Lime,
                            .maxLength = m_declaration.accountLength, .english = english, .arabic = arabic,
-                           .pickButton = QStringLiteral("ButtonEdit11"), .beside = LabAcc, .maximumWidth = 180});
+                           .pickButton = QStringLiteral("ButtonEdit11"), .beside = LabAcc, .maximumWidth = 180,
+                           .pick = [this] {
+                               Edit11->clear();
+                               openAccountSearch(this, Edit11, AllAccountsSql);
+                           }});
         setDigitsOnly(Edit11, QStringLiteral("-"));
         Edit11->setMinimumWidth(170);
         break;
@@ -242,7 +260,7 @@ void ReportWindow::buildLowerPart()
     windowLayout()->insertLayout(2, lower);
 }
 
-// ---------------------------------------------------------------- showing, closing, picks
+// ---------------------------------------------------------------- showing, closing
 
 void ReportWindow::FormShow()
 {
@@ -262,47 +280,11 @@ void ReportWindow::BitDoorClick()
         close();
 }
 
-void ReportWindow::openPickDialog(QLineEdit* edit)
-{
-    if (edit == Edit5 || edit == Edit6) {
-        openGeneralSearch(this, edit, branchListSql, QStringLiteral("brn_arb"), QStringLiteral("brn_eng"));
-    } else if (edit == Edit7 || edit == Edit8) {
-        openGeneralSearch(this, edit, voucherTypeListSql, QStringLiteral("vtp_arb"), QStringLiteral("vtp_eng"));
-    } else if (edit == Edit11) {
-        edit->clear();
-        openAccountSearch(this, edit, AllAccountsSql);
-    }
-    // Serials and voucher numbers have no list to pick from.
-}
-
 // ---------------------------------------------------------------- keys and the Enter chain
-
-void ReportWindow::enterPressed(QLineEdit* edit)
-{
-    if (checkField(edit))
-        FormWindow::enterPressed(edit);
-}
 
 void ReportWindow::entryChainEnded()
 {
     BitPrn->setFocus();
-}
-
-bool ReportWindow::checkField(QLineEdit* edit)
-{
-    if (edit == Edit1)
-        return checkFromDate();
-    if (edit == Edit2)
-        return checkDateOrder();
-    if (edit == Edit5)
-        return checkFromBranch();
-    if (edit == Edit6)
-        return checkToBranch();
-    if (edit == Edit7)
-        return checkFromVoucherType();
-    if (edit == Edit8)
-        return checkToVoucherType();
-    return true;
 }
 
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)

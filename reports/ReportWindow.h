@@ -112,7 +112,6 @@ public:
     void BitPrnClick();
     void BitLangClick() { switchLanguage(); }
     void BitDoorClick();
-    void openPickDialog(QLineEdit* edit) override;
 
     // The drill events of the window's instances (ReportDrill.cpp). A group event is always
     // cancelled, so the engine never opens a view of its own; a click no step answers does
@@ -129,9 +128,6 @@ protected:
         Q_UNUSED(period);
         return {};
     }
-    // What Enter in a field checks before it moves on; the shared fields are checked here.
-    virtual bool checkField(QLineEdit* edit);
-
     // The shared checks; each shows its message and fails, the focus staying where it is.
     bool checkDate(QLineEdit* edit);
     bool checkFromDate() { return checkDate(Edit1); }
@@ -147,7 +143,6 @@ protected:
     bool checkPlainRange(QLineEdit* from, QLineEdit* to, const QString& toWithoutFrom, const QString& order);
     static void blankMeansZero(QLineEdit* edit);
 
-    void enterPressed(QLineEdit* edit) override;
     void entryChainEnded() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

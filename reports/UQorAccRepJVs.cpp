@@ -35,6 +35,14 @@ TFQorAccRepJVs::TFQorAccRepJVs(QWidget* parent)
                       {.instance = 2, .action = DrillAction::Attachment, .reportTypes = {2}}}},
           parent)
 {
+    // The from-fields of the two plain ranges only take their 0; the to-fields check the range.
+    for (QLineEdit* from : {Edit15, Edit20})
+        setCheck(from, [from] {
+            blankMeansZero(from);
+            return true;
+        });
+    setCheck(Edit16, [this] { return checkSerials(); });
+    setCheck(Edit21, [this] { return checkVoucherNumbers(); });
 }
 
 bool TFQorAccRepJVs::checkSerials()
@@ -47,20 +55,6 @@ bool TFQorAccRepJVs::checkVoucherNumbers()
 {
     return checkPlainRange(Edit20, Edit21, QString::fromUtf8("to Voucher Error\r الى رقم السند خطا"),
                            QString::fromUtf8("JV Voucher Error\rرقم السند ـ خطا في الترتيب"));
-}
-
-bool TFQorAccRepJVs::checkField(QLineEdit* edit)
-{
-    // The from-fields of the two plain ranges only take their 0; the to-fields check the range.
-    if (edit == Edit15 || edit == Edit20) {
-        blankMeansZero(edit);
-        return true;
-    }
-    if (edit == Edit16)
-        return checkSerials();
-    if (edit == Edit21)
-        return checkVoucherNumbers();
-    return ReportWindow::checkField(edit);
 }
 
 bool TFQorAccRepJVs::checkAll()

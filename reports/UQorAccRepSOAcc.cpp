@@ -37,6 +37,7 @@ TFQorAccRepSOAcc::TFQorAccRepSOAcc(QWidget* parent)
                       {.instance = 2, .action = DrillAction::QuietAttachment}}},
           parent)
 {
+    setCheck(Edit11, [this] { return checkAccount(); });
 }
 
 // A blank account covers every account; otherwise it must name one in the chart.
@@ -54,11 +55,6 @@ bool TFQorAccRepSOAcc::checkAccount()
         return false;
     m_account = parsed.parts;
     return true;
-}
-
-bool TFQorAccRepSOAcc::checkField(QLineEdit* edit)
-{
-    return edit == Edit11 ? checkAccount() : ReportWindow::checkField(edit);
 }
 
 bool TFQorAccRepSOAcc::checkAll()

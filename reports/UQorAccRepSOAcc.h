@@ -15,7 +15,6 @@ public:
 
 protected:
     bool checkAll() override;
-    bool checkField(QLineEdit* edit) override;
     QString composeFormula(const ReportPeriod& period) const override;
     QList<QPair<QString, QVariant>> parameters(const ReportPeriod& period) const override;
 

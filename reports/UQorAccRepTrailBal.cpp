@@ -52,6 +52,7 @@ TFQorAccRepTrailBal::TFQorAccRepTrailBal(QWidget* parent)
                       {.instance = 3, .action = DrillAction::Attachment, .reportTypes = {1, 2}}}},
           parent)
 {
+    setCheck(Edit11, [this] { return checkAccount(); });
     addLevelChoice();
 }
 
@@ -124,11 +125,6 @@ bool TFQorAccRepTrailBal::checkAccount()
         return false;
     m_account = parsed.parts;
     return true;
-}
-
-bool TFQorAccRepTrailBal::checkField(QLineEdit* edit)
-{
-    return edit == Edit11 ? checkAccount() : ReportWindow::checkField(edit);
 }
 
 bool TFQorAccRepTrailBal::checkAll()

@@ -37,30 +37,27 @@ TMoneyVoucherWindow::TMoneyVoucherWindow(const MoneyVoucherDeclaration& declared
     placeField(Edit11, 3, 0);
     placeField(Edit10, 3, 1);
     int row = 4;
-    m_enterChain = {Edit4, Edit6, Edit11, Edit10};
+    // Enter runs from the date through the fields in this order into the lines.
+    QList<QWidget*> enterChain{Edit4, Edit6, Edit11, Edit10};
     if (declared.cheque) {
         placeField(Edit5, row, 0);
         placeField(Edit13, row++, 1);
-        m_enterChain << Edit5;
+        enterChain << Edit5;
         if (declared.drawnTo) {
             placeField(Edit12, row++, 0, 2);
-            m_enterChain << Edit12;
+            enterChain << Edit12;
         }
-        m_enterChain << Edit13;
+        enterChain << Edit13;
     }
     placeField(Edit7, row++, 0);
     placeField(Edit8, row++, 0, 2);
     placeField(Edit9, row++, 0, 2);
-    m_enterChain << Edit7 << Edit8 << Edit9;
+    enterChain << Edit7 << Edit8 << Edit9;
     fieldsLayout()->addWidget(buildPrintChoice(declared), row, 0, 1, 4);
     addLines(sideColumns());
     addLinesCaption(declared.linesEnglish, declared.linesArabic);
-}
-
-void TMoneyVoucherWindow::enterPressed(QLineEdit* edit)
-{
-    if (!enterVoucherKeyField(edit, Edit4))
-        enterAlongChain(edit, m_enterChain);
+    enterByVoucherKey(Edit4);
+    setEnterChain(enterChain << DBGrid1);
 }
 
 // What F10 prints: the voucher, its journal voucher (the default), or a cheque form.

@@ -46,6 +46,7 @@ TFQorAccJV::TFQorAccJV(QWidget* parent)
     placeField(Edit9, 4, 0, 2);
     addLines(journalColumns());
     addVoucherButtons();
+    declareEnterChain();
 }
 
 TFQorAccJV::~TFQorAccJV() = default;
@@ -161,43 +162,42 @@ void TFQorAccJV::BitAttachClick()
 
 // Enter by mode: in Insert each field runs its check; in Browse the branch and the serial go to
 // the voucher nearest before them in serial order.
-void TFQorAccJV::enterPressed(QLineEdit* edit)
+void TFQorAccJV::declareEnterChain()
 {
-    const bool inserting = mode() == insertMode();
-    const bool browsing = mode() == browseMode();
-    if (edit == Edit1) {
-        if (browsing && Edit1->text().trimmed() != CurrentKeys[1])
-            goTo(sql::pad(Edit1->text().trimmed(), 4) + QStringLiteral("000000000"), true);
-        else if (!inserting || checkBranch())
-            Edit2->setFocus();
-    } else if (edit == Edit2) {
-        if (!inserting) {
-            Edit3->setFocus();
-        } else if (checkType()) {
-            proposeNumber();
-            Edit3->setFocus();
-        }
-    } else if (edit == Edit3) {
-        if (!inserting || checkVoucherKey())
-            Edit4->setFocus();
-    } else if (edit == EditSrl) {
-        if (!inserting)
-            goTo(sql::pad(Edit1->text().trimmed(), 4) + sql::pad(EditSrl->text().trimmed(), 9), true);
-        else if (checkSerial())
-            Edit7->setFocus();
-    } else if (edit == Edit4) {
-        if (checkDate())
-            Edit7->setFocus();
-    } else if (edit == Edit7) {
-        if (checkDescription(inserting))
-            Edit8->setFocus();
-    } else if (edit == Edit8) {
-        Edit9->setFocus();
-    } else if (edit == Edit9) {
-        DBGrid1->setFocus();
-    } else {
-        VoucherWindow::enterPressed(edit);
+    setCheck(Edit1, [this] { return branchEntered(); });
+    setCheck(Edit2, [this] { return typeEntered(); });
+    setCheck(Edit3, [this] { return mode() != insertMode() || checkVoucherKey(); });
+    setCheck(EditSrl, [this] { return serialEntered(); });
+    setEnterChain({Edit1, Edit2, Edit3, Edit4, Edit7, Edit8, Edit9, DBGrid1});
+    setEnterChain({EditSrl, Edit7});
+}
+
+bool TFQorAccJV::branchEntered()
+{
+    if (mode() == browseMode() && Edit1->text().trimmed() != CurrentKeys[1]) {
+        goTo(sql::pad(Edit1->text().trimmed(), 4) + QStringLiteral("000000000"), true);
+        return false;
     }
+    return mode() != insertMode() || checkBranch();
+}
+
+bool TFQorAccJV::typeEntered()
+{
+    if (mode() != insertMode())
+        return true;
+    if (!checkType())
+        return false;
+    proposeNumber();
+    return true;
+}
+
+bool TFQorAccJV::serialEntered()
+{
+    if (mode() != insertMode()) {
+        goTo(sql::pad(Edit1->text().trimmed(), 4) + sql::pad(EditSrl->text().trimmed(), 9), true);
+        return false;
+    }
+    return checkSerial();
 }
 
 bool TFQorAccJV::saveChecks()

@@ -27,7 +27,6 @@ public:
     TFQorAccSrlBox* serialBox() const { return m_serialBox; }
 
 protected:
-    void enterPressed(QLineEdit* edit) override;
     bool saveChecks() override;
     bool editChecks() override;
     void recordShown() override;
@@ -35,6 +34,10 @@ protected:
 
 private:
     void addVoucherButtons();
+    void declareEnterChain();
+    bool branchEntered();
+    bool typeEntered();
+    bool serialEntered();
     // No stored voucher on the screen: nothing to re-serial or attach to.
     void hideVoucherButtons();
     void showAtNewSerial(const QString& serial, const QString& serialKey);

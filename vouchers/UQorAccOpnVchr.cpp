@@ -45,6 +45,7 @@ TFQorAccOpnVchr::TFQorAccOpnVchr(QWidget* parent)
     for (int i = 0; i < columns.size(); ++i)
         columns[i].width = widths[i];
     addLines(columns);
+    enterByVoucherKey(DBGrid1);
     setAccountRule([this](const AccountParts& account, int row) { return checkNotDuplicate(account, row); });
     // Only numbers are typed here, whatever the window's language.
     connect(DBGrid1, &LineGrid::cellEntered, this, [] { keyboard::activate(keyboard::Layout::English); });
@@ -68,12 +69,6 @@ void TFQorAccOpnVchr::setDefaults()
 {
     VoucherWindow::setDefaults();
     Edit4->setText(dates::toDisplay(openingDate()));
-}
-
-void TFQorAccOpnVchr::enterPressed(QLineEdit* edit)
-{
-    if (!enterVoucherKeyField(edit, DBGrid1))
-        VoucherWindow::enterPressed(edit);
 }
 
 bool TFQorAccOpnVchr::saveChecks()

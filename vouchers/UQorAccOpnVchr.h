@@ -12,7 +12,6 @@ public:
     explicit TFQorAccOpnVchr(QWidget* parent = nullptr);
 
 protected:
-    void enterPressed(QLineEdit* edit) override;
     void setDefaults() override;
     bool saveChecks() override;
     bool editChecks() override;

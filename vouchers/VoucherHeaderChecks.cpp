@@ -149,30 +149,34 @@ void VoucherWindow::proposeNumber()
 
 // ---------------------------------------------------------------- look-ups of the header
 
-void VoucherWindow::openPickDialog(QLineEdit* edit)
+void VoucherWindow::pickBranch()
 {
-    if (edit == Edit1) {
-        openGeneralSearch(this, Edit1, QStringLiteral("Select brn_num, brn_arb, brn_eng from QorBranches"),
-                          QStringLiteral("brn_arb"), QStringLiteral("brn_eng"));
-    } else if (edit == Edit2 && !declaration().typeFixed) {
-        openGeneralSearch(this, Edit2, QStringLiteral("Select vtp_num, vtp_arb, vtp_eng from QorAccVchrTypes"),
-                          QStringLiteral("vtp_arb"), QStringLiteral("vtp_eng"));
-    } else if (edit == Edit3) {
-        if (!checkBranch() || (Edit2 && !declaration().typeFixed && !checkType()))
-            return;
-        const QString type = Edit2 ? Edit2->text().trimmed() : QString::number(declaration().type);
-        openGeneralSearch(this, Edit3,
-                          QStringLiteral("Select ach_num, ach_desarb, ach_deseng from QorAccTransHed where ach_brn = ")
-                              + sql::integer(Edit1->text().trimmed()) + QStringLiteral(" and ach_typ = ")
-                              + sql::integer(type),
-                          QStringLiteral("ach_desarb"), QStringLiteral("ach_deseng"));
-    } else if (edit == Edit7) {
-        openGeneralSearch(this, Edit7, QStringLiteral("Select des_num, des_arb, des_eng from QorAccDescr"),
-                          QStringLiteral("des_arb"), QStringLiteral("des_eng"));
-    } else if (edit == Edit10) {
-        const QString& p = m_counterSource.prefix;
-        openGeneralSearch(this, Edit10,
-                          QStringLiteral("Select %1_num, %1_arb, %1_eng from %2").arg(p, m_counterSource.table),
-                          p + QStringLiteral("_arb"), p + QStringLiteral("_eng"));
-    }
+    openGeneralSearch(this, Edit1, QStringLiteral("Select brn_num, brn_arb, brn_eng from QorBranches"),
+                      QStringLiteral("brn_arb"), QStringLiteral("brn_eng"));
+}
+
+void VoucherWindow::pickType()
+{
+    if (declaration().typeFixed)
+        return;
+    openGeneralSearch(this, Edit2, QStringLiteral("Select vtp_num, vtp_arb, vtp_eng from QorAccVchrTypes"),
+                      QStringLiteral("vtp_arb"), QStringLiteral("vtp_eng"));
+}
+
+void VoucherWindow::pickNumber()
+{
+    if (!checkBranch() || (Edit2 && !declaration().typeFixed && !checkType()))
+        return;
+    const QString type = Edit2 ? Edit2->text().trimmed() : QString::number(declaration().type);
+    openGeneralSearch(this, Edit3,
+                      QStringLiteral("Select ach_num, ach_desarb, ach_deseng from QorAccTransHed where ach_brn = ")
+                          + sql::integer(Edit1->text().trimmed()) + QStringLiteral(" and ach_typ = ")
+                          + sql::integer(type),
+                      QStringLiteral("ach_desarb"), QStringLiteral("ach_deseng"));
+}
+
+void VoucherWindow::pickDescription()
+{
+    openGeneralSearch(this, Edit7, QStringLiteral("Select des_num, des_arb, des_eng from QorAccDescr"),
+                      QStringLiteral("des_arb"), QStringLiteral("des_eng"));
 }

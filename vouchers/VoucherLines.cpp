@@ -35,8 +35,14 @@ CellCheck cellCheck(const LineCheck& checked)
     return checked.ok ? CellCheck::pass() : CellCheck::fail(checked.message, checked.column);
 }
 
-// Four decimals at most, trailing zeros dropped, grouped as the user reads amounts.
-QString totalText(Amount amount)
+bool isInside(const QWidget* widget, const QWidget* area)
+{
+    return widget && (widget == area || area->isAncestorOf(widget));
+}
+
+} // namespace
+
+QString VoucherWindow::totalText(Amount amount)
 {
     QString text = amount.format(Amount::Decimals);
     const QString point = QLocale().decimalPoint();
@@ -49,12 +55,7 @@ QString totalText(Amount amount)
     return text;
 }
 
-bool isInside(const QWidget* widget, const QWidget* area)
-{
-    return widget && (widget == area || area->isAncestorOf(widget));
-}
-
-QLineEdit* totalEdit(QWidget* parent, const char* name)
+QLineEdit* VoucherWindow::totalEdit(QWidget* parent, const char* name)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -65,8 +66,6 @@ QLineEdit* totalEdit(QWidget* parent, const char* name)
     edit->setPalette(palette);
     return edit;
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- the grid
 
@@ -129,25 +128,7 @@ void VoucherWindow::buildLineGrid()
     bottom->addWidget(LabAcc, 1);
     bottom->addWidget(BitClear);
     bottom->addSpacing(12);
-    if (!declaration().lineSide().isEmpty()) {
-        // One side typed, one total: no debit and credit pair, no difference.
-        EditTot = totalEdit(this, "EditTot");
-        auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("EditTotLabel"));
-        setBilingualText(label, QStringLiteral("Total"), QString::fromUtf8("الاجمالي"));
-        bottom->addWidget(label);
-        bottom->addWidget(EditTot);
-        connect(DBGrid1, &LineGrid::cellEntered, this,
-                [this](int row, int column) { guarded(this, [&] { proposeRemainder(row, column); }); });
-    } else {
-        EditTotDr = totalEdit(this, "EditTotDr");
-        Edit6 = totalEdit(this, "Edit6");
-        Label4 = new QLabel(this);
-        Label4->setObjectName(QStringLiteral("Label4"));
-        setBilingualText(Label4, QStringLiteral("Integral"), QString::fromUtf8("متمم"));
-        bottom->addWidget(Label4);
-        bottom->addWidget(Edit6);
-    }
+    addTotals(bottom);
     if (EditTotCr) {
         // The credit total is a bound field, shown beside the debit total under the grid.
         auto* label = findChild<QLabel*>(QStringLiteral("EditTotCrLabel"));
@@ -202,6 +183,17 @@ void VoucherWindow::buildLineGrid()
     DBGrid1->setKeyHook([this](QKeyEvent*) { return mode() == searchMode(); });
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget* old, QWidget* now) { guarded(this, [&] { watchFocus(old, now); }); });
+}
+
+void VoucherWindow::addTotals(QHBoxLayout* bottom)
+{
+    EditTotDr = totalEdit(this, "EditTotDr");
+    Edit6 = totalEdit(this, "Edit6");
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    setBilingualText(Label4, QStringLiteral("Integral"), QString::fromUtf8("متمم"));
+    bottom->addWidget(Label4);
+    bottom->addWidget(Edit6);
 }
 
 // Moving between the header and the grid of this window (not into a dialog and back).
@@ -348,19 +340,24 @@ void VoucherWindow::showAccountLabel(int row, int gridColumn)
 
 // ---------------------------------------------------------------- totals
 
+void VoucherWindow::dropUnfinishedLine(const QStringList& amountColumns)
+{
+    if (m_unfinishedLine < 0 || m_unfinishedLine >= lines->rowCount())
+        return;
+    for (const QString& column : amountColumns) {
+        if (isBlank(lines->value(m_unfinishedLine, column))) {
+            const int row = m_unfinishedLine;
+            m_unfinishedLine = -1;
+            lines->removeRows(row, 1);
+            return;
+        }
+    }
+}
+
 void VoucherWindow::recomputeTotals(bool dropUnfinishedLine)
 {
-    if (EditTot) {
-        recomputeSideTotal(dropUnfinishedLine);
-        return;
-    }
-    if (dropUnfinishedLine && m_unfinishedLine >= 0 && m_unfinishedLine < lines->rowCount()
-        && (isBlank(lines->value(m_unfinishedLine, QStringLiteral("acd_dr")))
-            || isBlank(lines->value(m_unfinishedLine, QStringLiteral("acd_cr"))))) {
-        const int row = m_unfinishedLine;
-        m_unfinishedLine = -1;
-        lines->removeRows(row, 1);
-    }
+    if (dropUnfinishedLine)
+        this->dropUnfinishedLine({QStringLiteral("acd_dr"), QStringLiteral("acd_cr")});
     m_debitTotal = Amount();
     m_creditTotal = Amount();
     for (int row = 0; row < lines->rowCount(); ++row) {
@@ -378,37 +375,4 @@ void VoucherWindow::recomputeTotals(bool dropUnfinishedLine)
     Edit6->setText(differ ? totalText(difference) : QStringLiteral("0"));
     Edit6->setVisible(differ);
     Label4->setVisible(differ);
-}
-
-// Receipts and payments: the lines carry one side only, and a new line is unfinished while
-// that side is empty.
-void VoucherWindow::recomputeSideTotal(bool dropUnfinishedLine)
-{
-    const QString side = declaration().lineSide();
-    if (dropUnfinishedLine && m_unfinishedLine >= 0 && m_unfinishedLine < lines->rowCount()
-        && isBlank(lines->value(m_unfinishedLine, side))) {
-        const int row = m_unfinishedLine;
-        m_unfinishedLine = -1;
-        lines->removeRows(row, 1);
-    }
-    m_sideTotal = Amount();
-    for (int row = 0; row < lines->rowCount(); ++row) {
-        Amount amount;
-        if (lineChecks::amountOf(*lines, row, side, &amount))
-            m_sideTotal += amount;
-    }
-    EditTot->setText(totalText(m_sideTotal));
-}
-
-void VoucherWindow::proposeRemainder(int row, int gridColumn)
-{
-    const QString side = declaration().lineSide();
-    if (mode() == searchMode() || row < 0 || row >= lines->rowCount() || gridColumn < 0
-        || DBGrid1->gridColumn(gridColumn).name != side || !isBlank(lines->value(row, side)))
-        return;
-    recomputeSideTotal(false);
-    const Amount amount = typedAmount();
-    const Amount remainder = amount > m_sideTotal ? amount - m_sideTotal : Amount();
-    lines->setValue(row, side, remainder.toDouble());
-    recomputeSideTotal(false);
 }

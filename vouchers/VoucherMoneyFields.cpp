@@ -1,15 +1,18 @@
 // What receipts and payments add to a voucher window: the person, the cash type or bank whose
-// account takes the counter line, the typed amount, the cheque fields, their checks and the
-// Enter chain through them.
-#include "VoucherWindow.h"
+// account takes the counter line, the typed amount, the cheque fields and their checks, the
+// single total of the lines and the remainder proposed into them.
+#include "MoneyVoucherWindow.h"
 
 #include "AccountRoutines.h"
 #include "Bilingual.h"
 #include "Dates.h"
 #include "Messages.h"
 #include "SqlLiteral.h"
+#include "RowSet.h"
 #include "UZNPDataModule.h"
+#include "UZNPSearch1.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -28,15 +31,16 @@ CounterSource CounterSource::banks()
 
 // ---------------------------------------------------------------- building
 
-QLineEdit* VoucherWindow::addPersonField(const QString& english, const QString& arabic, const QString& missingMessage)
+QLineEdit* TMoneyVoucherWindow::addPersonField(const QString& english, const QString& arabic,
+                                               const QString& missingMessage)
 {
     m_personMessage = missingMessage;
     Edit6 = addField({.name = QStringLiteral("Edit6"), .column = QStringLiteral("ach_prsn"), .kind = FieldKind::B,
-                      .english = english, .arabic = arabic});
+                      .english = english, .arabic = arabic, .check = [this] { return checkPerson(); }});
     return Edit6;
 }
 
-QLineEdit* VoucherWindow::addCounterField(const CounterSource& source)
+QLineEdit* TMoneyVoucherWindow::addCounterField(const CounterSource& source)
 {
     m_counterSource = source;
     LabCas = new QLabel(this);
@@ -48,19 +52,20 @@ QLineEdit* VoucherWindow::addCounterField(const CounterSource& source)
                                                                       : QStringLiteral("ach_bnknum"),
                        .kind = FieldKind::N, .role = FieldRole::Lime, .maxLength = 4, .english = source.english,
                        .arabic = source.arabic, .pickButton = QStringLiteral("BitBtn5"), .beside = LabCas,
-                       .maximumWidth = 70});
+                       .maximumWidth = 70, .check = [this] { return checkCounterAccount(); },
+                       .pick = [this] { pickCounter(); }});
     return Edit10;
 }
 
-QLineEdit* VoucherWindow::addAmountField()
+QLineEdit* TMoneyVoucherWindow::addAmountField()
 {
     Edit11 = addField({.name = QStringLiteral("Edit11"), .column = QStringLiteral("ach_val"), .kind = FieldKind::N,
                        .decimal = true, .english = QStringLiteral("Amount"), .arabic = QString::fromUtf8("المبلغ"),
-                       .maximumWidth = 130});
+                       .maximumWidth = 130, .check = [this] { return checkAmount(); }});
     return Edit11;
 }
 
-QLineEdit* VoucherWindow::addChequeNumberField()
+QLineEdit* TMoneyVoucherWindow::addChequeNumberField()
 {
     Edit5 = addField({.name = QStringLiteral("Edit5"), .column = QStringLiteral("ach_chqnum"), .kind = FieldKind::B,
                       .english = QStringLiteral("Cheque No."),
@@ -68,23 +73,31 @@ QLineEdit* VoucherWindow::addChequeNumberField()
     return Edit5;
 }
 
-QLineEdit* VoucherWindow::addDrawnToField()
+QLineEdit* TMoneyVoucherWindow::addDrawnToField()
 {
     Edit12 = addField({.name = QStringLiteral("Edit12"), .column = QStringLiteral("ach_chqto"), .kind = FieldKind::B,
                        .english = QStringLiteral("Drawn to"), .arabic = QString::fromUtf8("مسحوب على")});
     return Edit12;
 }
 
-QLineEdit* VoucherWindow::addChequeDateField()
+QLineEdit* TMoneyVoucherWindow::addChequeDateField()
 {
     Edit13 = addField({.name = QStringLiteral("Edit13"), .column = QStringLiteral("ach_chqdat"), .kind = FieldKind::D,
                        .role = FieldRole::Lime, .english = QStringLiteral("On Date"),
                        .arabic = QString::fromUtf8("بتاريخ"), .pickButton = QStringLiteral("BitBtn6"),
-                       .maximumWidth = 110});
+                       .maximumWidth = 110, .check = [this] { return checkChequeDate(); }});
     return Edit13;
 }
 
-QList<GridColumn> VoucherWindow::sideColumns()
+void TMoneyVoucherWindow::pickCounter()
+{
+    const QString& p = m_counterSource.prefix;
+    openGeneralSearch(this, Edit10,
+                      QStringLiteral("Select %1_num, %1_arb, %1_eng from %2").arg(p, m_counterSource.table),
+                      p + QStringLiteral("_arb"), p + QStringLiteral("_eng"));
+}
+
+QList<GridColumn> TMoneyVoucherWindow::sideColumns()
 {
     const QList<GridColumn> journal = journalColumns();
     const QString side = declaration().lineSide();
@@ -99,7 +112,7 @@ QList<GridColumn> VoucherWindow::sideColumns()
     return columns;
 }
 
-void VoucherWindow::addLinesCaption(const QString& english, const QString& arabic)
+void TMoneyVoucherWindow::addLinesCaption(const QString& english, const QString& arabic)
 {
     auto* caption = new QLabel(this);
     caption->setObjectName(QStringLiteral("LabLines"));
@@ -109,7 +122,7 @@ void VoucherWindow::addLinesCaption(const QString& english, const QString& arabi
 
 // ---------------------------------------------------------------- checks
 
-Amount VoucherWindow::typedAmount() const
+Amount TMoneyVoucherWindow::typedAmount() const
 {
     if (!Edit11)
         return {};
@@ -117,7 +130,7 @@ Amount VoucherWindow::typedAmount() const
     return parsed.ok ? parsed.amount() : Amount();
 }
 
-bool VoucherWindow::checkPerson()
+bool TMoneyVoucherWindow::checkPerson()
 {
     if (!Edit6 || !Edit6->text().trimmed().isEmpty())
         return true;
@@ -127,7 +140,7 @@ bool VoucherWindow::checkPerson()
 
 // Refused before anything is composed from it: a text with two points or more decimals than
 // an amount holds says so in the user's words.
-bool VoucherWindow::checkAmount()
+bool TMoneyVoucherWindow::checkAmount()
 {
     if (!Edit11)
         return true;
@@ -145,7 +158,7 @@ bool VoucherWindow::checkAmount()
     return true;
 }
 
-bool VoucherWindow::checkCounterAccount()
+bool TMoneyVoucherWindow::checkCounterAccount()
 {
     if (!Edit10)
         return true;
@@ -174,7 +187,7 @@ bool VoucherWindow::checkCounterAccount()
     return posting.ok;
 }
 
-bool VoucherWindow::checkChequeDate()
+bool TMoneyVoucherWindow::checkChequeDate()
 {
     if (!Edit13 || Edit13->text().trimmed().isEmpty() || dates::fromDisplay(Edit13->text().trimmed()).isValid())
         return true;
@@ -182,24 +195,13 @@ bool VoucherWindow::checkChequeDate()
     return false;
 }
 
-bool VoucherWindow::checkField(QLineEdit* edit)
+void TMoneyVoucherWindow::lookUpHeaderNames()
 {
-    if (edit == Edit4)
-        return checkDate();
-    if (edit == Edit6)
-        return checkPerson();
-    if (edit == Edit11)
-        return checkAmount();
-    if (edit == Edit10)
-        return checkCounterAccount();
-    if (edit == Edit13)
-        return checkChequeDate();
-    if (edit == Edit7)
-        return checkDescription(mode() == insertMode());
-    return true;
+    VoucherWindow::lookUpHeaderNames();
+    checkCounterAccount();
 }
 
-bool VoucherWindow::moneyVoucherChecks(bool saving)
+bool TMoneyVoucherWindow::moneyVoucherChecks(bool saving)
 {
     if (!checkBranch())
         return false;
@@ -214,46 +216,52 @@ bool VoucherWindow::moneyVoucherChecks(bool saving)
            && checkChequeDate();
 }
 
-// ---------------------------------------------------------------- Enter
-
-bool VoucherWindow::enterVoucherKeyField(QLineEdit* edit, QWidget* afterNumber)
+VoucherDraft TMoneyVoucherWindow::draft() const
 {
-    if (edit != Edit1 && edit != Edit3)
-        return false;
-    const bool inserting = mode() == insertMode();
-    const bool browsing = mode() == browseMode();
-    const QString branch = Edit1->text().trimmed();
-    const QString type = Edit2 ? Edit2->text().trimmed() : QString::number(declaration().type);
-    // The direction follows the branch texts as text, as the key order does.
-    const bool backwards = branch < CurrentKeys[1];
-    if (edit == Edit1) {
-        if (browsing && branch != CurrentKeys[1]) {
-            goTo(sql::pad(branch, 4) + QStringLiteral("0000000000"), backwards);
-        } else if (!inserting) {
-            Edit3->setFocus();
-        } else if (checkBranch()) {
-            proposeNumber();
-            Edit3->setFocus();
-        }
-    } else if (browsing && Edit3->text().trimmed() != CurrentKeys[3]) {
-        goTo(voucherKey(branch, type, Edit3->text().trimmed()), backwards);
-    } else if (!inserting || checkVoucherKey()) {
-        afterNumber->setFocus();
-    }
-    return true;
+    VoucherDraft draft = VoucherWindow::draft();
+    draft.counterAccount = m_counterAccount;
+    return draft;
 }
 
-void VoucherWindow::enterAlongChain(QLineEdit* edit, const QList<QLineEdit*>& chain)
+// ---------------------------------------------------------------- the single total
+
+// One side typed, one total: no debit and credit pair, no difference.
+void TMoneyVoucherWindow::addTotals(QHBoxLayout* bottom)
 {
-    const qsizetype at = chain.indexOf(edit);
-    if (at < 0) {
-        VoucherWindow::enterPressed(edit);
-        return;
+    EditTot = totalEdit(this, "EditTot");
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("EditTotLabel"));
+    setBilingualText(label, QStringLiteral("Total"), QString::fromUtf8("الاجمالي"));
+    bottom->addWidget(label);
+    bottom->addWidget(EditTot);
+    connect(DBGrid1, &LineGrid::cellEntered, this,
+            [this](int row, int column) { guarded(this, [&] { proposeRemainder(row, column); }); });
+}
+
+// The lines carry one side only, and a new line is unfinished while that side is empty.
+void TMoneyVoucherWindow::recomputeTotals(bool dropUnfinishedLine)
+{
+    const QString side = declaration().lineSide();
+    if (dropUnfinishedLine)
+        this->dropUnfinishedLine({side});
+    m_sideTotal = Amount();
+    for (int row = 0; row < lines->rowCount(); ++row) {
+        Amount amount;
+        if (lineChecks::amountOf(*lines, row, side, &amount))
+            m_sideTotal += amount;
     }
-    if (!checkField(edit))
+    EditTot->setText(totalText(m_sideTotal));
+}
+
+void TMoneyVoucherWindow::proposeRemainder(int row, int gridColumn)
+{
+    const QString side = declaration().lineSide();
+    if (mode() == searchMode() || row < 0 || row >= lines->rowCount() || gridColumn < 0
+        || DBGrid1->gridColumn(gridColumn).name != side || !lines->value(row, side).toString().trimmed().isEmpty())
         return;
-    if (at + 1 < chain.size())
-        chain.at(at + 1)->setFocus();
-    else
-        DBGrid1->setFocus();
+    recomputeTotals(false);
+    const Amount amount = typedAmount();
+    const Amount remainder = amount > m_sideTotal ? amount - m_sideTotal : Amount();
+    lines->setValue(row, side, remainder.toDouble());
+    recomputeTotals(false);
 }

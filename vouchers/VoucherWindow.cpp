@@ -100,7 +100,7 @@ QLineEdit* VoucherWindow::addBranchField()
     Edit1 = addField({.name = QStringLiteral("Edit1"), .column = QStringLiteral("ach_brn"), .kind = FieldKind::N,
                       .tag = 1, .role = FieldRole::Lime, .maxLength = 4, .english = QStringLiteral("Branch"),
                       .arabic = QString::fromUtf8("الفـــــــــرع"), .pickButton = QStringLiteral("BitBtn9"),
-                      .beside = Labbrn, .maximumWidth = 70});
+                      .beside = Labbrn, .maximumWidth = 70, .pick = [this] { pickBranch(); }});
     return Edit1;
 }
 
@@ -111,7 +111,7 @@ QLineEdit* VoucherWindow::addTypeField(bool hidden)
                       .tag = 2, .role = FieldRole::Lime, .maxLength = 4, .english = QStringLiteral("Voucher Type"),
                       .arabic = QString::fromUtf8("النــــــوع "),
                       .pickButton = hidden ? QString() : QStringLiteral("BitBtn1"), .hidden = hidden,
-                      .beside = hidden ? nullptr : LabTyp, .maximumWidth = 70});
+                      .beside = hidden ? nullptr : LabTyp, .maximumWidth = 70, .pick = [this] { pickType(); }});
     if (hidden)
         LabTyp->hide();
     return Edit2;
@@ -122,7 +122,7 @@ QLineEdit* VoucherWindow::addNumberField()
     Edit3 = addField({.name = QStringLiteral("Edit3"), .column = QStringLiteral("ach_num"), .kind = FieldKind::N,
                       .tag = 3, .role = FieldRole::Lime, .maxLength = 6, .english = QStringLiteral("Number"),
                       .arabic = QString::fromUtf8("الرقم"), .pickButton = QStringLiteral("BitBtn2"),
-                      .maximumWidth = 90});
+                      .maximumWidth = 90, .pick = [this] { pickNumber(); }});
     return Edit3;
 }
 
@@ -132,7 +132,7 @@ QLineEdit* VoucherWindow::addDateField(bool hidden)
     Edit4 = addField({.name = QStringLiteral("Edit4"), .column = QStringLiteral("ach_dat"), .kind = FieldKind::D,
                       .role = FieldRole::Lime, .english = QStringLiteral("Date"),
                       .arabic = QString::fromUtf8("التاريخ"), .pickButton = hidden ? QString() : QStringLiteral("BitBtn3"),
-                      .hidden = hidden, .maximumWidth = 110});
+                      .hidden = hidden, .maximumWidth = 110, .check = [this] { return checkDate(); }});
     return Edit4;
 }
 
@@ -141,7 +141,8 @@ void VoucherWindow::addDescriptionFields()
     Edit7 = addField({.name = QStringLiteral("Edit7"), .column = QStringLiteral("ach_desnum"), .kind = FieldKind::N,
                       .role = FieldRole::Lime, .maxLength = 4, .english = QStringLiteral("Description"),
                       .arabic = QString::fromUtf8("البيـــــــــان"), .pickButton = QStringLiteral("BitBtn4"),
-                      .maximumWidth = 70});
+                      .maximumWidth = 70, .check = [this] { return checkDescription(mode() == insertMode()); },
+                      .pick = [this] { pickDescription(); }});
     Edit8 = addField({.name = QStringLiteral("Edit8"), .column = QStringLiteral("ach_desarb"), .kind = FieldKind::A});
     Edit9 = addField({.name = QStringLiteral("Edit9"), .column = QStringLiteral("ach_deseng"), .kind = FieldKind::E});
 }
@@ -218,24 +219,22 @@ void VoucherWindow::recordShown()
     // A voucher on the screen is changed with F8, never saved again as a new one.
     BitOK->setEnabled(false);
     reloadLines();
+    lookUpHeaderNames();
+}
+
+void VoucherWindow::lookUpHeaderNames()
+{
     checkBranch();
     if (Edit2 && !declaration().typeFixed)
         checkType();
-    if (Edit10)
-        checkCounterAccount();
 }
 
 void VoucherWindow::captionsSwitched()
 {
     RecordWindow::captionsSwitched();
     // The names follow the language; a voucher on the screen looks them up again.
-    if (mode() == browseMode() && position() > 0) {
-        checkBranch();
-        if (Edit2 && !declaration().typeFixed)
-            checkType();
-        if (Edit10)
-            checkCounterAccount();
-    }
+    if (mode() == browseMode() && position() > 0)
+        lookUpHeaderNames();
     if (DBGrid1 && DBGrid1->currentLine() >= 0)
         showAccountLabel(DBGrid1->currentLine(), DBGrid1->currentGridColumn());
 }
@@ -244,6 +243,40 @@ void VoucherWindow::goTo(const QString& key, bool backwards)
 {
     jumpTo(key, backwards);
     Edit1->setFocus();
+}
+
+void VoucherWindow::enterByVoucherKey(QWidget* afterNumber)
+{
+    setCheck(Edit1, [this] { return keyBranchEntered(); });
+    setCheck(Edit3, [this] { return keyNumberEntered(); });
+    setEnterChain({Edit1, Edit3, afterNumber});
+}
+
+// The direction of a jump follows the branch texts as text, as the key order does.
+bool VoucherWindow::keyBranchEntered()
+{
+    const QString branch = Edit1->text().trimmed();
+    if (mode() == browseMode() && branch != CurrentKeys[1]) {
+        goTo(sql::pad(branch, 4) + QStringLiteral("0000000000"), branch < CurrentKeys[1]);
+        return false;
+    }
+    if (mode() != insertMode())
+        return true;
+    if (!checkBranch())
+        return false;
+    proposeNumber();
+    return true;
+}
+
+bool VoucherWindow::keyNumberEntered()
+{
+    const QString branch = Edit1->text().trimmed();
+    const QString type = Edit2 ? Edit2->text().trimmed() : QString::number(declaration().type);
+    if (mode() == browseMode() && Edit3->text().trimmed() != CurrentKeys[3]) {
+        goTo(voucherKey(branch, type, Edit3->text().trimmed()), branch < CurrentKeys[1]);
+        return false;
+    }
+    return mode() != insertMode() || checkVoucherKey();
 }
 
 // ---------------------------------------------------------------- add, save, edit, delete
@@ -307,11 +340,10 @@ VoucherDraft VoucherWindow::draft() const
     draft.description = headerDescription();
     draft.descriptionNumber = Edit7 && !Edit7->text().trimmed().isEmpty() ? Edit7->text().trimmed() : QStringLiteral("0");
     draft.arabic = isRightToLeft();
-    draft.counterAccount = m_counterAccount;
     for (const BoundField& field : activeFields()) {
         if (field.column.isEmpty())
             continue;
-        if (field.edit == EditTotCr || field.edit == Edit11)
+        if (field.column == QLatin1String("ach_val"))
             draft.fields << HeaderField::money(field.column, headerAmount());
         else if (field.kind == FieldKind::N)
             draft.fields << HeaderField::number(field.column, field.edit->text().trimmed(), field.tag);

@@ -13,21 +13,10 @@
 
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class RowSet;
-
-// Where a receipt's or payment's own account comes from: a cash type or a bank, each row of
-// which names the account the counter line posts to.
-struct CounterSource {
-    QString table;          // QorAccCashTypes
-    QString prefix;         // cas: cas_num, cas_arb, cas_eng, cas_L1 ... cas_L4
-    QString english, arabic;
-    QString errorMessage;
-
-    static CounterSource cashTypes();
-    static CounterSource banks();
-};
 
 class VoucherWindow : public RecordWindow {
     Q_OBJECT
@@ -52,23 +41,16 @@ public:
     RowSet* lines = nullptr;
     QLabel* LabAcc = nullptr;
     QToolButton* BitClear = nullptr;
+    // The debit and credit totals and, while they differ, the difference (Edit6, "Integral");
+    // receipts and payments show one total of their own instead.
     QLineEdit *EditTotDr = nullptr, *EditTotCr = nullptr, *Edit6 = nullptr;
     QLabel* Label4 = nullptr;
-    // ---- receipts and payments: one typed amount spread over one side of the lines (in these
-    // windows Edit6 is the person paid or paying, and EditTot the single total)
-    QLineEdit *Edit5 = nullptr, *Edit10 = nullptr, *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr,
-              *EditTot = nullptr;
-    QLabel* LabCas = nullptr;
 
     const VoucherStore& store() const { return *m_store; }
     const VoucherDeclaration& declaration() const { return m_store->declaration(); }
     int nextLineNumber() const { return m_nextLine; }
     Amount debitTotal() const { return m_debitTotal; }
     Amount creditTotal() const { return m_creditTotal; }
-    Amount sideTotal() const { return m_sideTotal; }
-    // The amount field as typed; 0 while it holds no valid amount.
-    Amount typedAmount() const;
-    const AccountParts& counterAccount() const { return m_counterAccount; }
 
     // ---- commands
     void FormShow() override;
@@ -76,7 +58,6 @@ public:
     void BitOkClick() override;
     void BitEditClick() override;
     void BitDelClick() override;
-    void openPickDialog(QLineEdit* edit) override;
     void removeLine();   // BitClear
 
     // ---- query by form and printing (VoucherSearch.cpp)
@@ -95,12 +76,8 @@ public:
     bool checkDate();
     bool checkDescription(bool fill);
     void proposeNumber();    // the next number of the branch and type into Edit3
-    bool checkPerson();
-    bool checkAmount();
-    bool checkCounterAccount();   // the cash type or bank, its name and its posting account
-    bool checkChequeDate();
     // The totals of the lines; a new line the user left without debit or credit is dropped first.
-    void recomputeTotals(bool dropUnfinishedLine = true);
+    virtual void recomputeTotals(bool dropUnfinishedLine = true);
 
 protected:
     // ---- building a window, in its field order (which is the column order of its insert)
@@ -118,18 +95,13 @@ protected:
     void addLines(const QList<GridColumn>& columns);
     // The ten columns of a journal grid with their checks.
     QList<GridColumn> journalColumns();
-    // Receipts and payments: the person, the cash type or bank, the amount, the cheque fields.
-    QLineEdit* addPersonField(const QString& english, const QString& arabic, const QString& missingMessage);
-    QLineEdit* addCounterField(const CounterSource& source);
-    QLineEdit* addAmountField();
-    QLineEdit* addChequeNumberField();
-    QLineEdit* addDrawnToField();
-    QLineEdit* addChequeDateField();
-    // The nine columns of a receipt or payment: the account, one amount on the declaration's
-    // side, the note number and the note.
-    QList<GridColumn> sideColumns();
-    // The caption above the grid ("Credit Accounts"), once the grid is there.
-    void addLinesCaption(const QString& english, const QString& arabic);
+    // The totals under the grid, beside Delete Line: debit, credit and their difference.
+    virtual void addTotals(QHBoxLayout* bottom);
+    static QLineEdit* totalEdit(QWidget* parent, const char* name);
+    // Four decimals at most, trailing zeros dropped, grouped as the user reads amounts.
+    static QString totalText(Amount amount);
+    // A new line the user left with any of these columns blank is no line: it goes.
+    void dropUnfinishedLine(const QStringList& amountColumns);
     // An extra rule for a line's account, run once its parts exist and before the posting
     // check, in the grid and while the lines are prepared.
     void setAccountRule(AccountCheck rule) { m_accountRule = std::move(rule); }
@@ -138,7 +110,7 @@ protected:
     virtual void setDefaults();               // after the fields were cleared for a new voucher
     virtual bool saveChecks() = 0;            // its checks before the lines, in its order
     virtual bool editChecks() = 0;
-    virtual Amount headerAmount() const { return Edit11 ? typedAmount() : m_creditTotal; }   // written as ach_val
+    virtual Amount headerAmount() const { return m_creditTotal; }   // written as ach_val
     virtual void showInitialVoucher() { lastRecord(); }
 
     QString keyColumn() const override { return QStringLiteral("ach_key"); }
@@ -148,6 +120,8 @@ protected:
     void recordShown() override;
     void emptyListReached() override { addVoucher(); }
     void captionsSwitched() override;
+    // The names beside the header's numbers, looked up again for the shown voucher.
+    virtual void lookUpHeaderNames();
 
     // ---- query by form and printing (VoucherSearch.cpp)
     // Vouchers of the base filter that match the criteria in their header or in any line.
@@ -162,21 +136,22 @@ protected:
     VoucherId shownId() const { return {CurrentKeys[1], CurrentKeys[2], CurrentKeys[3]}; }
     // Fills CurrentKeys 0 to 3 from the typed branch, type and number.
     void takeTypedKeys();
-    VoucherDraft draft() const;
+    virtual VoucherDraft draft() const;
     QString headerDescription() const;
     void addVoucher();
     // Jumps at or before `key` in the order column and puts the user back on the branch.
     void goTo(const QString& key, bool backwards);
-    // Windows browsed by ach_key: Enter in the branch or number field. In Insert the field's
-    // check (the branch proposes the number); in Browse a changed value goes to the nearest
-    // voucher. False for any other field.
-    bool enterVoucherKeyField(QLineEdit* edit, QWidget* afterNumber);
-    // Enter in a field of `chain` runs that field's check and moves on to the next; the last
-    // field leads into the grid.
-    void enterAlongChain(QLineEdit* edit, const QList<QLineEdit*>& chain);
-    bool checkField(QLineEdit* edit);
-    // The header checks of a receipt or payment; a save also takes the typed keys.
-    bool moneyVoucherChecks(bool saving);
+    // Windows browsed by ach_key: Enter in the branch leads to the number, and from there to
+    // `afterNumber`. In Insert each runs its check (the branch proposes the number); in Browse
+    // a changed value goes to the nearest voucher.
+    void enterByVoucherKey(QWidget* afterNumber);
+    bool keyBranchEntered();
+    bool keyNumberEntered();
+    // ---- the look-ups of the header fields (VoucherHeaderChecks.cpp)
+    void pickBranch();
+    void pickType();
+    void pickNumber();
+    void pickDescription();
 
     // ---- lines (VoucherLines.cpp)
     CellCheck accountCheck(int row, int level);
@@ -187,9 +162,6 @@ protected:
     void refreshAccountNames(int row);
     void reloadLines();
     void focusLineColumn(int row, const QString& column);
-    void recomputeSideTotal(bool dropUnfinishedLine);
-    // Entering the amount column of a line without amount proposes what is still to spread.
-    void proposeRemainder(int row, int gridColumn);
 
 private:
     void buildLineGrid();
@@ -204,9 +176,5 @@ private:
     int m_unfinishedLine = -1;               // a line the grid started and the user has not left
     Amount m_debitTotal, m_creditTotal;
     QMetaObject::Connection m_focusWatch;
-    Amount m_sideTotal;
-    AccountParts m_counterAccount;
-    CounterSource m_counterSource;
-    QString m_personMessage;
     AccountCheck m_accountRule;
 };

@@ -71,6 +71,16 @@ protected:
     QString keyColumn() const override { return QStringLiteral("ach_key"); }
 };
 
+// Says when Enter ran past the end of its chain.
+class ChainWindow : public FormWindow {
+public:
+    ChainWindow() : FormWindow(QStringLiteral("FChain"), QStringLiteral("Chain"), QString()) {}
+    int chainsEnded = 0;
+
+protected:
+    void entryChainEnded() override { ++chainsEnded; }
+};
+
 class TestRecordKit : public QObject {
     Q_OBJECT
 private slots:
@@ -84,6 +94,7 @@ private slots:
     void bindingWritesEveryKind();
     void bindingShowsEveryKind();
     void dateFieldsOpenTheCalendar();
+    void declaredChecksPicksAndChainsLeadEnter();
 
     void digitsFieldKeepsAStoredTextItWouldNotTake_data();
     void digitsFieldKeepsAStoredTextItWouldNotTake();
@@ -271,6 +282,38 @@ void TestRecordKit::dateFieldsOpenTheCalendar()
     window.english->setFocus();
     press(&window, Qt::Key_F5, Qt::ControlModifier);
     QVERIFY(!window.findChild<TFZNPGDate*>());
+}
+
+// Enter runs a field's own check and stays when it refuses; it moves on to the next field
+// declared, or to where an Enter chain leads, and a chain may end early. Ctrl+F5 runs the
+// field's own pick.
+void TestRecordKit::declaredChecksPicksAndChainsLeadEnter()
+{
+    ChainWindow window;
+    bool firstPasses = false;
+    int picks = 0;
+    QLineEdit* first = window.addField({.name = QStringLiteral("EditA"), .check = [&] { return firstPasses; }});
+    QLineEdit* second =
+        window.addField({.name = QStringLiteral("EditB"), .role = FieldRole::Lime, .pick = [&] { ++picks; }});
+    window.addField({.name = QStringLiteral("EditC")});
+    QLineEdit* fourth = window.addField({.name = QStringLiteral("EditD")});
+    window.setEnterChain({second, fourth, nullptr});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(window.focusWidget(), first);
+    firstPasses = true;
+    QTest::keyClick(first, Qt::Key_Return);
+    QCOMPARE(window.focusWidget(), second);
+    press(&window, Qt::Key_F5, Qt::ControlModifier);
+    QCOMPARE(picks, 1);
+    QTest::keyClick(second, Qt::Key_Return);
+    QCOMPARE(window.focusWidget(), fourth);
+    QTest::keyClick(fourth, Qt::Key_Return);
+    QCOMPARE(window.chainsEnded, 1);
+    QCOMPARE(window.focusWidget(), fourth);
 }
 
 // A telephone stored with blanks: typing a digit or pasting digits keeps it; pasting letters is

@@ -34,7 +34,7 @@ void seedMoney(Connection& db)
          QString::fromUtf8("insert into QorAccBanks values ('0003', 3, 'بنك المدينين ', 'Debtors Bank ', ' ', 1103, 0, 0, 0)")});
 }
 
-VoucherWindow* openByType(WindowFixture& fixture, int type)
+TMoneyVoucherWindow* openByType(WindowFixture& fixture, int type)
 {
     switch (type) {
     case 2:
@@ -145,7 +145,7 @@ void TestMoneyVouchers::storesTheCounterLine()
     QFETCH(int, type);
     QFETCH(QStringList, stored);
     QFETCH(QString, sourceColumn);
-    VoucherWindow* window = openByType(*m_fixture, type);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, type);
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
     QCOMPARE(window->Edit2->text(), QString::number(type));
     drive(window, moneyHeader(type, "500"));
@@ -188,7 +188,7 @@ void TestMoneyVouchers::remainderIsProposed()
     QFETCH(QString, amount);
     QFETCH(QString, first);
     QFETCH(double, proposed);
-    VoucherWindow* window = openByType(*m_fixture, 2);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, 2);
     drive(window, moneyHeader(2, amount));
     drive(window, sideLine("2101", first));
     drive(window, {"3101", "<Enter>", "<Enter>", "<Enter>", "<Enter>"});
@@ -215,7 +215,7 @@ void TestMoneyVouchers::refusedLinesKeepTheVoucher()
     QFETCH(QStringList, lines);
     QFETCH(QString, message);
     QFETCH(int, linesKept);
-    VoucherWindow* window = openByType(*m_fixture, type);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, type);
     drive(window, moneyHeader(type, "500"));
     for (const QString& amount : lines)
         drive(window, sideLine("2101", amount));
@@ -257,7 +257,7 @@ void TestMoneyVouchers::refusedHeaderFields()
     QFETCH(QString, message);
     QFETCH(QString, stoppedAt);
     QVERIFY(!message.isEmpty());
-    VoucherWindow* window = openByType(*m_fixture, type);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, type);
     // Up to the field that refuses.
     const int keys = stoppedAt == QLatin1String("Edit6") ? 6 : stoppedAt == QLatin1String("Edit11") ? 8 : 10;
     const QString person = stoppedAt == QLatin1String("Edit6") ? QString() : QStringLiteral("Ali Hassan");
@@ -279,7 +279,7 @@ void TestMoneyVouchers::editingReplacesTheCounterLine()
 {
     QFETCH(int, type);
     QFETCH(QStringList, stored);
-    VoucherWindow* window = openByType(*m_fixture, type);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, type);
     drive(window, moneyHeader(type, "500"));
     drive(window, sideLine("2101", ""));
     drive(window, {"<F7>", "<F6>"});   // Add again leaves the new voucher for the newest
@@ -303,7 +303,7 @@ void TestMoneyVouchers::editingReplacesTheCounterLine()
 // Another copy changed the voucher since it was shown: the edit writes nothing.
 void TestMoneyVouchers::staleEditIsRefused()
 {
-    VoucherWindow* window = openByType(*m_fixture, 2);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, 2);
     drive(window, moneyHeader(2, "500"));
     drive(window, sideLine("2101", ""));
     drive(window, {"<F7>", "<F6>"});
@@ -343,7 +343,7 @@ void TestMoneyVouchers::goToByVoucherKey()
     storeVoucher(db(), 2, 3, 3, 2);
     storeVoucher(db(), 1, 9, 2, 1);   // a journal voucher: not browsed here
     db().exec("update QorAccTransHed set ach_castyp = 1");
-    VoucherWindow* window = openByType(*m_fixture, 2);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, 2);
     QCOMPARE(window->StaticTot->text(), QStringLiteral("4"));
     press(window, Qt::Key_F2);
     press(window, Qt::Key_F4);
@@ -376,7 +376,7 @@ void TestMoneyVouchers::counterNameFollowsTheLanguage()
     QFETCH(int, type);
     QFETCH(QString, arabic);
     QFETCH(QString, english);
-    VoucherWindow* window = openByType(*m_fixture, type);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, type);
     drive(window, moneyHeader(type, "500"));
     drive(window, sideLine("2101", ""));
     drive(window, {"<F7>"});
@@ -428,7 +428,7 @@ void TestMoneyVouchers::printChoiceNamesTheTemplate()
     db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
                              " ach_val, ach_castyp, ach_bnknum) values ('0001%1000001', 1, %2, 1, 1, '0001000000001',"
                              " '2026/01/05', 100, 1, 1)").arg(sql::pad(type, 4)).arg(type));
-    VoucherWindow* window = openByType(*m_fixture, type);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, type);
     QCOMPARE(window->mode(), QStringLiteral("Browse"));
     if (!button.isEmpty())
         window->findChild<QRadioButton*>(button)->click();
@@ -478,7 +478,7 @@ void TestMoneyVouchers::decimalAmountIsACriterion()
     storeVoucher(db(), 1, 4, 4, 1, "500.5");
     db().exec("update QorAccTransHed set ach_castyp = 1, ach_bnknum = 1");
     ReportRecorder reports;
-    VoucherWindow* window = openByType(*m_fixture, type);
+    TMoneyVoucherWindow* window = openByType(*m_fixture, type);
     press(window, Qt::Key_F1, Qt::ControlModifier);
     if (pasted) {
         window->Edit11->setFocus();
