@@ -1,7 +1,7 @@
 // The store's connection: opening, errors with the engine's text, rows by name, transactions.
 #include "StatementRecorder.h"
 #include "Store.h"
-#include "TestInstallation.h"
+#include "BookInstallation.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -48,7 +48,7 @@ void TestConnection::missingFileIsAnErrorAndStaysMissing()
 
 void TestConnection::engineTextReachesTheCaller()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     try {
         installation.db().exec(QStringLiteral("select * from NoSuchTable"));
         QFAIL("no error");
@@ -59,7 +59,7 @@ void TestConnection::engineTextReachesTheCaller()
 
 void TestConnection::twoStatementsSayWhatIsWrong()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     const qint64 types = installation.db().scalar(QStringLiteral("select count(*) from QorAccVchrTypes")).toLongLong();
     try {
         installation.db().exec(QStringLiteral("select 1; delete from QorAccVchrTypes"));
@@ -72,7 +72,7 @@ void TestConnection::twoStatementsSayWhatIsWrong()
 
 void TestConnection::readsRowsByNameIgnoringCase()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     const Records rows = installation.db().select(QStringLiteral("select vtp_num, vtp_eng from QorAccVchrTypes order by vtp_num"));
     QCOMPARE(int(rows.size()), 6);
     QCOMPARE(rows.at(2).value(QStringLiteral("VTP_NUM")).toLongLong(), 2);
@@ -82,7 +82,7 @@ void TestConnection::readsRowsByNameIgnoringCase()
 
 void TestConnection::scalarWithoutRowsIsNull()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     QVERIFY(installation.db().scalar(QStringLiteral("select brn_num from QorBranches")).isNull());
     // Max over no rows: the windows count first, because this is null, not 1.
     QVERIFY(installation.db().scalar(QStringLiteral("select Max(brn_num) + 1 from QorBranches")).isNull());
@@ -91,7 +91,7 @@ void TestConnection::scalarWithoutRowsIsNull()
 
 void TestConnection::opensWithWalAndWithoutAutomaticIndexes()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     QCOMPARE(installation.db().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(installation.db().scalar(QStringLiteral("PRAGMA automatic_index")).toLongLong(), 0);
     QVERIFY(installation.db().scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong() > 0);
@@ -99,7 +99,7 @@ void TestConnection::opensWithWalAndWithoutAutomaticIndexes()
 
 void TestConnection::failedTransactionLeavesNothing()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     const QStringList statements = {
         QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('0001', 1, 'a ', 'b ')"),
@@ -112,7 +112,7 @@ void TestConnection::failedTransactionLeavesNothing()
 
 void TestConnection::recorderKeepsStatementsAsComposed()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     StatementRecorder::start();
     installation.db().scalar(QStringLiteral("select top 1 brn_key from QorBranches where brn_num mod 2 = 0"));
     StatementRecorder::stop();
@@ -123,7 +123,7 @@ void TestConnection::recorderKeepsStatementsAsComposed()
 
 void TestConnection::secondConnectionSeesCommittedRows()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection other(QStringLiteral("other"));
     other.setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
     QCOMPARE(other.scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), 0);
@@ -138,7 +138,7 @@ void TestConnection::secondConnectionSeesCommittedRows()
 // file that is not a book is never written to.
 void TestConnection::ourBookIsMeasuredOtherFilesAreNot()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     const QString statistics = QStringLiteral("select count(*) from sqlite_master where name = 'sqlite_stat1'");
     QCOMPARE(installation.db().scalar(statistics).toInt(), 1);
 
@@ -187,7 +187,7 @@ void TestConnection::failuresCarryTheirKind()
     QFETCH(QString, before);
     QFETCH(QString, statement);
     QFETCH(StoreErrorKind, kind);
-    TestInstallation installation;
+    BookInstallation installation;
     if (!before.isEmpty())
         installation.db().exec(before);
     try {
@@ -201,7 +201,7 @@ void TestConnection::failuresCarryTheirKind()
 // Another copy holds the write lock: a connection that will not wait is told the book is busy.
 void TestConnection::aBusyBookIsSaidToBeBusy()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Transaction writing(installation.db());
     installation.db().exec(branch);
     Connection other(QStringLiteral("other"));
@@ -274,7 +274,7 @@ void TestConnection::oneStatementPerText()
 // A row set names a stored row by the id the store gave it.
 void TestConnection::newRowsAreNamedByTheirRowId()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     db.exec(branch);
     const qint64 id = db.lastInsertedRowId();

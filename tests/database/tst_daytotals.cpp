@@ -2,7 +2,7 @@
 // after any order of writes they hold exactly what summing the lines view gives.
 #include "Schema.h"
 #include "Store.h"
-#include "TestInstallation.h"
+#include "BookInstallation.h"
 
 #include <QtTest>
 
@@ -130,7 +130,7 @@ void TestDayTotals::totalsFollowEveryWrite()
 {
     QFETCH(QStringList, writes);
     QFETCH(QStringList, expected);
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     for (const QString& write : writes)
         db.execInTransaction(write.split(u';', Qt::SkipEmptyParts));
@@ -151,7 +151,7 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate_data()
 void TestDayTotals::anOlderBookIsBroughtUpToDate()
 {
     QFETCH(bool, serialsTwice);
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     db.execInTransaction({"DROP VIEW vwQorAccDayTotals", "DROP TRIGGER trDetAdded", "DROP TRIGGER trDetRemoved",
                           "DROP TRIGGER trDetChanged", "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
@@ -207,7 +207,7 @@ void TestDayTotals::aDamagedBookIsMendedWhole_data()
 void TestDayTotals::aDamagedBookIsMendedWhole()
 {
     QFETCH(QStringList, damage);
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     db.execInTransaction({header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
                           header(2, 1, 1, "2026/03/01"), line(2, 1, 1, 1, 1101, "7", "0"), line(2, 1, 1, 2, 3101, "0", "7")});
@@ -227,12 +227,12 @@ void TestDayTotals::aDamagedBookIsMendedWhole()
 // mends what it can.
 void TestDayTotals::whatCannotBeMendedIsSaid()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     db.execInTransaction({"DROP TABLE QorAccDescr", "DROP TABLE QorAccDayBal"});
     QCOMPARE(upgradeDatabase(db), QStringList{"The book has lost its table QorAccDescr; restore the book from a copy."});
     QVERIFY(db.holds("QorAccDayBal"));
 }
 
-QTEST_MAIN(TestDayTotals)
+QTEST_GUILESS_MAIN(TestDayTotals)
 #include "tst_daytotals.moc"

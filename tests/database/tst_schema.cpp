@@ -1,7 +1,7 @@
 // The database of a new installation: tables, views and what they mean, text comparison,
 // the fixed rows, the limits the database itself keeps, and the demo company.
 #include "Store.h"
-#include "TestInstallation.h"
+#include "BookInstallation.h"
 
 #include <QtTest>
 
@@ -115,7 +115,7 @@ void TestSchema::tablesHaveTheirColumns()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
-    TestInstallation installation;
+    BookInstallation installation;
     QCOMPARE(columnsOf(installation.db(), table), columns);
     // The book's twelve tables and the day totals the database keeps beside them.
     QCOMPARE(installation.db().scalar(QStringLiteral("select count(*) from sqlite_master where type = 'table' and name not like 'sqlite%'")).toLongLong(), 13);
@@ -138,13 +138,13 @@ void TestSchema::viewsHaveTheirColumns()
 {
     QFETCH(QString, view);
     QFETCH(QStringList, columns);
-    TestInstallation installation;
+    BookInstallation installation;
     QCOMPARE(columnsOf(installation.db(), view), columns);
 }
 
 void TestSchema::treeViewFollowsKeyOrderWithPathNames()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     insertSmallChart(db);
     QStringList keys;
@@ -176,7 +176,7 @@ void TestSchema::treeViewFollowsKeyOrderWithPathNames()
 
 void TestSchema::fullAccountViewNamesTheDeepestLevel()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     insertSmallChart(db);
     const auto account = [&](const char* parts) {
@@ -199,7 +199,7 @@ void TestSchema::fullAccountViewNamesTheDeepestLevel()
 
 void TestSchema::searchViewWritesFullNumbers()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     insertSmallChart(db);
     const Record box = onlyRow(db, QStringLiteral("select * from vwQorAccSearch where acc_num = '1101-3-0-7'"));
@@ -211,7 +211,7 @@ void TestSchema::searchViewWritesFullNumbers()
 
 void TestSchema::voucherLineViewJoinsHeadersAndLevelCodes()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     insertAll(db, {
         "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val)"
@@ -237,7 +237,7 @@ void TestSchema::voucherLineViewJoinsHeadersAndLevelCodes()
 
 void TestSchema::textComparesWithoutTrailingBlanks()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     insertAll(db, {"insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('0001', 1, 'فرع ', 'O''Neil ')"});
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from QorBranches where brn_key = '0001 '")).toLongLong(), 1);
@@ -255,7 +255,7 @@ void TestSchema::textComparesWithoutTrailingBlanks()
 
 void TestSchema::keysOrderAsText()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     insertAll(db, {
         "insert into QorBranches values ('0010', 10, 'a ', 'a ')",
@@ -271,7 +271,7 @@ void TestSchema::keysOrderAsText()
 
 void TestSchema::fixedRowsAreThere()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     const Records levelOne = db.select(QStringLiteral("select * from QorAccL1 order by L1_key"));
     QStringList codes;
@@ -311,7 +311,7 @@ void TestSchema::lineColumnsKeepSixteenBitRange()
 {
     QFETCH(QString, values);
     QFETCH(bool, stored);
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     const QString insert = QStringLiteral("insert into QorAccTransDet values (%1, 10, 0, ' ', 0)").arg(values);
     if (stored) {
@@ -342,7 +342,7 @@ void TestSchema::everySixteenBitLineColumnKeepsItsRange()
     QFETCH(QString, column);
     QFETCH(int, value);
     QFETCH(bool, stored);
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     QStringList columns = {"acd_brn", "acd_typ", "acd_num", "acd_lne", "acd_L1", "acd_L2", "acd_L3", "acd_L4", "acd_notnum"};
     QStringList values = {"1", "1", "1", "1", "1101", "0", "0", "0", "0"};
@@ -360,7 +360,7 @@ void TestSchema::everySixteenBitLineColumnKeepsItsRange()
 
 void TestSchema::textWidthsAndKindsAreKept()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     const QString fifty(50, u'x');
     db.exec(QStringLiteral("insert into QorBranches values ('0001', 1, '%1 ', '%1 ')").arg(fifty));
@@ -374,7 +374,7 @@ void TestSchema::textWidthsAndKindsAreKept()
 
 void TestSchema::demoCompanyCoversTheChart()
 {
-    TestInstallation installation(TestInstallation::Demo);
+    BookInstallation installation(BookInstallation::Demo);
     Connection& db = installation.db();
     const qint64 accounts = db.scalar(QStringLiteral("select count(*) from QorAccounts")).toLongLong();
     QVERIFY2(accounts >= 70 && accounts <= 100, qPrintable(QString::number(accounts)));
@@ -414,7 +414,7 @@ void TestSchema::demoCompanyCoversTheChart()
 // detail accounts, numbered and serialised per branch, with their counter lines in place.
 void TestSchema::demoVouchersKeepTheBooksStraight()
 {
-    TestInstallation installation(TestInstallation::Demo);
+    BookInstallation installation(BookInstallation::Demo);
     Connection& db = installation.db();
     const auto count = [&](const QString& sql) { return db.scalar(sql).toLongLong(); };
     QCOMPARE(count(QStringLiteral("select count(*) from (select 1 from QorAccTransHed group by ach_brn, ach_typ)")), 18);

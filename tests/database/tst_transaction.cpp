@@ -1,7 +1,7 @@
 // The scoped transaction: how each way out of its scope leaves the database, what the writing
 // connection and another connection see meanwhile.
 #include "Store.h"
-#include "TestInstallation.h"
+#include "BookInstallation.h"
 
 #include <QtTest>
 
@@ -53,7 +53,7 @@ void TestTransaction::endingDecidesWhatStays()
     QFETCH(qint64, stored);
     QFETCH(bool, afterCommitRan);
 
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     Connection other(QStringLiteral("other"));
     other.setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
@@ -83,7 +83,7 @@ void TestTransaction::endingDecidesWhatStays()
 
 void TestTransaction::failedCommitIsRolledBack()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     bool ran = false;
     {
@@ -101,7 +101,7 @@ void TestTransaction::failedCommitIsRolledBack()
 
 void TestTransaction::secondGuardOnTheSameConnectionLeavesTheFirstAlone()
 {
-    TestInstallation installation;
+    BookInstallation installation;
     Connection& db = installation.db();
     Transaction outer(db);
     insertBranch(db, 1);
