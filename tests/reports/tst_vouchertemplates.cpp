@@ -9,7 +9,7 @@
 #include "ReportRunner.h"
 #include "UQorAccRepJVs.h"
 #include "UQorAccRepSOAcc.h"
-#include "VoucherFixture.h"
+#include "HandWorkedVouchers.h"
 #include "WindowDriver.h"
 #include "WindowFixture.h"
 
