@@ -30,24 +30,48 @@ struct VoucherKind {
 
 namespace voucherKinds {
 
-inline constexpr VoucherKind cashReceipt{2, "سند قبض نقدي", "Cash Receipt Voucher", "QorAccRcptVchr.rpt", true, nullptr, true,
-                                         VoucherMenu::Receipts, "Cash RV", "CashReceiptVouchers1", "سند قبض نقدي", "N3",
-                                         "TFQorAccCashRV"};
-inline constexpr VoucherKind chequeReceipt{3, "سند قبض شيك", "Cheque Receipt Voucher", "QorAccRcptVchr.rpt", true, nullptr, true,
-                                           VoucherMenu::Receipts, "Cheque RV", "ChequeReceiptVouchers1", "سند قبض شيك", "N5",
-                                           "TFQorAccChqRV"};
-inline constexpr VoucherKind cashPayment{4, "سند صرف نقدي", "Cash Payment Voucher", "QorAccPmntVchr.rpt", true, nullptr, true,
-                                         VoucherMenu::Payments, "Cash PV", "CashPaymentVouchers1", "سند صرف نقدي", "N8",
-                                         "TFQorAccCashPV"};
-inline constexpr VoucherKind chequeIssue{5, "إصدار شيك", "Cheque Issue", "QorAccPmntVchr.rpt", true, "QorAccChqPV%1.rpt", true,
-                                         VoucherMenu::Payments, "Cheque Issue", "ChequePaymentVouchers1", "اصدار شيك", "N11",
-                                         "TFQorAccChqPV"};
-inline constexpr VoucherKind journal{1, "قيد يومية", "Journal Voucher", "QorAccJV.rpt", false, nullptr, true,
-                                     VoucherMenu::Journals, "Journal Vouchers", "JournalVouchers1", "قيد يومية", "N18",
-                                     "TFQorAccJV"};
-inline constexpr VoucherKind opening{0, "قيد افتتاحي", "Opening Voucher", "QorAccOpnVchr.rpt", false, nullptr, false,
-                                     VoucherMenu::Journals, "Opening Vouchers", "OpeningVouchers1", "قيد افتتاحي", "N20",
-                                     "TFQorAccOpnVchr"};
+inline constexpr VoucherKind cashReceipt{
+    .type = 2, .arabicName = "سند قبض نقدي", .englishName = "Cash Receipt Voucher",
+    .voucherTemplate = "QorAccRcptVchr.rpt", .printChoice = true, .chequeTemplate = nullptr,
+    .drillDown = true,
+    .menu = VoucherMenu::Receipts, .menuEnglish = "Cash RV", .menuEnglishName = "CashReceiptVouchers1",
+    .menuArabic = "سند قبض نقدي", .menuArabicName = "N3",
+    .windowClass = "TFQorAccCashRV"};
+inline constexpr VoucherKind chequeReceipt{
+    .type = 3, .arabicName = "سند قبض شيك", .englishName = "Cheque Receipt Voucher",
+    .voucherTemplate = "QorAccRcptVchr.rpt", .printChoice = true, .chequeTemplate = nullptr,
+    .drillDown = true,
+    .menu = VoucherMenu::Receipts, .menuEnglish = "Cheque RV", .menuEnglishName = "ChequeReceiptVouchers1",
+    .menuArabic = "سند قبض شيك", .menuArabicName = "N5",
+    .windowClass = "TFQorAccChqRV"};
+inline constexpr VoucherKind cashPayment{
+    .type = 4, .arabicName = "سند صرف نقدي", .englishName = "Cash Payment Voucher",
+    .voucherTemplate = "QorAccPmntVchr.rpt", .printChoice = true, .chequeTemplate = nullptr,
+    .drillDown = true,
+    .menu = VoucherMenu::Payments, .menuEnglish = "Cash PV", .menuEnglishName = "CashPaymentVouchers1",
+    .menuArabic = "سند صرف نقدي", .menuArabicName = "N8",
+    .windowClass = "TFQorAccCashPV"};
+inline constexpr VoucherKind chequeIssue{
+    .type = 5, .arabicName = "إصدار شيك", .englishName = "Cheque Issue",
+    .voucherTemplate = "QorAccPmntVchr.rpt", .printChoice = true, .chequeTemplate = "QorAccChqPV%1.rpt",
+    .drillDown = true,
+    .menu = VoucherMenu::Payments, .menuEnglish = "Cheque Issue", .menuEnglishName = "ChequePaymentVouchers1",
+    .menuArabic = "اصدار شيك", .menuArabicName = "N11",
+    .windowClass = "TFQorAccChqPV"};
+inline constexpr VoucherKind journal{
+    .type = 1, .arabicName = "قيد يومية", .englishName = "Journal Voucher",
+    .voucherTemplate = "QorAccJV.rpt", .printChoice = false, .chequeTemplate = nullptr,
+    .drillDown = true,
+    .menu = VoucherMenu::Journals, .menuEnglish = "Journal Vouchers", .menuEnglishName = "JournalVouchers1",
+    .menuArabic = "قيد يومية", .menuArabicName = "N18",
+    .windowClass = "TFQorAccJV"};
+inline constexpr VoucherKind opening{
+    .type = 0, .arabicName = "قيد افتتاحي", .englishName = "Opening Voucher",
+    .voucherTemplate = "QorAccOpnVchr.rpt", .printChoice = false, .chequeTemplate = nullptr,
+    .drillDown = false,
+    .menu = VoucherMenu::Journals, .menuEnglish = "Opening Vouchers", .menuEnglishName = "OpeningVouchers1",
+    .menuArabic = "قيد افتتاحي", .menuArabicName = "N20",
+    .windowClass = "TFQorAccOpnVchr"};
 
 // Every kind, in the order of the main menu.
 inline constexpr std::array<const VoucherKind*, 6> all{&cashReceipt, &chequeReceipt, &cashPayment,
