@@ -97,7 +97,8 @@ int main(int argc, char** argv)
     SavedDateFormat = QStringLiteral("yyyy/MM/dd");   // the dates typed below
     frame.resize(1000, 700);
     frame.show();
-    QTest::qWaitForWindowExposed(&frame);
+    if (!QTest::qWaitForWindowExposed(&frame))
+        qWarning("the window was never shown; the picture may be empty");
     if (arguments.value(1) == QLatin1String("ar"))
         frame.N1Click();
     auto* window = qobject_cast<TFQorAccRepPrfLoss*>(frame.openWindow(QStringLiteral("TFQorAccRepPrfLoss")));

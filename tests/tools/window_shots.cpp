@@ -42,7 +42,8 @@ int main(int argc, char** argv)
                 frame.N1Click();
             frame.resize(1300, 820);
             frame.show();
-            QTest::qWaitForWindowExposed(&frame);
+            if (!QTest::qWaitForWindowExposed(&frame))
+                qWarning("the window was never shown; the picture may be empty");
             QWidget* child = frame.openWindow(windowClass);
             if (auto* sub = child ? qobject_cast<QMdiSubWindow*>(child->parentWidget()) : nullptr)
                 sub->showMaximized();
