@@ -1,6 +1,5 @@
 #include "Dates.h"
 
-
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -21,7 +20,8 @@ QString displayFormat()
 // Arabic formats hold right-to-left marks around their separators; nobody types them.
 QString withoutMarks(QString text)
 {
-    static const QRegularExpression marks(QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    static const QRegularExpression marks(
+        QStringLiteral("[\\x{061C}\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
     return text.remove(marks);
 }
 
@@ -58,7 +58,8 @@ QDate yearMonthDay(const QString& year, const QString& month, const QString& day
 // month, two or four for the year; a four-digit year in front is always year, month, day.
 QDate fromNumbers(const QString& typed, const QString& format)
 {
-    static const QRegularExpression numeric(QStringLiteral("^(\\d{1,4})\\s*[/.-]\\s*(\\d{1,4})\\s*[/.-]\\s*(\\d{1,4})$"));
+    static const QRegularExpression numeric(
+        QStringLiteral("^(\\d{1,4})\\s*[/.-]\\s*(\\d{1,4})\\s*[/.-]\\s*(\\d{1,4})$"));
     const QRegularExpressionMatch match = numeric.match(typed);
     if (!match.hasMatch())
         return {};

@@ -13,9 +13,9 @@ namespace dates {
 // date never loses its century.
 QString regionalShortFormat();
 
-QString toSqlText(const QDate& date);              // "2009/01/08"; empty for no date
-QDate fromSqlText(const QString& text);            // invalid when the text is no such date
-QString toDisplay(const QDate& date);              // in SavedDateFormat; empty for no date
+QString toSqlText(const QDate& date);   // "2009/01/08"; empty for no date
+QDate fromSqlText(const QString& text); // invalid when the text is no such date
+QString toDisplay(const QDate& date);   // in SavedDateFormat; empty for no date
 // What a user of the locale types, for every date field: day, month and year in the order of
 // SavedDateFormat with one or two digits for the day and month and two or four for the year,
 // or a four-digit year first (2026/1/20); "/", "-" or "." between them, Arabic-Indic digits

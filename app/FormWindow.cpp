@@ -242,8 +242,14 @@ QLineEdit* FormWindow::addField(const FieldDeclaration& declared)
 QLineEdit* FormWindow::addField(const QString& objectName, const QString& column, FieldKind kind, int tag,
                                 FieldRole role, int maxLength, const QString& englishLabel, const QString& arabicLabel)
 {
-    return addField(FieldDeclaration{.name = objectName, .column = column, .kind = kind, .tag = tag, .role = role,
-                              .maxLength = maxLength, .english = englishLabel, .arabic = arabicLabel});
+    return addField(FieldDeclaration{.name = objectName,
+                                     .column = column,
+                                     .kind = kind,
+                                     .tag = tag,
+                                     .role = role,
+                                     .maxLength = maxLength,
+                                     .english = englishLabel,
+                                     .arabic = arabicLabel});
 }
 
 QLabel* FormWindow::addLabel(const QString& objectName, const QString& englishText, const QString& arabicText, int tag)

@@ -2,8 +2,8 @@
 // What every child window shares, with or without a record toolbar: the captions in two
 // languages and the mirrored layout, declared fields with their colours and key filters, the
 // Enter chain, the keyboard layout per field, and the pick dialogs of lime fields.
-#include <QLineEdit>
 #include <QHash>
+#include <QLineEdit>
 #include <QList>
 #include <QWidget>
 
@@ -16,23 +16,23 @@ class QVBoxLayout;
 
 // What an edit holds, and so how it is written into a statement.
 enum class FieldKind { N, A, E, B, C, D };
-enum class FieldRole { Plain, Lime, SkyBlue };   // lime: opens a pick dialog; sky blue: display only
+enum class FieldRole { Plain, Lime, SkyBlue }; // lime: opens a pick dialog; sky blue: display only
 
 // One field as a window declares it; unnamed values keep their defaults.
 struct FieldDeclaration {
-    QString name;                 // the edit's object name (Edit1 ...)
-    QString column;               // empty: not bound to a column
+    QString name;   // the edit's object name (Edit1 ...)
+    QString column; // empty: not bound to a column
     FieldKind kind = FieldKind::C;
-    bool decimal = false;         // kind N holding an amount: takes a decimal point, and is no whole number
-    int tag = 0;                  // n > 0: key field, its shown text kept in CurrentKeys[n]
+    bool decimal = false; // kind N holding an amount: takes a decimal point, and is no whole number
+    int tag = 0;          // n > 0: key field, its shown text kept in CurrentKeys[n]
     FieldRole role = FieldRole::Plain;
-    int maxLength = 0;            // 0: no limit
-    QString english, arabic;      // the label's two texts
-    QString pickButton;           // object name of a small button beside it that opens its pick dialog
-    bool hidden = false;          // bound, but never shown (a key kept for the statements)
-    QWidget* beside = nullptr;    // shown right after the field (and its pick button): a name label
-    int maximumWidth = 0;         // 0: as wide as the layout makes it
-    bool sameRow = false;         // label and field follow the previous field on its row (a to-field)
+    int maxLength = 0;         // 0: no limit
+    QString english, arabic;   // the label's two texts
+    QString pickButton;        // object name of a small button beside it that opens its pick dialog
+    bool hidden = false;       // bound, but never shown (a key kept for the statements)
+    QWidget* beside = nullptr; // shown right after the field (and its pick button): a name label
+    int maximumWidth = 0;      // 0: as wide as the layout makes it
+    bool sameRow = false;      // label and field follow the previous field on its row (a to-field)
     // Enter in the field runs its check first: a refusal has said why, and the focus stays.
     std::function<bool()> check{};
     // A lime field's pick dialog (Ctrl+F5, a double-click, its button); a date field without
@@ -46,10 +46,10 @@ struct BoundField {
     FieldKind kind;
     int tag;
     FieldRole role;
-    int page = 0;                 // the page of fields it sits on (a window with one page has page 0)
+    int page = 0; // the page of fields it sits on (a window with one page has page 0)
     QToolButton* pickButton = nullptr;
     bool decimal = false;
-    bool hidden = false;          // never shown, so never typed into
+    bool hidden = false; // never shown, so never typed into
     std::function<bool()> check;
     std::function<void()> pick;
 };
@@ -58,7 +58,7 @@ class FormWindow : public QWidget {
     Q_OBJECT
 public:
     static QString nonNumericMessage();
-    static bool isDigitsOnly(const QString& text);   // one or more of 0-9 and nothing else
+    static bool isDigitsOnly(const QString& text); // one or more of 0-9 and nothing else
 
     FormWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
                QWidget* parent = nullptr);
@@ -66,7 +66,7 @@ public:
     // ---- language
     bool isRightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
     void SwitchCaptions();
-    void switchLanguage();                   // this window only: flip the direction and the texts
+    void switchLanguage(); // this window only: flip the direction and the texts
 
     // ---- fields
     QLineEdit* addField(const FieldDeclaration& declared);
@@ -85,7 +85,7 @@ public:
     void placeBesideField(QLineEdit* edit, const QList<QWidget*>& widgets);
     const QList<BoundField>& boundFields() const { return m_fields; }
     const BoundField* fieldOf(const QLineEdit* edit) const;
-    virtual QLineEdit* numberEdit() const;   // the bound edit with Tag 1 (of the active page)
+    virtual QLineEdit* numberEdit() const; // the bound edit with Tag 1 (of the active page)
     // Besides number fields, a text field that takes digits only (a telephone number).
     static void setDigitsOnly(QLineEdit* edit, const QString& alsoAccepted = QString());
     // The check and pick of a field a base built, declared by the window that knows them.
@@ -147,9 +147,9 @@ private:
     int m_fieldPage = 0;
     int m_activePage = 0;
     QHash<QGridLayout*, int> m_rowsOfPage;
-    QHash<const QLineEdit*, QWidget*> m_enterNext;               // from setEnterChain; null: the chain ends
-    QHash<const QLineEdit*, QString> m_textNow, m_textBefore;   // each field's text, and before its last change
-    QHash<const QLineEdit*, QString> m_untypedTexts;            // kept by keepUntypedTexts()
+    QHash<const QLineEdit*, QWidget*> m_enterNext;            // from setEnterChain; null: the chain ends
+    QHash<const QLineEdit*, QString> m_textNow, m_textBefore; // each field's text, and before its last change
+    QHash<const QLineEdit*, QString> m_untypedTexts;          // kept by keepUntypedTexts()
     bool m_keepingUntyped = false;
     bool m_shownOnce = false;
 };

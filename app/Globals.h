@@ -1,6 +1,6 @@
 #pragma once
 // Process-wide settings, written once at start-up (LanguageFlag also by the main menus).
-#include "Dates.h"   // SavedDateFormat
+#include "Dates.h" // SavedDateFormat
 
 #include <QString>
 
@@ -10,8 +10,8 @@ extern QString RepsA1Dir;
 extern QString RepsA2Dir;
 extern QString RepsE1Dir;
 extern QString RepsE2Dir;
-extern int LanguageFlag;          // 1 = English, 2 = Arabic
-extern QString ConnectionText;    // every connection of the program uses it unchanged
+extern int LanguageFlag;       // 1 = English, 2 = Arabic
+extern QString ConnectionText; // every connection of the program uses it unchanged
 
 inline constexpr int EnglishLanguage = 1;
 inline constexpr int ArabicLanguage = 2;

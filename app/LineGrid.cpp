@@ -61,7 +61,8 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         const GridColumn& column = columnOf(index);
-        option->displayAlignment = Qt::AlignVCenter | (column.kind == ColumnKind::Text ? Qt::AlignLeading : Qt::AlignTrailing);
+        option->displayAlignment =
+            Qt::AlignVCenter | (column.kind == ColumnKind::Text ? Qt::AlignLeading : Qt::AlignTrailing);
         if (column.pick)
             option->backgroundBrush = limeColour;
         else if (column.readOnly)
@@ -99,7 +100,8 @@ LineGrid::LineGrid(QWidget* parent) : QTableView(parent)
     setItemDelegate(new GridDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::DoubleClicked);
     verticalHeader()->hide();
 }
 
@@ -127,7 +129,8 @@ int LineGrid::gridColumnOf(const QString& name) const
 {
     for (int c = 0; c < m_columns.size(); ++c) {
         if (m_columns.at(c).name.compare(name, Qt::CaseInsensitive) == 0
-            || (!m_columns.at(c).arabicName.isEmpty() && m_columns.at(c).arabicName.compare(name, Qt::CaseInsensitive) == 0))
+            || (!m_columns.at(c).arabicName.isEmpty()
+                && m_columns.at(c).arabicName.compare(name, Qt::CaseInsensitive) == 0))
             return c;
     }
     return -1;
@@ -167,7 +170,8 @@ void LineGrid::arrangeColumns()
         header->moveSection(header->visualIndex(logical), c);
         setColumnHidden(logical, false);
         setColumnWidth(logical, m_columns.at(c).width);
-        m_rows->setHeaderData(logical, Qt::Horizontal, isRightToLeft() ? m_columns.at(c).arabic : m_columns.at(c).english);
+        m_rows->setHeaderData(logical, Qt::Horizontal,
+                              isRightToLeft() ? m_columns.at(c).arabic : m_columns.at(c).english);
     }
 }
 
@@ -179,7 +183,8 @@ void LineGrid::changeEvent(QEvent* event)
         const int column = currentGridColumn();
         arrangeColumns();
         if (row >= 0 && column >= 0)
-            selectionModel()->setCurrentIndex(model()->index(row, modelColumn(column)), QItemSelectionModel::ClearAndSelect);
+            selectionModel()->setCurrentIndex(model()->index(row, modelColumn(column)),
+                                              QItemSelectionModel::ClearAndSelect);
     }
 }
 
@@ -415,7 +420,8 @@ void LineGrid::run(Move move)
         editableAfter(column) >= 0 ? focusCell(row, editableAfter(column)) : leaveLine(row + 1, editableAfter(-1));
         break;
     case Move::Backtab:
-        editableBefore(column) >= 0 ? focusCell(row, editableBefore(column)) : leaveLine(row - 1, editableBefore(last + 1));
+        editableBefore(column) >= 0 ? focusCell(row, editableBefore(column))
+                                    : leaveLine(row - 1, editableBefore(last + 1));
         break;
     case Move::Pick:
         if (m_columns.at(column).pick)

@@ -14,8 +14,8 @@ enum class ColumnKind { Number, Amount, Text };
 // What a column check found: ok, or the message to show and the column to put the user on.
 struct CellCheck {
     bool ok = true;
-    QString message{};       // shown in an information box; empty when the check showed its own
-    QString focusColumn{};   // empty: the checked column
+    QString message{};     // shown in an information box; empty when the check showed its own
+    QString focusColumn{}; // empty: the checked column
 
     static CellCheck pass() { return {}; }
     static CellCheck fail(const QString& message, const QString& focusColumn = {})
@@ -25,15 +25,15 @@ struct CellCheck {
 };
 
 struct GridColumn {
-    QString name{};          // the row set column shown
-    QString arabicName{};    // shown instead in a right-to-left window (a name in each language)
+    QString name{};       // the row set column shown
+    QString arabicName{}; // shown instead in a right-to-left window (a name in each language)
     QString english{};
     QString arabic{};
     ColumnKind kind = ColumnKind::Text;
     int width = 60;
-    bool readOnly = false;                    // sky blue; the Enter chain passes it by
-    bool pick = false;                        // lime; Ctrl+F5 or a double-click raises pickRequested
-    std::function<CellCheck(int row)> check{};  // Enter in the column, and leaving the line
+    bool readOnly = false;                     // sky blue; the Enter chain passes it by
+    bool pick = false;                         // lime; Ctrl+F5 or a double-click raises pickRequested
+    std::function<CellCheck(int row)> check{}; // Enter in the column, and leaving the line
 };
 
 class LineGrid : public QTableView {
@@ -48,16 +48,16 @@ public:
 
     int gridColumnCount() const { return int(m_columns.size()); }
     const GridColumn& gridColumn(int index) const { return m_columns.at(index); }
-    int gridColumnOf(const QString& name) const;   // by either name; -1 when not declared
-    int modelColumn(int gridColumn) const;         // the row set column it shows in this direction
+    int gridColumnOf(const QString& name) const; // by either name; -1 when not declared
+    int modelColumn(int gridColumn) const;       // the row set column it shows in this direction
 
-    int currentLine() const;                       // -1 without a current cell
+    int currentLine() const; // -1 without a current cell
     int currentGridColumn() const;
     // Makes the cell current and gives the grid the focus. Goes through the selection model:
     // selectRow does nothing in a right-to-left view.
     void focusCell(int row, int gridColumn);
     QVariant cell(int row, const QString& column) const;
-    void setCell(int row, const QString& column, const QVariant& value);   // what a pick writes
+    void setCell(int row, const QString& column, const QVariant& value); // what a pick writes
 
     // Entering the grid: the first editable column of the current line, or of a new line when
     // there is none (that line counts as started).
@@ -78,11 +78,11 @@ public:
 
 signals:
     void pickRequested(int row, int gridColumn);
-    void amountsChanged();         // an amount was edited, a line removed, the lines reloaded
-    void completeRequested();      // Ctrl+Enter: on to the button that saves
-    void lineAdded(int row);       // a new line the grid appended, untouched so far
-    void lineStarted(int row);     // the first key typed (or value picked) into it: the window numbers it
-    void lineLeft(int row);        // after the line passed its checks
+    void amountsChanged();     // an amount was edited, a line removed, the lines reloaded
+    void completeRequested();  // Ctrl+Enter: on to the button that saves
+    void lineAdded(int row);   // a new line the grid appended, untouched so far
+    void lineStarted(int row); // the first key typed (or value picked) into it: the window numbers it
+    void lineLeft(int row);    // after the line passed its checks
     void cellEntered(int row, int gridColumn);
 
 protected:
@@ -109,7 +109,7 @@ private:
     void keyTyped(const QKeyEvent* event);
     // Up or Down (or a click) off an untouched line: no checks, and no new line below it.
     void leaveUntouchedLine(int toRow, int toColumn);
-    int editableAfter(int gridColumn) const;       // -1 when none
+    int editableAfter(int gridColumn) const; // -1 when none
     int editableBefore(int gridColumn) const;
     int gridColumnOfModel(int modelColumn) const;
     bool isAmountColumn(int modelColumn) const;
@@ -118,5 +118,5 @@ private:
     QList<GridColumn> m_columns;
     RowSet* m_rows = nullptr;
     std::function<bool(QKeyEvent*)> m_keyHook;
-    QPersistentModelIndex m_untouchedLine;   // follows its row when lines above it go
+    QPersistentModelIndex m_untouchedLine; // follows its row when lines above it go
 };

@@ -90,7 +90,9 @@ SaveAnswer MessageService::askToSave(QWidget* parent, const QString& text)
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
     const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
-    return pressed == QMessageBox::Save ? SaveAnswer::Save : pressed == QMessageBox::Discard ? SaveAnswer::Discard : SaveAnswer::Cancel;
+    return pressed == QMessageBox::Save      ? SaveAnswer::Save
+           : pressed == QMessageBox::Discard ? SaveAnswer::Discard
+                                             : SaveAnswer::Cancel;
 }
 
 MessageService& messages()

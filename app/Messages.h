@@ -14,10 +14,10 @@ enum class SaveAnswer { Save, Discard, Cancel };
 class MessageService {
 public:
     virtual ~MessageService() = default;
-    virtual void information(QWidget* parent, const QString& text);   // OK box
-    virtual bool confirm(QWidget* parent, const QString& text);       // Yes / No; true for Yes
-    virtual void plain(QWidget* parent, const QString& text);         // OK box without a title
-    virtual void error(QWidget* parent, const QString& text);         // the standard error box
+    virtual void information(QWidget* parent, const QString& text); // OK box
+    virtual bool confirm(QWidget* parent, const QString& text);     // Yes / No; true for Yes
+    virtual void plain(QWidget* parent, const QString& text);       // OK box without a title
+    virtual void error(QWidget* parent, const QString& text);       // the standard error box
     // Save / Discard / Cancel, the buttons in the language of the window that asks.
     virtual SaveAnswer askToSave(QWidget* parent, const QString& text);
 };
@@ -38,8 +38,7 @@ QString boxText(const QString& text);
 // Runs one user action; a database error it does not handle reaches the standard error box
 // and ends the action, never the program.
 void reportUncaught(QWidget* parent);
-template <class Action>
-void guarded(QWidget* parent, Action&& action)
+template <class Action> void guarded(QWidget* parent, Action&& action)
 {
     try {
         std::forward<Action>(action)();

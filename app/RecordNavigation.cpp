@@ -317,7 +317,6 @@ bool RecordWindow::jumpTo(const QString& key, bool backwards)
         }
         // The moves that the new position allows, whichever way the jump went.
         SetBrowseStateAt();
-    } catch (...) {
-    }
+    } catch (...) {}
     return true;
 }

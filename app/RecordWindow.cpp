@@ -59,36 +59,141 @@ const QList<RecordWindow::Command>& RecordWindow::commands()
     using E = Enable;
     using R = RecordWindow;
     static const QList<Command> table = {
-        {&R::BitFirst, "BitFirst", "F2", "First Record - السجل الاول", QStyle::SP_MediaSkipBackward, Qt::Key_F2, false,
-         &R::BitFirstClick, {E::NotAtFirst, E::On, E::Off, E::Off}},
-        {&R::BitPrev, "BitPrev", "F3", "Prevoius Record - السجل السابق", QStyle::SP_MediaSeekBackward, Qt::Key_F3, false,
-         &R::BitPrevClick, {E::NotAtFirst, E::On, E::Off, E::Off}},
-        {&R::BitNext, "BitNext", "F4", "Next Record - السجل التالي", QStyle::SP_MediaSeekForward, Qt::Key_F4, false,
-         &R::BitNextClick, {E::On, E::NotAtLast, E::Off, E::Off}},
-        {&R::BitLast, "BitLast", "F5", "Last Record - السجل الاخير", QStyle::SP_MediaSkipForward, Qt::Key_F5, false,
-         &R::BitLastClick, {E::On, E::NotAtLast, E::Off, E::Off}},
-        {&R::BitAdd, "BitAdd", "F6", "Insert - إضافة", QStyle::SP_FileIcon, Qt::Key_F6, false, &R::BitAddClick,
+        {&R::BitFirst,
+         "BitFirst",
+         "F2",
+         "First Record - السجل الاول",
+         QStyle::SP_MediaSkipBackward,
+         Qt::Key_F2,
+         false,
+         &R::BitFirstClick,
+         {E::NotAtFirst, E::On, E::Off, E::Off}},
+        {&R::BitPrev,
+         "BitPrev",
+         "F3",
+         "Prevoius Record - السجل السابق",
+         QStyle::SP_MediaSeekBackward,
+         Qt::Key_F3,
+         false,
+         &R::BitPrevClick,
+         {E::NotAtFirst, E::On, E::Off, E::Off}},
+        {&R::BitNext,
+         "BitNext",
+         "F4",
+         "Next Record - السجل التالي",
+         QStyle::SP_MediaSeekForward,
+         Qt::Key_F4,
+         false,
+         &R::BitNextClick,
+         {E::On, E::NotAtLast, E::Off, E::Off}},
+        {&R::BitLast,
+         "BitLast",
+         "F5",
+         "Last Record - السجل الاخير",
+         QStyle::SP_MediaSkipForward,
+         Qt::Key_F5,
+         false,
+         &R::BitLastClick,
+         {E::On, E::NotAtLast, E::Off, E::Off}},
+        {&R::BitAdd,
+         "BitAdd",
+         "F6",
+         "Insert - إضافة",
+         QStyle::SP_FileIcon,
+         Qt::Key_F6,
+         false,
+         &R::BitAddClick,
          {E::On, E::On, E::On, E::Off}},
-        {&R::BitOK, "BitOK", "F7", "Save - حفظ", QStyle::SP_DialogSaveButton, Qt::Key_F7, false, &R::BitOkClick,
+        {&R::BitOK,
+         "BitOK",
+         "F7",
+         "Save - حفظ",
+         QStyle::SP_DialogSaveButton,
+         Qt::Key_F7,
+         false,
+         &R::BitOkClick,
          {E::Off, E::Keep, E::On, E::Off}},
-        {&R::BitEdit, "BitEdit", "F8", "Edit - تعديل", QStyle::SP_FileDialogDetailedView, Qt::Key_F8, false,
-         &R::BitEditClick, {E::On, E::On, E::Off, E::Off}},
-        {&R::BitDel, "BitDel", "F9", "Delete - حذف", QStyle::SP_TrashIcon, Qt::Key_F9, false, &R::BitDelClick,
+        {&R::BitEdit,
+         "BitEdit",
+         "F8",
+         "Edit - تعديل",
+         QStyle::SP_FileDialogDetailedView,
+         Qt::Key_F8,
+         false,
+         &R::BitEditClick,
          {E::On, E::On, E::Off, E::Off}},
-        {&R::BitPrint, "BitPrint", "F10", "Print - طباعة", QStyle::SP_FileDialogListView, Qt::Key_F10, false,
-         &R::BitPrintClick, {E::On, E::On, E::Off, E::Off}},
-        {&R::BitCusPrn, "BitCusPrn", "F11", "Custom Print - طباعة خاصة", QStyle::SP_FileDialogInfoView, Qt::Key_F11,
-         false, &R::BitCusPrnClick, {E::Keep, E::Keep, E::Keep, E::Keep}},
-        {&R::BitSearch, "BitSearch", "Ctrl-F1", "Search - البحث", QStyle::SP_FileDialogContentsView, Qt::Key_F1, true,
-         &R::BitSearchClick, {E::On, E::On, E::Off, E::Off}},
-        {&R::BitResult, "BitResult", "Ctrl-F2", "Search Result - نتائج البحث", QStyle::SP_DialogApplyButton, Qt::Key_F2,
-         true, &R::BitResultClick, {E::Keep, E::Keep, E::Keep, E::On}},
-        {&R::BitSearchOut, "BitSearchOut", "Ctrl-F3", "Search Out - الغاء البحث", QStyle::SP_DialogCancelButton,
-         Qt::Key_F3, true, &R::BitSearchOutClick, {E::On, E::On, E::On, E::On}},
-        {&R::BitLang, "BitLang", "F12", "Change Language - تغير اللغة", QStyle::SP_BrowserReload, Qt::Key_F12, false,
-         &R::BitLangClick, {E::On, E::On, E::On, E::On}},
-        {&R::BitDoor, "BitDoor", "Ctrl-F4", "Exit - خروج", QStyle::SP_DialogCloseButton, Qt::Key_F4, true,
-         &R::BitDoorClick, {E::On, E::On, E::On, E::On}},
+        {&R::BitDel,
+         "BitDel",
+         "F9",
+         "Delete - حذف",
+         QStyle::SP_TrashIcon,
+         Qt::Key_F9,
+         false,
+         &R::BitDelClick,
+         {E::On, E::On, E::Off, E::Off}},
+        {&R::BitPrint,
+         "BitPrint",
+         "F10",
+         "Print - طباعة",
+         QStyle::SP_FileDialogListView,
+         Qt::Key_F10,
+         false,
+         &R::BitPrintClick,
+         {E::On, E::On, E::Off, E::Off}},
+        {&R::BitCusPrn,
+         "BitCusPrn",
+         "F11",
+         "Custom Print - طباعة خاصة",
+         QStyle::SP_FileDialogInfoView,
+         Qt::Key_F11,
+         false,
+         &R::BitCusPrnClick,
+         {E::Keep, E::Keep, E::Keep, E::Keep}},
+        {&R::BitSearch,
+         "BitSearch",
+         "Ctrl-F1",
+         "Search - البحث",
+         QStyle::SP_FileDialogContentsView,
+         Qt::Key_F1,
+         true,
+         &R::BitSearchClick,
+         {E::On, E::On, E::Off, E::Off}},
+        {&R::BitResult,
+         "BitResult",
+         "Ctrl-F2",
+         "Search Result - نتائج البحث",
+         QStyle::SP_DialogApplyButton,
+         Qt::Key_F2,
+         true,
+         &R::BitResultClick,
+         {E::Keep, E::Keep, E::Keep, E::On}},
+        {&R::BitSearchOut,
+         "BitSearchOut",
+         "Ctrl-F3",
+         "Search Out - الغاء البحث",
+         QStyle::SP_DialogCancelButton,
+         Qt::Key_F3,
+         true,
+         &R::BitSearchOutClick,
+         {E::On, E::On, E::On, E::On}},
+        {&R::BitLang,
+         "BitLang",
+         "F12",
+         "Change Language - تغير اللغة",
+         QStyle::SP_BrowserReload,
+         Qt::Key_F12,
+         false,
+         &R::BitLangClick,
+         {E::On, E::On, E::On, E::On}},
+        {&R::BitDoor,
+         "BitDoor",
+         "Ctrl-F4",
+         "Exit - خروج",
+         QStyle::SP_DialogCloseButton,
+         Qt::Key_F4,
+         true,
+         &R::BitDoorClick,
+         {E::On, E::On, E::On, E::On}},
     };
     return table;
 }
@@ -132,8 +237,9 @@ QString RecordWindow::recordGoneMessage()
 
 QString RecordWindow::recordChangedMessage()
 {
-    return QString::fromUtf8("Another user changed this record after it was shown; nothing was saved. Show the stored record? "
-                             "\rعدّل مستخدم آخر هذا السجل بعد عرضه ولم يحفظ شيء. هل تريد عرض السجل المحفوظ؟");
+    return QString::fromUtf8(
+        "Another user changed this record after it was shown; nothing was saved. Show the stored record? "
+        "\rعدّل مستخدم آخر هذا السجل بعد عرضه ولم يحفظ شيء. هل تريد عرض السجل المحفوظ؟");
 }
 
 RecordWindow::RecordWindow(const QString& objectName, const QString& englishCaption, const QString& arabicCaption,
@@ -156,7 +262,8 @@ RecordWindow::~RecordWindow() = default;
 Connection& RecordWindow::ownConnection()
 {
     if (!m_ownConnection) {
-        m_ownConnection = std::make_unique<Connection>(objectName() + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        m_ownConnection =
+            std::make_unique<Connection>(objectName() + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces));
         m_ownConnection->setConnectionText(ConnectionText);
     }
     return *m_ownConnection;
@@ -276,11 +383,20 @@ void RecordWindow::applyModeTable(int modeColumn)
         if (modeColumn == BrowseAt && command.modes[BrowseLast] == Enable::NotAtLast)
             enable = Enable::NotAtLast;
         switch (enable) {
-        case Enable::On: button(command)->setEnabled(true); break;
-        case Enable::Off: button(command)->setEnabled(false); break;
-        case Enable::NotAtFirst: button(command)->setEnabled(!atFirst); break;
-        case Enable::NotAtLast: button(command)->setEnabled(!atLast); break;
-        case Enable::Keep: break;
+        case Enable::On:
+            button(command)->setEnabled(true);
+            break;
+        case Enable::Off:
+            button(command)->setEnabled(false);
+            break;
+        case Enable::NotAtFirst:
+            button(command)->setEnabled(!atFirst);
+            break;
+        case Enable::NotAtLast:
+            button(command)->setEnabled(!atLast);
+            break;
+        case Enable::Keep:
+            break;
         }
     }
     setModeText(modeColumn == Insert ? insertMode() : modeColumn == Search ? searchMode() : browseMode());

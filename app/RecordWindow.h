@@ -39,7 +39,7 @@ public:
     QLabel* LabStatus;
 
     // ---- record state
-    QStringList CurrentKeys;   // 10 entries: 0 = key of the shown row, n = text of the edit with Tag n
+    QStringList CurrentKeys; // 10 entries: 0 = key of the shown row, n = text of the edit with Tag n
     QString BaseSelect, StepSelect, CountAll, CountUpTo;
 
     QString mode() const { return m_mode; }
@@ -74,14 +74,14 @@ public:
     bool confirmEdit();
 
     // ---- binding
-    void ShowCurrentRecord();               // from the data module's current record
+    void ShowCurrentRecord(); // from the data module's current record
     // The insert of the active page's bound fields; `fixedBlankColumns` come first, each
     // written as one blank (the columns a voucher window leaves empty).
     QString insertStatement(const QString& table, const QString& keyColumn, const QString& key,
                             const QString& valuesOpening = QStringLiteral(") values ("),
                             const QStringList& fixedBlankColumns = {}) const;
     QString updateStatement(const QString& table, const QString& keyColumn) const;
-    QString searchCriteria();               // also remembers each edit's text for printing
+    QString searchCriteria(); // also remembers each edit's text for printing
     void forgetCriteria();
     static QString criterionOf(const QLineEdit* edit);
     // A number field's text as a literal: a whole number, or a plain decimal in a decimal
@@ -97,9 +97,9 @@ public:
     bool deleteShownRecord(const QString& remove);
 
     // ---- navigation by one-row selects over the order column
-    void runSelect(const QString& statement);   // into the data module's current record, then shown
+    void runSelect(const QString& statement); // into the data module's current record, then shown
     qint64 runCount(const QString& statement);
-    virtual QString keyJoin() const;            // " where ", or " and " while a search result is browsed
+    virtual QString keyJoin() const; // " where ", or " and " while a search result is browsed
     void firstRecord();
     void previousRecord();
     void nextRecord();
@@ -191,14 +191,14 @@ private:
     bool replacesShownRecord(const QToolButton* pressed) const;
     bool typedLines();
 
-    QList<QToolButton*> m_buttons;      // in the order of the command table
+    QList<QToolButton*> m_buttons; // in the order of the command table
     QString m_mode;
     int m_position = 0;
     int m_total = 0;
     bool m_browsingResult = false;
     QString m_shownOrderValue;
     QHash<QString, QString> m_shownValues;
-    std::unique_ptr<Connection> m_ownConnection;   // the non-key bound columns as the record was shown
+    std::unique_ptr<Connection> m_ownConnection; // the non-key bound columns as the record was shown
     LineGrid* m_typedLines = nullptr;
     bool m_savingTypedWork = false;
     bool m_droppingTypedWork = false;

@@ -10,7 +10,8 @@ class NoEngine : public ReportService {
 public:
     void run(QWidget* owner, const ReportRequest& request) override
     {
-        messages().information(owner, QStringLiteral("No report engine is available to print %1").arg(request.templatePath));
+        messages().information(owner,
+                               QStringLiteral("No report engine is available to print %1").arg(request.templatePath));
     }
 };
 

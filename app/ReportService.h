@@ -2,9 +2,9 @@
 // The way windows print: they compose a selection formula and name a template; the report
 // engine, when the program has one, runs it into a preview.
 #include <QList>
-#include <QStringList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -15,11 +15,11 @@ class QWidget;
 extern QString SelectionFormula;
 
 struct ReportRequest {
-    int instance = 1;                                // Crpe1 ... Crpe4 of the owner
+    int instance = 1; // Crpe1 ... Crpe4 of the owner
     QString templatePath;
     QString formula;
-    QList<QPair<QString, QVariant>> parameters;      // by name, case ignored by the engine
-    bool drillDown = false;                          // clicks in the preview raise drill events
+    QList<QPair<QString, QVariant>> parameters; // by name, case ignored by the engine
+    bool drillDown = false;                     // clicks in the preview raise drill events
     // For a window that answers detail clicks itself (a printed voucher opens its attachment):
     // the clicked line's field names and values and the template's path. Group clicks of such
     // a run do nothing.

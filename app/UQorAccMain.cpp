@@ -2,8 +2,8 @@
 
 #include "Globals.h"
 #include "Messages.h"
-#include "RecordWindow.h"
 #include "QtTranslations.h"
+#include "RecordWindow.h"
 #include "Schema.h"
 #include "UZNPDataModule.h"
 #include "VoucherKinds.h"
@@ -33,7 +33,7 @@ struct MenuEntry {
     const char* englishName;
     const char* arabic;
     const char* arabicName;
-    const char* windowClass;   // nullptr: separator
+    const char* windowClass; // nullptr: separator
 };
 
 struct MenuGroup {
@@ -50,12 +50,16 @@ std::vector<MenuEntry> voucherEntries(VoucherMenu menu)
     std::vector<MenuEntry> entries;
     for (const VoucherKind* kind : voucherKinds::all)
         if (kind->menu == menu)
-            entries.push_back({kind->menuEnglish, kind->menuEnglishName, kind->menuArabic, kind->menuArabicName, kind->windowClass});
+            entries.push_back(
+                {kind->menuEnglish, kind->menuEnglishName, kind->menuArabic, kind->menuArabicName, kind->windowClass});
     return entries;
 }
 
 const std::vector<MenuGroup> menuGroups = {
-    {"Preparation", "Account1", "التجهيزات", "MenuItem1",
+    {"Preparation",
+     "Account1",
+     "التجهيزات",
+     "MenuItem1",
      {{"Chart of Account", "Chart1", "تجهيز الدليل المحاسبي", "MenuItem2", "TFQorAccChart"},
       {nullptr, "N7", nullptr, "N23", nullptr},
       {"Branches", "Branches1", "الفروع", "N30", "TFQorBranch"},
@@ -65,7 +69,10 @@ const std::vector<MenuGroup> menuGroups = {
     {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2", voucherEntries(VoucherMenu::Receipts)},
     {"Payment Vouchers", "PaymentVouchers1", "سندات الصرف", "N24", voucherEntries(VoucherMenu::Payments)},
     {"Journal Vouchers", "JournalVouchers2", "قيود يومية", "N26", voucherEntries(VoucherMenu::Journals)},
-    {"Reports", "Reports1", "التقارير", "N21",
+    {"Reports",
+     "Reports1",
+     "التقارير",
+     "N21",
      {{"Journal Vouchers", "JournalVouchers3", "تقارير اليوميات", "N29", "TFQorAccRepJVs"},
       {"Statements of Accounts", "StatementsofAccounts1", "كشوف الحسابات", "N31", "TFQorAccRepSOAcc"},
       {"Trial Balance", "rialBalance1", "موازين المراجعة", "N32", "TFQorAccRepTrailBal"},
@@ -97,8 +104,7 @@ protected:
         font.setPixelSize(qMax(18, area.height() / 12));
         font.setBold(true);
         painter.setFont(font);
-        painter.drawText(area, Qt::AlignCenter,
-                         TFQorAccMain::englishTitle() + u'\n' + TFQorAccMain::arabicTitle());
+        painter.drawText(area, Qt::AlignCenter, TFQorAccMain::englishTitle() + u'\n' + TFQorAccMain::arabicTitle());
     }
 };
 
@@ -183,8 +189,8 @@ QMenuBar* TFQorAccMain::buildMenuBar(bool arabic)
         menu->menuAction()->setObjectName(menu->objectName());
         menu->setLayoutDirection(bar->layoutDirection());
         for (const MenuEntry& entry : group.entries) {
-            QAction* action = entry.windowClass ? menu->addAction(utf8(arabic ? entry.arabic : entry.english))
-                                                : menu->addSeparator();
+            QAction* action =
+                entry.windowClass ? menu->addAction(utf8(arabic ? entry.arabic : entry.english)) : menu->addSeparator();
             action->setObjectName(utf8(arabic ? entry.arabicName : entry.englishName));
             if (!entry.windowClass)
                 continue;

@@ -31,12 +31,12 @@ public:
     // The start-up configuration: false (after its message) when the program is not installed.
     bool FormShow();
 
-    QWidget* openWindow(const QString& windowClass);     // a new child window of that class
+    QWidget* openWindow(const QString& windowClass); // a new child window of that class
     QMdiSubWindow* addChildWindow(QWidget* child);
     int childWindowCount() const { return m_children; }
 
-    void N1Click();          // Arabic
-    void MenuItem17Click();  // English
+    void N1Click();         // Arabic
+    void MenuItem17Click(); // English
     void Exit1Click();
 
     QMenuBar* MainMenu1 = nullptr;

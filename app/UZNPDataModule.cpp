@@ -53,8 +53,7 @@ const Record& DataSet::current() const
 }
 
 TZNPDataModule::TZNPDataModule(QObject* parent)
-    : QObject(parent),
-      ADOConnectionGen1(uniqueName("ADOConnectionGen1", this)),
+    : QObject(parent), ADOConnectionGen1(uniqueName("ADOConnectionGen1", this)),
       ADOConnectionSearch1(uniqueName("ADOConnectionSearch1", this))
 {
     setObjectName(QStringLiteral("ZNPDataModule"));

@@ -14,16 +14,16 @@ public:
 
     bool isEmpty() const { return m_records.empty(); }
     int recordCount() const { return int(m_records.size()); }
-    int recNo() const { return m_current; }           // 0-based; -1 when empty
+    int recNo() const { return m_current; } // 0-based; -1 when empty
     bool eof() const { return m_current < 0 || m_current >= recordCount(); }
     void first();
     void next();
     void moveTo(int row);
 
-    const Record& current() const;                     // StoreError when there is no current row
+    const Record& current() const; // StoreError when there is no current row
     QVariant fieldByName(const QString& column) const { return current().value(column); }
     const Records& records() const { return m_records; }
-    const QStringList& columns() const { return m_columns; }   // known even without rows
+    const QStringList& columns() const { return m_columns; } // known even without rows
 
 private:
     Records m_records;
@@ -41,10 +41,10 @@ public:
     void setConnectionText(const QString& text);
 
     Connection ADOConnectionGen1;
-    DataSet ADODataSetGen1;      // the current record of whichever window moved last
-    DataSet ADODataSetGen2;      // look-ups
+    DataSet ADODataSetGen1; // the current record of whichever window moved last
+    DataSet ADODataSetGen2; // look-ups
     Connection ADOConnectionSearch1;
-    DataSet ADODataSetSearch1;   // result list of the search dialogs
+    DataSet ADODataSetSearch1; // result list of the search dialogs
 };
 
 extern TZNPDataModule* ZNPDataModule;

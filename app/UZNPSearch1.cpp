@@ -26,14 +26,9 @@ DataSet& resultList()
 } // namespace
 
 TFZNPSearch1::TFZNPSearch1(QWidget* owner, const QString& baseSql)
-    : QDialog(owner),
-      m_model(new QStandardItemModel(this)),
-      m_searchSql(baseSql.isEmpty() ? SearchSql : baseSql),
-      m_targetKind(SearchTargetKind),
-      m_targetEdit(SearchTargetEdit),
-      m_targetGrid(SearchTargetGrid),
-      m_nameOrder(SearchNameOrder),
-      m_rightToLeft(SearchRightToLeft)
+    : QDialog(owner), m_model(new QStandardItemModel(this)), m_searchSql(baseSql.isEmpty() ? SearchSql : baseSql),
+      m_targetKind(SearchTargetKind), m_targetEdit(SearchTargetEdit), m_targetGrid(SearchTargetGrid),
+      m_nameOrder(SearchNameOrder), m_rightToLeft(SearchRightToLeft)
 {
     setObjectName(QStringLiteral("FZNPSearch1"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -69,7 +64,8 @@ TFZNPSearch1::TFZNPSearch1(QWidget* owner, const QString& baseSql)
         button->setObjectName(QStringLiteral("RadioButton%1").arg(column + 1));
         setBilingualText(button, QLatin1String(english[column]), QString::fromUtf8(arabic[column]));
         radios->addWidget(button);
-        connect(button, &QRadioButton::clicked, this, [this, column] { guarded(this, [&] { radioButtonClick(column); }); });
+        connect(button, &QRadioButton::clicked, this,
+                [this, column] { guarded(this, [&] { radioButtonClick(column); }); });
     }
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -251,7 +247,8 @@ void handOverSearch(QWidget* caller, QLineEdit* target, const QString& listSql, 
     const bool rightToLeft = caller->layoutDirection() == Qt::RightToLeft;
     ZNPDataModule->ADODataSetSearch1.close();
     ZNPDataModule->ADODataSetSearch1.open(ZNPDataModule->ADOConnectionSearch1,
-                                          listSql + QStringLiteral(" order by ") + (rightToLeft ? arabicColumn : englishColumn));
+                                          listSql + QStringLiteral(" order by ")
+                                              + (rightToLeft ? arabicColumn : englishColumn));
     SearchNameOrder = rightToLeft ? 2 : 3;
     SearchRightToLeft = rightToLeft;
 }

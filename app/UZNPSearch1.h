@@ -27,10 +27,10 @@ public:
     QLineEdit* Edit1;
     QString SearchColumn;
 
-    void radioButtonClick(int column);      // 0 number, 1 Arabic name, 2 English name
-    void filterList();                      // Enter in Edit1
-    bool locate(const QString& beginning);  // the first row whose column begins with the text
-    void pick();                            // double-click or Enter in the grid
+    void radioButtonClick(int column);     // 0 number, 1 Arabic name, 2 English name
+    void filterList();                     // Enter in Edit1
+    bool locate(const QString& beginning); // the first row whose column begins with the text
+    void pick();                           // double-click or Enter in the grid
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -27,9 +27,10 @@ void generateVoucherLines(Connection& connection, int lines)
 {
     connection.begin();
     QSqlQuery header(connection.database());
-    header.prepare(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
-                                  " ach_desnum, ach_desarb, ach_deseng, ach_val, ach_prsn, ach_chqnum, ach_chqdat, ach_chqto,"
-                                  " ach_bnknum, ach_castyp) values (?, ?, ?, ?, ?, ?, ?, 0, ' ', ' ', ?, ' ', ' ', ' ', ' ', 0, 0)"));
+    header.prepare(QStringLiteral(
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
+        " ach_desnum, ach_desarb, ach_deseng, ach_val, ach_prsn, ach_chqnum, ach_chqdat, ach_chqto,"
+        " ach_bnknum, ach_castyp) values (?, ?, ?, ?, ?, ?, ?, 0, ' ', ' ', ?, ' ', ' ', ' ', ' ', 0, 0)"));
     QSqlQuery line(connection.database());
     line.prepare(QStringLiteral("insert into QorAccTransDet values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"));
     const QDate start(2016, 1, 1);
@@ -48,7 +49,8 @@ void generateVoucherLines(Connection& connection, int lines)
         header.addBindValue(voucher / 3 + 1);
         header.addBindValue(sql::pad(branch, 4) + sql::pad(voucher / 3 + 1, 9) + u' ');
         // Dates rise with the voucher numbers, over four years.
-        header.addBindValue(start.addDays(qint64(voucher) * days / (lines / 2 + 1)).toString(QStringLiteral("yyyy/MM/dd ")));
+        header.addBindValue(
+            start.addDays(qint64(voucher) * days / (lines / 2 + 1)).toString(QStringLiteral("yyyy/MM/dd ")));
         header.addBindValue(amount);
         header.exec();
         for (int side = 0; side < 2 && written < lines; ++side, ++written) {
@@ -72,8 +74,9 @@ void generateVoucherLines(Connection& connection, int lines)
 std::vector<BookAccount> detailAccounts(Connection& db)
 {
     std::vector<BookAccount> accounts;
-    for (const Record& row : db.select(QStringLiteral("select acc_L1, acc_L2, acc_L3, acc_L4 from QorAccounts where acc_typ = 0"
-                                                           " order by acc_key")))
+    for (const Record& row :
+         db.select(QStringLiteral("select acc_L1, acc_L2, acc_L3, acc_L4 from QorAccounts where acc_typ = 0"
+                                  " order by acc_key")))
         accounts.push_back({row.value(QStringLiteral("acc_L1")).toInt(), row.value(QStringLiteral("acc_L2")).toInt(),
                             row.value(QStringLiteral("acc_L3")).toInt(), row.value(QStringLiteral("acc_L4")).toInt()});
     return accounts;
@@ -86,9 +89,10 @@ void generateBook(Connection& db, const std::vector<BookAccount>& accounts, int 
     constexpr int LinesPerVoucher = 10;
     Transaction transaction(db);
     QSqlQuery header(db.database());
-    header.prepare(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
-                                  " ach_desnum, ach_desarb, ach_deseng, ach_val, ach_prsn, ach_chqnum, ach_chqdat, ach_chqto,"
-                                  " ach_bnknum, ach_castyp) values (?, ?, ?, ?, ?, ?, ?, 0, 'قيد ', 'Entry ', ?, ' ', ' ', ' ', ' ', 0, 0)"));
+    header.prepare(QStringLiteral(
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
+        " ach_desnum, ach_desarb, ach_deseng, ach_val, ach_prsn, ach_chqnum, ach_chqdat, ach_chqto,"
+        " ach_bnknum, ach_castyp) values (?, ?, ?, ?, ?, ?, ?, 0, 'قيد ', 'Entry ', ?, ' ', ' ', ' ', ' ', 0, 0)"));
     QSqlQuery line(db.database());
     line.prepare(QStringLiteral("insert into QorAccTransDet values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'line ', 0)"));
     int serials[Branches + 1] = {};
@@ -126,5 +130,6 @@ void generateBook(Connection& db, const std::vector<BookAccount>& accounts, int 
 
 void removeVouchers(Connection& connection)
 {
-    connection.execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
+    connection.execInTransaction(
+        {QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
 }

@@ -15,7 +15,8 @@ using BookAccount = std::array<int, 4>;
 // A book as the voucher windows would have written it: `vouchers` vouchers of ten balanced
 // lines in five branches, types 1 to 5 in turn, numbered per branch and type and serialised per
 // branch, dated evenly over `days` days from `start`, posted in turn to `accounts`.
-void generateBook(Connection& connection, const std::vector<BookAccount>& accounts, int vouchers, const QDate& start, int days);
+void generateBook(Connection& connection, const std::vector<BookAccount>& accounts, int vouchers, const QDate& start,
+                  int days);
 // Every detail account of the chart in `connection`, in key order.
 std::vector<BookAccount> detailAccounts(Connection& connection);
 // Takes away whatever vouchers a database holds (the demo company's), so that a generated

@@ -2,8 +2,8 @@
 // 1,000,000 voucher lines (100,000 vouchers of ten lines in five branches over four years,
 // posted to every detail account of the demo chart): the time from the run to the first page,
 // as a click on Preview or on a figure of a preview takes it.
-#include "DataGenerator.h"
 #include "BookInstaller.h"
+#include "DataGenerator.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
@@ -52,7 +52,8 @@ const Book& book()
 }
 
 // One run on an instance, as a window runs it, to its first page.
-void firstPage(benchmark::State& state, const QString& file, const QString& formula, const QList<QPair<QString, QVariant>>& parameters)
+void firstPage(benchmark::State& state, const QString& file, const QString& formula,
+               const QList<QPair<QString, QVariant>>& parameters)
 {
     const QString database = book().file;
     for (auto _ : state) {
@@ -72,37 +73,44 @@ void firstPage(benchmark::State& state, const QString& file, const QString& form
     }
 }
 
-const QList<QPair<QString, QVariant>> wholeBook{{"frDate", "2019/01/01"}, {"toDate", "2019/12/31"}, {"grplvl", "6"}, {"No0Bal", "0"}};
+const QList<QPair<QString, QVariant>> wholeBook{
+    {"frDate", "2019/01/01"}, {"toDate", "2019/12/31"}, {"grplvl", "6"}, {"No0Bal", "0"}};
 const QString upToEnd = QStringLiteral(" and {vwQorAccTransHedDet.ach_dat} <= '2019/12/31'");
 
 void trialBalance1(benchmark::State& state)
 {
-    firstPage(state, QStringLiteral("QorAccRepTrlBal1.rpt"), QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/12/31'"), wholeBook);
+    firstPage(state, QStringLiteral("QorAccRepTrlBal1.rpt"),
+              QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/12/31'"), wholeBook);
 }
 BENCHMARK(trialBalance1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void trialBalance2OfBranch3(benchmark::State& state)
 {
     firstPage(state, QStringLiteral("QorAccRepTrlBal2.rpt"),
-              QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/12/31' and {vwQorAccTransHedDet.ach_brn} = 3"), wholeBook);
+              QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/12/31' and {vwQorAccTransHedDet.ach_brn} = 3"),
+              wholeBook);
 }
 BENCHMARK(trialBalance2OfBranch3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void profitAndLossOfAYear(benchmark::State& state)
 {
-    firstPage(state, QStringLiteral("QorAccRepPrfLoss.rpt"),
-              QStringLiteral("{vwQorAccTransHedDet.acd_L1} >= 3000 and {vwQorAccTransHedDet.acd_L1} <= 4999"
-                             " and {vwQorAccTransHedDet.ach_dat} >= '2019/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2019/12/31'"),
-              {{"frDate", "2019/01/01"}, {"toDate", "2019/12/31"}});
+    firstPage(
+        state, QStringLiteral("QorAccRepPrfLoss.rpt"),
+        QStringLiteral(
+            "{vwQorAccTransHedDet.acd_L1} >= 3000 and {vwQorAccTransHedDet.acd_L1} <= 4999"
+            " and {vwQorAccTransHedDet.ach_dat} >= '2019/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2019/12/31'"),
+        {{"frDate", "2019/01/01"}, {"toDate", "2019/12/31"}});
 }
 BENCHMARK(profitAndLossOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Profit and loss -> trial balance 2 of the clicked group (level 1, 2 and 3).
 void drillToTrialBalance(benchmark::State& state)
 {
-    static const char* const clauses[] = {"{vwQorAccTransHedDet.acd_lvl1} = 3000", "{vwQorAccTransHedDet.acd_lvl2} = 3100",
+    static const char* const clauses[] = {"{vwQorAccTransHedDet.acd_lvl1} = 3000",
+                                          "{vwQorAccTransHedDet.acd_lvl2} = 3100",
                                           "{vwQorAccTransHedDet.acd_L1} = 4101"};
-    firstPage(state, QStringLiteral("QorAccRepTrlBal2.rpt"), QLatin1String(clauses[state.range(0) - 1]) + upToEnd, wholeBook);
+    firstPage(state, QStringLiteral("QorAccRepTrlBal2.rpt"), QLatin1String(clauses[state.range(0) - 1]) + upToEnd,
+              wholeBook);
 }
 BENCHMARK(drillToTrialBalance)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -122,7 +130,8 @@ BENCHMARK(drillToStatement)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Us
 void drillToVoucher(benchmark::State& state)
 {
     firstPage(state, QStringLiteral("QorAccJV.rpt"),
-              QStringLiteral("{vwQorAccTransHedDet.ach_brn} = 3 and {vwQorAccTransHedDet.ach_typ} = 2 and {vwQorAccTransHedDet.ach_num} = 3000"),
+              QStringLiteral("{vwQorAccTransHedDet.ach_brn} = 3 and {vwQorAccTransHedDet.ach_typ} = 2 and "
+                             "{vwQorAccTransHedDet.ach_num} = 3000"),
               {});
 }
 BENCHMARK(drillToVoucher)->Unit(benchmark::kMillisecond)->UseRealTime();

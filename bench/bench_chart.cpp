@@ -23,13 +23,17 @@ void addLargeChart(Connection& db)
         parts.part = {l1, l2, 0, l4};
         return parts;
     };
-    QStringList statements = accountRowStatements(account(1300, 0, 0), QString::fromUtf8("ح"), QStringLiteral("Large"), true);
+    QStringList statements =
+        accountRowStatements(account(1300, 0, 0), QString::fromUtf8("ح"), QStringLiteral("Large"), true);
     for (int l1 = 1301; l1 <= 1320; ++l1) {
-        statements << accountRowStatements(account(l1, 0, 0), QString::fromUtf8("ح"), QStringLiteral("Account %1").arg(l1), true);
+        statements << accountRowStatements(account(l1, 0, 0), QString::fromUtf8("ح"),
+                                           QStringLiteral("Account %1").arg(l1), true);
         for (int l2 = 1; l2 <= 10; ++l2) {
-            statements << accountRowStatements(account(l1, l2, 0), QString::fromUtf8("ح"), QStringLiteral("Sub %1").arg(l2), true);
+            statements << accountRowStatements(account(l1, l2, 0), QString::fromUtf8("ح"),
+                                               QStringLiteral("Sub %1").arg(l2), true);
             for (int l4 = 1; l4 <= 100; ++l4)
-                statements << accountRowStatements(account(l1, l2, l4), QString::fromUtf8("ح"), QStringLiteral("Customer %1").arg(l4), false);
+                statements << accountRowStatements(account(l1, l2, l4), QString::fromUtf8("ح"),
+                                                   QStringLiteral("Customer %1").arg(l4), false);
         }
     }
     db.execInTransaction(statements);
@@ -53,7 +57,7 @@ void buildChartTree(benchmark::State& state)
     TZNPDataModule dataModule;
     dataModule.setConnectionText(ConnectionText);
     TFQorAccChart window;
-    window.show();   // opening builds the tree once
+    window.show(); // opening builds the tree once
     for (auto _ : state) {
         window.rebuildTree();
         benchmark::DoNotOptimize(window.TreeView1->topLevelItemCount());

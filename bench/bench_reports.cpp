@@ -2,8 +2,8 @@
 // says otherwise), each beside the plain SQL of the same question: how soon the first page is
 // there, and what the whole listing costs as a PDF. The book is kept in QOR_BENCH_DB (default
 // /tmp/qor-bench-<lines>.mdb) so that it is generated once.
-#include "DataGenerator.h"
 #include "BookInstaller.h"
+#include "DataGenerator.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
 #include "Schema.h"
@@ -41,7 +41,8 @@ void prepareDatabase()
     createDatabase(connection);
     addDemoBook(connection);
     // The demo's chart and masters; the generated vouchers are the whole book.
-    connection.execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
+    connection.execInTransaction(
+        {QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
     generateVoucherLines(connection, lineCount());
 }
 
@@ -51,27 +52,32 @@ struct Run {
     QList<QPair<QString, QString>> parameters;
 };
 
-const Run TrialBalance{QStringLiteral("trial.rpt"), QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2018/12/31'"),
+const Run TrialBalance{QStringLiteral("trial.rpt"),
+                       QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2018/12/31'"),
                        {{"frDate", "2018/01/01"}, {"toDate", "2018/12/31"}, {"grplvl", "6"}}};
-const Run ProfitAndLoss{QStringLiteral("profit.rpt"),
-                        QStringLiteral("{vwQorAccTransHedDet.acd_L1} >= 3000 and {vwQorAccTransHedDet.acd_L1} <= 4999 and "
-                                       "{vwQorAccTransHedDet.ach_dat} >= '2017/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2017/12/31'"),
-                        {{"frDate", "2017/01/01"}, {"toDate", "2017/12/31"}}};
-const Run Statement{QStringLiteral("statement.rpt"),
-                    QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/06/30' and {vwQorAccTransHedDet.acd_L1} = 1101 and "
-                                   "{vwQorAccTransHedDet.acd_L2} = 1"),
-                    {{"frDate", "2019/01/01"}, {"toDate", "2019/06/30"}}};
+const Run ProfitAndLoss{
+    QStringLiteral("profit.rpt"),
+    QStringLiteral("{vwQorAccTransHedDet.acd_L1} >= 3000 and {vwQorAccTransHedDet.acd_L1} <= 4999 and "
+                   "{vwQorAccTransHedDet.ach_dat} >= '2017/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2017/12/31'"),
+    {{"frDate", "2017/01/01"}, {"toDate", "2017/12/31"}}};
+const Run Statement{
+    QStringLiteral("statement.rpt"),
+    QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/06/30' and {vwQorAccTransHedDet.acd_L1} = 1101 and "
+                   "{vwQorAccTransHedDet.acd_L2} = 1"),
+    {{"frDate", "2019/01/01"}, {"toDate", "2019/06/30"}}};
 const Run Listing{QStringLiteral("listing.rpt"), QString(), {}};
 // The shipped templates as the report windows run them.
-const Run ShippedStatement{QStringLiteral("../templates/RepsE1/QorAccRepSOAcc.rpt"),
-                           QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/06/30' and {vwQorAccTransHedDet.acd_L1} = 1101 and "
-                                          "{vwQorAccTransHedDet.acd_L2} = 1"),
-                           {{"frDate", "2019/01/01"}, {"toDate", "2019/06/30"}}};
+const Run ShippedStatement{
+    QStringLiteral("../templates/RepsE1/QorAccRepSOAcc.rpt"),
+    QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/06/30' and {vwQorAccTransHedDet.acd_L1} = 1101 and "
+                   "{vwQorAccTransHedDet.acd_L2} = 1"),
+    {{"frDate", "2019/01/01"}, {"toDate", "2019/06/30"}}};
 // The detailed journal listing as shipped (a voucher a page) over the whole book.
 const Run ShippedJournalWhole{QStringLiteral("../templates/RepsE1/QorAccJV.rpt"), QString(), {}};
-const Run ShippedJournalMonth{QStringLiteral("../templates/RepsE1/QorAccJV.rpt"),
-                              QStringLiteral("{vwQorAccTransHedDet.ach_dat} >= '2018/03/01' and {vwQorAccTransHedDet.ach_dat} <= '2018/03/31'"),
-                              {}};
+const Run ShippedJournalMonth{
+    QStringLiteral("../templates/RepsE1/QorAccJV.rpt"),
+    QStringLiteral("{vwQorAccTransHedDet.ach_dat} >= '2018/03/01' and {vwQorAccTransHedDet.ach_dat} <= '2018/03/31'"),
+    {}};
 
 ReportEngine* runTemplate(QObject* keeper, const Run& run, bool drillData)
 {
@@ -113,47 +119,77 @@ void plainSql(benchmark::State& state, const QString& select)
     }
 }
 
-void trialBalanceFirstPage(benchmark::State& state) { firstPage(state, TrialBalance); }
+void trialBalanceFirstPage(benchmark::State& state)
+{
+    firstPage(state, TrialBalance);
+}
 BENCHMARK(trialBalanceFirstPage)->Unit(benchmark::kMillisecond);
 
 void trialBalancePlainSql(benchmark::State& state)
 {
-    plainSql(state, QStringLiteral("SELECT acd_L1, acd_L2, acd_L3, acd_L4, SUM(CASE WHEN ach_dat < '2018/01/01' THEN acd_dr - acd_cr END),"
-                                   " SUM(CASE WHEN ach_dat >= '2018/01/01' THEN acd_dr END), SUM(CASE WHEN ach_dat >= '2018/01/01' THEN acd_cr END)"
-                                   " FROM vwQorAccTransHedDet WHERE ach_dat <= '2018/12/31' GROUP BY acd_L1, acd_L2, acd_L3, acd_L4"));
+    plainSql(
+        state,
+        QStringLiteral(
+            "SELECT acd_L1, acd_L2, acd_L3, acd_L4, SUM(CASE WHEN ach_dat < '2018/01/01' THEN acd_dr - acd_cr END),"
+            " SUM(CASE WHEN ach_dat >= '2018/01/01' THEN acd_dr END), SUM(CASE WHEN ach_dat >= '2018/01/01' THEN "
+            "acd_cr END)"
+            " FROM vwQorAccTransHedDet WHERE ach_dat <= '2018/12/31' GROUP BY acd_L1, acd_L2, acd_L3, acd_L4"));
 }
 BENCHMARK(trialBalancePlainSql)->Unit(benchmark::kMillisecond);
 
-void profitAndLossFirstPage(benchmark::State& state) { firstPage(state, ProfitAndLoss); }
+void profitAndLossFirstPage(benchmark::State& state)
+{
+    firstPage(state, ProfitAndLoss);
+}
 BENCHMARK(profitAndLossFirstPage)->Unit(benchmark::kMillisecond);
 
 void profitAndLossPlainSql(benchmark::State& state)
 {
-    plainSql(state, QStringLiteral("SELECT acd_L1, SUM(acd_dr), SUM(acd_cr) FROM vwQorAccTransHedDet WHERE acd_L1 >= 3000 AND acd_L1 <= 4999"
-                                   " AND ach_dat >= '2017/01/01' AND ach_dat <= '2017/12/31' GROUP BY acd_L1"));
+    plainSql(
+        state,
+        QStringLiteral(
+            "SELECT acd_L1, SUM(acd_dr), SUM(acd_cr) FROM vwQorAccTransHedDet WHERE acd_L1 >= 3000 AND acd_L1 <= 4999"
+            " AND ach_dat >= '2017/01/01' AND ach_dat <= '2017/12/31' GROUP BY acd_L1"));
 }
 BENCHMARK(profitAndLossPlainSql)->Unit(benchmark::kMillisecond);
 
-void statementFirstPage(benchmark::State& state) { firstPage(state, Statement); }
+void statementFirstPage(benchmark::State& state)
+{
+    firstPage(state, Statement);
+}
 BENCHMARK(statementFirstPage)->Unit(benchmark::kMillisecond);
 
 void statementPlainSql(benchmark::State& state)
 {
-    plainSql(state, QStringLiteral("SELECT * FROM vwQorAccTransHedDet WHERE ach_dat <= '2019/06/30' AND acd_L1 = 1101 AND acd_L2 = 1"
-                                   " ORDER BY acd_L1, acd_L2, acd_L3, acd_L4, ach_dat, ach_num, acd_lne"));
+    plainSql(state,
+             QStringLiteral(
+                 "SELECT * FROM vwQorAccTransHedDet WHERE ach_dat <= '2019/06/30' AND acd_L1 = 1101 AND acd_L2 = 1"
+                 " ORDER BY acd_L1, acd_L2, acd_L3, acd_L4, ach_dat, ach_num, acd_lne"));
 }
 BENCHMARK(statementPlainSql)->Unit(benchmark::kMillisecond);
 
-void shippedStatementFirstPage(benchmark::State& state) { firstPage(state, ShippedStatement); }
+void shippedStatementFirstPage(benchmark::State& state)
+{
+    firstPage(state, ShippedStatement);
+}
 BENCHMARK(shippedStatementFirstPage)->Unit(benchmark::kMillisecond);
 
-void shippedJournalOfAMonthFirstPage(benchmark::State& state) { firstPage(state, ShippedJournalMonth); }
+void shippedJournalOfAMonthFirstPage(benchmark::State& state)
+{
+    firstPage(state, ShippedJournalMonth);
+}
 BENCHMARK(shippedJournalOfAMonthFirstPage)->Unit(benchmark::kMillisecond);
 
-void shippedJournalOfTheBookFirstPage(benchmark::State& state) { firstPage(state, ShippedJournalWhole); }
+void shippedJournalOfTheBookFirstPage(benchmark::State& state)
+{
+    firstPage(state, ShippedJournalWhole);
+}
 BENCHMARK(shippedJournalOfTheBookFirstPage)->Unit(benchmark::kMillisecond);
 
-void listingFirstPage(benchmark::State& state) { firstPage(state, Listing); }
+void listingFirstPage(benchmark::State& state)
+{
+    firstPage(state, Listing);
+}
 BENCHMARK(listingFirstPage)->Unit(benchmark::kMillisecond);
 
 void listingPlainSqlFirstRows(benchmark::State& state)
@@ -174,7 +210,7 @@ void wholeListingToPdf(benchmark::State& state)
         state.counters["pages"] = engine->document()->pageCount();
         state.counters["pdfMiB"] = double(QFile(pdf).size()) / 1048576.0;
     }
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakRssMiB"] = double(usage.ru_maxrss) / 1024.0;
 }
@@ -236,16 +272,19 @@ void exportPeakGrowth(benchmark::State& state)
         connection.setConnectionText(QStringLiteral("Data Source=") + book);
         createDatabase(connection);
         addDemoBook(connection);
-        connection.execInTransaction({QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
+        connection.execInTransaction(
+            {QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
         const auto lines = [](int account, qint64 count, int voucher) {
             return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                                  "INSERT INTO QorAccTransDet SELECT 9, 1, %3 + i / 1000, i % 1000, %2, 0, 0, 0, i, 0, 'line ' || i, 0 FROM n")
+                                  "INSERT INTO QorAccTransDet SELECT 9, 1, %3 + i / 1000, i % 1000, %2, 0, 0, 0, i, 0, "
+                                  "'line ' || i, 0 FROM n")
                 .arg(count)
                 .arg(account)
                 .arg(voucher);
         };
         const qint64 third = state.range(0) / 3;
-        connection.execInTransaction({lines(1101, state.range(0) - 2 * third, 0), lines(1102, third, 100), lines(1103, third, 200)});
+        connection.execInTransaction(
+            {lines(1101, state.range(0) - 2 * third, 0), lines(1102, third, 100), lines(1103, third, 200)});
     }
     for (auto _ : state) {
         QObject keeper;

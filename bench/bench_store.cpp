@@ -13,7 +13,8 @@
 
 static void translateNavigationStep(benchmark::State& state)
 {
-    const QString jet = QStringLiteral("select top 1 * from QorBranches where brn_key > ") + sql::text(QStringLiteral("0042"))
+    const QString jet = QStringLiteral("select top 1 * from QorBranches where brn_key > ")
+                        + sql::text(QStringLiteral("0042"))
                         + QStringLiteral(" and brn_arb like '%a''b%' order by brn_key");
     for (auto _ : state)
         benchmark::DoNotOptimize(translateJet(jet));
@@ -30,8 +31,10 @@ static void navigationStep(benchmark::State& state)
     createDatabase(connection);
     QStringList rows;
     for (int n = 1; n <= 9999; ++n)
-        rows << QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('%1', %2, 'x ', 'y ')")
-                    .arg(sql::pad(n, 4)).arg(n);
+        rows << QStringLiteral(
+                    "insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('%1', %2, 'x ', 'y ')")
+                    .arg(sql::pad(n, 4))
+                    .arg(n);
     connection.execInTransaction(rows);
     int n = 1;
     for (auto _ : state) {

@@ -28,9 +28,10 @@ const QString baseSelect = QStringLiteral("select top 1 * from QorAccTransHed wh
 // Two detail accounts every line posts to, so that the store's account checks pass.
 void addAccounts(Connection& db)
 {
-    db.execInTransaction(accountRowStatements(AccountParts{1100, 0, 0, 0}, QStringLiteral("متداولة"), QStringLiteral("Current"), true)
-                         + accountRowStatements(AccountParts{1101, 0, 0, 0}, QStringLiteral("نقدية"), QStringLiteral("Cash"), false)
-                         + accountRowStatements(AccountParts{1102, 0, 0, 0}, QStringLiteral("بنوك"), QStringLiteral("Banks"), false));
+    db.execInTransaction(
+        accountRowStatements(AccountParts{1100, 0, 0, 0}, QStringLiteral("متداولة"), QStringLiteral("Current"), true)
+        + accountRowStatements(AccountParts{1101, 0, 0, 0}, QStringLiteral("نقدية"), QStringLiteral("Cash"), false)
+        + accountRowStatements(AccountParts{1102, 0, 0, 0}, QStringLiteral("بنوك"), QStringLiteral("Banks"), false));
 }
 
 // The generated book, shared by every benchmark of the run.
@@ -64,7 +65,8 @@ QString srlkeyOf(const Record& header)
 
 VoucherId idOf(const Record& header)
 {
-    return {header.text(QStringLiteral("ach_brn")), header.text(QStringLiteral("ach_typ")), header.text(QStringLiteral("ach_num"))};
+    return {header.text(QStringLiteral("ach_brn")), header.text(QStringLiteral("ach_typ")),
+            header.text(QStringLiteral("ach_num"))};
 }
 
 } // namespace
@@ -92,8 +94,9 @@ static void navigationStep(benchmark::State& state)
     QString current = srlkeyOf(db.select(baseSelect + QStringLiteral(" order by ach_srlkey")).front());
     bool forward = true;
     for (auto _ : state) {
-        const QString step = baseSelect + QStringLiteral(" and ach_srlkey ") + (forward ? u'>' : u'<') + u' ' + sql::text(current)
-                             + QStringLiteral(" order by ach_srlkey") + (forward ? QString() : QStringLiteral(" desc"));
+        const QString step = baseSelect + QStringLiteral(" and ach_srlkey ") + (forward ? u'>' : u'<') + u' '
+                             + sql::text(current) + QStringLiteral(" order by ach_srlkey")
+                             + (forward ? QString() : QStringLiteral(" desc"));
         const Records shown = db.select(step);
         store.loadLines(*lines, idOf(shown.front()));
         current = srlkeyOf(shown.front());
@@ -111,8 +114,9 @@ static void goToSerial(benchmark::State& state)
         const QString key = sql::pad(3, 4) + sql::pad(serial, 9);
         benchmark::DoNotOptimize(db.select(baseSelect + QStringLiteral(" and ach_srlkey <= ") + sql::bareText(key)
                                            + QStringLiteral(" order by ach_srlkey Desc")));
-        benchmark::DoNotOptimize(db.scalar(QStringLiteral("select count(*) from QorAccTransHed where ach_typ > 0 and ach_srlkey <= ")
-                                           + sql::text(key)));
+        benchmark::DoNotOptimize(
+            db.scalar(QStringLiteral("select count(*) from QorAccTransHed where ach_typ > 0 and ach_srlkey <= ")
+                      + sql::text(key)));
         serial = serial * 7 % 19997 + 1;
     }
 }
@@ -123,7 +127,7 @@ static void saveHundredLineVoucher(benchmark::State& state)
 {
     Connection& db = book().db;
     VoucherStore store(db, vouchers::journal);
-    static int number = 30000;   // the benchmark runs this function more than once
+    static int number = 30000; // the benchmark runs this function more than once
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<RowSet> lines(store.newLineSet());
@@ -138,11 +142,16 @@ static void saveHundredLineVoucher(benchmark::State& state)
         const QString numberText = QString::number(++number);
         draft.id = {QStringLiteral("2"), QStringLiteral("1"), numberText};
         draft.description = QStringLiteral("Benchmark");
-        draft.fields = {HeaderField::number(QStringLiteral("ach_srl"), QString(), 4), HeaderField::number(QStringLiteral("ach_brn"), QStringLiteral("2"), 1),
-                        HeaderField::number(QStringLiteral("ach_typ"), QStringLiteral("1"), 2), HeaderField::number(QStringLiteral("ach_num"), numberText, 3),
-                        HeaderField::day(QStringLiteral("ach_dat"), QDate(2026, 12, 1)), HeaderField::number(QStringLiteral("ach_desnum"), QStringLiteral("0")),
-                        HeaderField::words(QStringLiteral("ach_desarb"), QStringLiteral("قيد")), HeaderField::words(QStringLiteral("ach_deseng"), QStringLiteral("Entry")),
-                        HeaderField::money(QStringLiteral("ach_val"), Amount::fromDouble(625)), HeaderField::words(QStringLiteral("ach_srlkey"), QString())};
+        draft.fields = {HeaderField::number(QStringLiteral("ach_srl"), QString(), 4),
+                        HeaderField::number(QStringLiteral("ach_brn"), QStringLiteral("2"), 1),
+                        HeaderField::number(QStringLiteral("ach_typ"), QStringLiteral("1"), 2),
+                        HeaderField::number(QStringLiteral("ach_num"), numberText, 3),
+                        HeaderField::day(QStringLiteral("ach_dat"), QDate(2026, 12, 1)),
+                        HeaderField::number(QStringLiteral("ach_desnum"), QStringLiteral("0")),
+                        HeaderField::words(QStringLiteral("ach_desarb"), QStringLiteral("قيد")),
+                        HeaderField::words(QStringLiteral("ach_deseng"), QStringLiteral("Entry")),
+                        HeaderField::money(QStringLiteral("ach_val"), Amount::fromDouble(625)),
+                        HeaderField::words(QStringLiteral("ach_srlkey"), QString())};
         state.ResumeTiming();
         const WriteResult result = store.save(draft, *lines);
         if (!result.ok()) {

@@ -35,15 +35,15 @@ QString partExistsStatement(const AccountParts& parts, int part)
     case 1:
         return QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + n(parts.L1());
     case 2:
-        return QStringLiteral("select count(*) from QorAccL2 where L2_L1 = ") + n(parts.L1()) + QStringLiteral(" and L2_num = ")
-               + n(parts.L2());
+        return QStringLiteral("select count(*) from QorAccL2 where L2_L1 = ") + n(parts.L1())
+               + QStringLiteral(" and L2_num = ") + n(parts.L2());
     case 3:
-        return QStringLiteral("select count(*) from QorAccL3 where L3_L1 = ") + n(parts.L1()) + QStringLiteral(" and L3_L2 = ")
-               + n(parts.L2()) + QStringLiteral(" and L3_num = ") + n(parts.L3());
+        return QStringLiteral("select count(*) from QorAccL3 where L3_L1 = ") + n(parts.L1())
+               + QStringLiteral(" and L3_L2 = ") + n(parts.L2()) + QStringLiteral(" and L3_num = ") + n(parts.L3());
     default:
-        return QStringLiteral("select count(*) from QorAccL4 where L4_L1 = ") + n(parts.L1()) + QStringLiteral(" and L4_L2 = ")
-               + n(parts.L2()) + QStringLiteral(" and L4_L3 = ") + n(parts.L3()) + QStringLiteral(" and L4_num = ")
-               + n(parts.L4());
+        return QStringLiteral("select count(*) from QorAccL4 where L4_L1 = ") + n(parts.L1())
+               + QStringLiteral(" and L4_L2 = ") + n(parts.L2()) + QStringLiteral(" and L4_L3 = ") + n(parts.L3())
+               + QStringLiteral(" and L4_num = ") + n(parts.L4());
     }
 }
 
@@ -59,13 +59,15 @@ bool hasChildren(Connection& db, const AccountParts& parts)
     if (parts.L4() >= 1)
         return false;
     if (parts.L3() >= 1)
-        return count(db, accountsOf + QStringLiteral(" and acc_L2 = ") + n(parts.L2()) + QStringLiteral(" and acc_L3 = ")
-                             + n(parts.L3()) + QStringLiteral(" and acc_L4 > 0")) != 0;
+        return count(db, accountsOf + QStringLiteral(" and acc_L2 = ") + n(parts.L2())
+                             + QStringLiteral(" and acc_L3 = ") + n(parts.L3()) + QStringLiteral(" and acc_L4 > 0"))
+               != 0;
     if (parts.L2() < 1)
         return parts.L1() % 100 == 0
                || count(db, accountsOf + QStringLiteral(" and (acc_L2 > 0 or acc_L3 > 0 or acc_L4 > 0)")) != 0;
     return count(db, accountsOf + QStringLiteral(" and acc_L2 = ") + n(parts.L2())
-                         + QStringLiteral(" and ( acc_L3 > 0 or acc_L4 > 0)")) != 0;
+                         + QStringLiteral(" and ( acc_L3 > 0 or acc_L4 > 0)"))
+           != 0;
 }
 
 const char* const detailAccountMessage = "Enter Detail Account\rبجب إدخال حساب تحليلي";
@@ -123,7 +125,9 @@ PathResult pathName(Connection& db, const AccountParts& parts, bool rightToLeft,
 QString levelCodeName(Connection& db, qint64 code, bool rightToLeft)
 {
     const QString column = rightToLeft ? QStringLiteral("L1_arb") : QStringLiteral("L1_eng");
-    return db.scalar(QStringLiteral("select ") + column + QStringLiteral(" from QorAccL1 where L1_num = ") + n(code)).toString().trimmed();
+    return db.scalar(QStringLiteral("select ") + column + QStringLiteral(" from QorAccL1 where L1_num = ") + n(code))
+        .toString()
+        .trimmed();
 }
 
 CheckResult checkParts(Connection& db, const AccountParts& parts, int upToPart)
@@ -161,9 +165,11 @@ AccountNames deepestNames(Connection& db, const AccountParts& parts)
 {
     QString statement;
     if (parts.L4() >= 1)
-        statement = QStringLiteral("Select L4_arb, L4_eng from QorAccL4 where L4_L1 = %1 and L4_L2 = %2 and L4_L3 = %3 and L4_num = %4");
+        statement = QStringLiteral(
+            "Select L4_arb, L4_eng from QorAccL4 where L4_L1 = %1 and L4_L2 = %2 and L4_L3 = %3 and L4_num = %4");
     else if (parts.L3() >= 1)
-        statement = QStringLiteral("Select L3_arb, L3_eng from QorAccL3 where L3_L1 = %1 and L3_L2 = %2 and L3_num = %3");
+        statement =
+            QStringLiteral("Select L3_arb, L3_eng from QorAccL3 where L3_L1 = %1 and L3_L2 = %2 and L3_num = %3");
     else if (parts.L2() >= 1)
         statement = QStringLiteral("Select L2_arb, L2_eng from QorAccL2 where L2_L1 = %1 and L2_num = %2");
     else if (parts.L1() > 0)
@@ -185,9 +191,11 @@ std::optional<QString> partialName(Connection& db, const AccountParts& parts, in
     if (level == 1 && parts.L1() != 0) {
         statement = QStringLiteral("select L1_%1 from QorAccL1 where L1_num = %2").arg(name, n(parts.L1()));
     } else if (level > 1 && parts.L1() != 0 && parts.part[level - 1] != 0) {
-        statement = QStringLiteral("select acc_%1 from vwQorAccFullAcc where acc_L1 = %2 and acc_L2 = %3 and acc_L3 = %4 "
-                                   "and acc_L4 = %5")
-                        .arg(name, n(parts.L1()), n(parts.L2()), n(level >= 3 ? parts.L3() : 0), n(level >= 4 ? parts.L4() : 0));
+        statement =
+            QStringLiteral("select acc_%1 from vwQorAccFullAcc where acc_L1 = %2 and acc_L2 = %3 and acc_L3 = %4 "
+                           "and acc_L4 = %5")
+                .arg(name, n(parts.L1()), n(parts.L2()), n(level >= 3 ? parts.L3() : 0),
+                     n(level >= 4 ? parts.L4() : 0));
     }
     if (statement.isEmpty())
         return std::nullopt;

@@ -16,8 +16,8 @@ namespace accounts {
 enum class Parse { Ok, Empty, NotNumeric };
 struct ParseResult {
     Parse status = Parse::Empty;
-    AccountParts parts;   // all 0 unless the parse succeeded
-    QString message;      // NotNumeric: "non numeric - غير رقمي", shown without a title
+    AccountParts parts; // all 0 unless the parse succeeded
+    QString message;    // NotNumeric: "non numeric - غير رقمي", shown without a title
     bool ok() const { return status == Parse::Ok; }
 };
 // Reads a full account number: 1101-3 means 1101-3-0-0; up to three "-" separate the parts.
@@ -29,8 +29,8 @@ QString notCorrectMessage(Wording wording);
 
 struct PathResult {
     bool found = false;
-    QString names;     // the level-3 name, then each non-empty name of levels 4 to 6, joined by "-"
-    QString message;   // when there is no such account
+    QString names;   // the level-3 name, then each non-empty name of levels 4 to 6, joined by "-"
+    QString message; // when there is no such account
 };
 PathResult pathName(Connection& db, const AccountParts& parts, bool rightToLeft, Wording wording = Wording::Bilingual);
 

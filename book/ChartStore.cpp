@@ -29,14 +29,16 @@ ChartCheck ChartStore::levelTwoNumber(const QString& entry) const
         return ChartCheck::refuse(error);
     // The entry's first digit names the level-1 account it hangs under, which must exist.
     const qint64 levelOne = entry.left(1).toLongLong() * 1000;
-    if (levelOne == 0 || count(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + sql::integer(levelOne)) == 0)
+    if (levelOne == 0
+        || count(QStringLiteral("select count(*) from QorAccL1 where L1_num = ") + sql::integer(levelOne)) == 0)
         return ChartCheck::refuse(error);
     return ChartCheck::pass();
 }
 
 ChartCheck ChartStore::levelTwoFree(const QString& entry) const
 {
-    if (count(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(entry + QStringLiteral("00"))) != 0)
+    if (count(QStringLiteral("select count(*) from QorAccL1 where L1_key = ") + sql::text(entry + QStringLiteral("00")))
+        != 0)
         return ChartCheck::refuse("Level Number 2 exists\rرقم المستوى 2 موجود");
     return ChartCheck::pass();
 }
@@ -51,7 +53,8 @@ ChartCheck ChartStore::levelThreeParent(const QString& code) const
     const bool parentIsLevelTwo = value / 100 % 10 != 0;
     if (!parentIsLevelTwo
         || count(QStringLiteral("select count(*) from QorAccounts where Acc_L1 = ") + digits.left(2)
-                 + QStringLiteral("00 and acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0")) < 1)
+                 + QStringLiteral("00 and acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"))
+               < 1)
         return ChartCheck::refuse("Summarry Account not found ");
     return ChartCheck::pass();
 }
@@ -78,11 +81,15 @@ ChartCheck ChartStore::levelFourNumber(const QString& code, const QString& numbe
     if (!inRange(number))
         return ChartCheck::refuse("Number should 1..9999 ");
     if (count(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1
-              + QStringLiteral(" and acd_L2 = 0 and acd_L3 = 0 and acd_L4 = 0")) != 0)
+              + QStringLiteral(" and acd_L2 = 0 and acd_L3 = 0 and acd_L4 = 0"))
+        != 0)
         return ChartCheck::refuse("Level 2 has Transaction \rمستوى 2 لة حركات");
-    if (count(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = 0")) != 0)
+    if (count(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = 0"))
+        != 0)
         return ChartCheck::refuse("Check Level 6 ");
-    if (count(QStringLiteral("select count(*) from QorAccL2 where L2_key = ") + sql::text(sql::pad(l1, 4) + sql::pad(number, 4))) != 0)
+    if (count(QStringLiteral("select count(*) from QorAccL2 where L2_key = ")
+              + sql::text(sql::pad(l1, 4) + sql::pad(number, 4)))
+        != 0)
         return ChartCheck::refuse("Level Number 4 exists\rرقم المستوى 4 موجود");
     return ChartCheck::pass();
 }
@@ -93,13 +100,16 @@ ChartCheck ChartStore::levelFiveNumber(const QString& code, const QString& level
     if (!inRange(number))
         return ChartCheck::refuse("Number should 1..9999 ");
     if (count(QStringLiteral("Select count(*) from QorAccL4 where L4_L1 = ") + l1 + QStringLiteral(" and L4_L2 = ") + l2
-              + QStringLiteral(" and L4_L3 = 0")) != 0)
+              + QStringLiteral(" and L4_L3 = 0"))
+        != 0)
         return ChartCheck::refuse("Check Level 6 ");
-    if (count(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1 + QStringLiteral(" and acd_L2 = ") + l2
-              + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0")) != 0)
+    if (count(QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1
+              + QStringLiteral(" and acd_L2 = ") + l2 + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0"))
+        != 0)
         return ChartCheck::refuse("Level 4 has Transaction \rمستوى 4 لة حركات");
     if (count(QStringLiteral("select count(*) from QorAccL3 where L3_key = ")
-              + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(number, 4))) != 0)
+              + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(number, 4)))
+        != 0)
         return ChartCheck::refuse("Level Number 5 exists\rرقم المستوى 5 موجود");
     return ChartCheck::pass();
 }
@@ -111,18 +121,23 @@ ChartCheck ChartStore::levelSixNumber(const QString& code, const QString& level4
     if (!inRange(number))
         return ChartCheck::refuse("Number should 1..9999 ");
     if (level4.toLongLong() == 0
-        && count(QStringLiteral("select count(*) from QorAccL2 where L2_L1 = ") + l1 + QStringLiteral(" and L2_num <> 0")) != 0)
+        && count(QStringLiteral("select count(*) from QorAccL2 where L2_L1 = ") + l1
+                 + QStringLiteral(" and L2_num <> 0"))
+               != 0)
         return ChartCheck::refuse("Level Number 4 error \rرقم مستوى 4 خطأ");
     if (level5.toLongLong() == 0
-        && count(QStringLiteral("select count(*) from QorAccL3 where L3_L1 = ") + l1 + QStringLiteral(" and L3_L2 = ") + l2
-                 + QStringLiteral(" and L3_num <> 0")) != 0)
+        && count(QStringLiteral("select count(*) from QorAccL3 where L3_L1 = ") + l1 + QStringLiteral(" and L3_L2 = ")
+                 + l2 + QStringLiteral(" and L3_num <> 0"))
+               != 0)
         return ChartCheck::refuse("Level Number 5 error \rرقم مستوى 5 خطأ");
-    const QString postings = QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1 + QStringLiteral(" and acd_L2 = ") + l2;
+    const QString postings = QStringLiteral("Select count(*) from QorAccTransDet where acd_L1 = ") + l1
+                             + QStringLiteral(" and acd_L2 = ") + l2;
     if (count(postings + QStringLiteral(" and acd_L3 = ") + l3 + QStringLiteral(" and acd_L4 = 0")) != 0
         || count(postings + QStringLiteral(" and acd_L3 = 0 and acd_L4 = 0")) != 0)
         return ChartCheck::refuse("Previous Level has Transaction \rمستوى سابق لة حركات");
     if (count(QStringLiteral("select count(*) from QorAccL4 where L4_key = ")
-              + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(l3, 4) + sql::pad(number, 4))) != 0)
+              + sql::text(sql::pad(l1, 4) + sql::pad(l2, 4) + sql::pad(l3, 4) + sql::pad(number, 4)))
+        != 0)
         return ChartCheck::refuse("Level Number 6 exists\rرقم المستوى 6 موجود");
     return ChartCheck::pass();
 }
@@ -138,16 +153,17 @@ ChartCheck ChartStore::levelThreeCode(const QString& code) const
     return ChartCheck::refuse("Level Number 3 error \rرقم مستوى 3 خطأ");
 }
 
-ChartParent ChartStore::levelFourParent(const QString& code, const QString& level4, bool zeroPasses, bool rightToLeft) const
+ChartParent ChartStore::levelFourParent(const QString& code, const QString& level4, bool zeroPasses,
+                                        bool rightToLeft) const
 {
     return parent(level4, zeroPasses,
-                  QStringLiteral(" from QorAccL2 where L2_L1 = ") + sql::integer(code) + QStringLiteral(" and L2_num = ")
-                      + sql::integer(level4),
+                  QStringLiteral(" from QorAccL2 where L2_L1 = ") + sql::integer(code)
+                      + QStringLiteral(" and L2_num = ") + sql::integer(level4),
                   QStringLiteral("L2"), "Level Number 4 error \rرقم مستوى 4 خطأ", rightToLeft);
 }
 
-ChartParent ChartStore::levelFiveParent(const QString& code, const QString& level4, const QString& level5, bool zeroPasses,
-                                        bool rightToLeft) const
+ChartParent ChartStore::levelFiveParent(const QString& code, const QString& level4, const QString& level5,
+                                        bool zeroPasses, bool rightToLeft) const
 {
     return parent(level5, zeroPasses,
                   QStringLiteral(" from QorAccL3 where L3_L1 = ") + sql::integer(code) + QStringLiteral(" and L3_L2 = ")
@@ -156,8 +172,8 @@ ChartParent ChartStore::levelFiveParent(const QString& code, const QString& leve
 }
 
 // A level-4 or level-5 parent: its row must exist (0 may mean "none" on page 6).
-ChartParent ChartStore::parent(const QString& number, bool zeroPasses, const QString& fromWhere, const QString& namePrefix,
-                               const char* message, bool rightToLeft) const
+ChartParent ChartStore::parent(const QString& number, bool zeroPasses, const QString& fromWhere,
+                               const QString& namePrefix, const char* message, bool rightToLeft) const
 {
     if (zeroPasses && number.toLongLong() == 0)
         return {};
@@ -181,7 +197,8 @@ QString ChartStore::proposeLevelTwo(const QString& levelOneDigit) const
     const QString d = levelOneDigit;
     const QString range = QStringLiteral(" from QorAccL1 where L1_num mod 100 = 0 and L1_num >= ") + d
                           + QStringLiteral("000 and L1_num <= ") + d + QStringLiteral("999");
-    const QString next = proposal(QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 100") + range);
+    const QString next =
+        proposal(QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 100") + range);
     // dd00 + 100: the two digits that name the level-2 account.
     return next != QLatin1String("1") ? next.left(2) : next;
 }
@@ -199,29 +216,34 @@ QString fitting(const QString& proposal)
 QString ChartStore::proposeLevelThree(const QString& levelTwoDigits) const
 {
     const QString dd = levelTwoDigits;
-    const QString range = QStringLiteral(" from QorAccL1 where L1_num >= ") + dd + QStringLiteral("00 and L1_num <= ") + dd
-                          + QStringLiteral("99");
-    return fitting(proposal(QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 1") + range));
+    const QString range = QStringLiteral(" from QorAccL1 where L1_num >= ") + dd + QStringLiteral("00 and L1_num <= ")
+                          + dd + QStringLiteral("99");
+    return fitting(
+        proposal(QStringLiteral("select count(*)") + range, QStringLiteral("select Max(L1_num) + 1") + range));
 }
 
 QString ChartStore::proposeLevelFour(const QString& code) const
 {
     const QString where = QStringLiteral(" from QorAccL2 where L2_L1 = ") + sql::integer(code);
-    return fitting(proposal(QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L2_num) + 1") + where));
+    return fitting(
+        proposal(QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L2_num) + 1") + where));
 }
 
 QString ChartStore::proposeLevelFive(const QString& code, const QString& level4) const
 {
-    const QString where = QStringLiteral(" from QorAccL3 where L3_L1 = ") + sql::integer(code) + QStringLiteral(" and L3_L2 = ")
-                          + sql::integer(level4);
-    return fitting(proposal(QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L3_num) + 1") + where));
+    const QString where = QStringLiteral(" from QorAccL3 where L3_L1 = ") + sql::integer(code)
+                          + QStringLiteral(" and L3_L2 = ") + sql::integer(level4);
+    return fitting(
+        proposal(QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L3_num) + 1") + where));
 }
 
 QString ChartStore::proposeLevelSix(const QString& code, const QString& level4, const QString& level5) const
 {
-    const QString where = QStringLiteral(" from QorAccL4 where L4_L1 = ") + sql::integer(code) + QStringLiteral(" and L4_L2 = ")
-                          + sql::integer(level4) + QStringLiteral(" and L4_L3 = ") + sql::integer(level5);
-    return fitting(proposal(QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L4_num) + 1") + where));
+    const QString where = QStringLiteral(" from QorAccL4 where L4_L1 = ") + sql::integer(code)
+                          + QStringLiteral(" and L4_L2 = ") + sql::integer(level4) + QStringLiteral(" and L4_L3 = ")
+                          + sql::integer(level5);
+    return fitting(
+        proposal(QStringLiteral("select count(*)") + where, QStringLiteral("select Max(L4_num) + 1") + where));
 }
 
 // ---------------------------------------------------------------- writes
@@ -230,10 +252,14 @@ QString ChartStore::levelKey(int level, const AccountParts& parts, const QString
 {
     switch (level) {
     case 2:
-    case 3: return typedCode;
-    case 4: return parts.key().left(8);
-    case 5: return parts.key().left(12);
-    default: return parts.key();
+    case 3:
+        return typedCode;
+    case 4:
+        return parts.key().left(8);
+    case 5:
+        return parts.key().left(12);
+    default:
+        return parts.key();
     }
 }
 
@@ -242,14 +268,17 @@ QString ChartStore::addAccount(int level, const AccountParts& parts, const QStri
     const QString key = parts.key();
     const QString p1 = sql::integer(parts.L1()), p2 = sql::integer(parts.L2()), p3 = sql::integer(parts.L3()),
                   p4 = sql::integer(parts.L4());
-    const QString accountsInsert = QStringLiteral("insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ) Values ('");
+    const QString accountsInsert =
+        QStringLiteral("insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ) Values ('");
     QStringList statements{levelRow};
     switch (level) {
     case 2:
-        statements << accountsInsert + sql::pad(p1, 4) + QStringLiteral("000000000000', ") + p1 + QStringLiteral(", 0, 0, 0, 1 )");
+        statements << accountsInsert + sql::pad(p1, 4) + QStringLiteral("000000000000', ") + p1
+                          + QStringLiteral(", 0, 0, 0, 1 )");
         break;
     case 3:
-        statements << accountsInsert + sql::pad(p1, 4) + QStringLiteral("000000000000', ") + p1 + QStringLiteral(", 0, 0, 0, 0 )");
+        statements << accountsInsert + sql::pad(p1, 4) + QStringLiteral("000000000000', ") + p1
+                          + QStringLiteral(", 0, 0, 0, 0 )");
         break;
     case 4:
         statements << accountsInsert + key.left(8) + QStringLiteral("00000000', ") + p1 + QStringLiteral(", ") + p2
@@ -260,14 +289,15 @@ QString ChartStore::addAccount(int level, const AccountParts& parts, const QStri
     case 5:
         statements << accountsInsert + key.left(12) + QStringLiteral("0000', ") + p1 + QStringLiteral(", ") + p2
                           + QStringLiteral(", ") + p3 + QStringLiteral(", 0, 0 )")
-                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1 + QStringLiteral(" and acc_L2 = ") + p2
-                          + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0");
+                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1
+                          + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0");
         break;
     default:
-        statements << accountsInsert + key + QStringLiteral("', ") + p1 + QStringLiteral(", ") + p2 + QStringLiteral(", ") + p3
-                          + QStringLiteral(", ") + p4 + QStringLiteral(", 0 )")
-                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1 + QStringLiteral(" and acc_L2 = ") + p2
-                          + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0");
+        statements << accountsInsert + key + QStringLiteral("', ") + p1 + QStringLiteral(", ") + p2
+                          + QStringLiteral(", ") + p3 + QStringLiteral(", ") + p4 + QStringLiteral(", 0 )")
+                   << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = ") + p1
+                          + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3
+                          + QStringLiteral(" and acc_L4 = 0");
         break;
     }
     try {
@@ -290,21 +320,29 @@ ChartDeleteRefusal ChartStore::mayDelete(int level, const AccountParts& parts, c
     switch (level) {
     case 2: {
         const QString dd = sql::integer(shownNumber.trimmed()).left(2);
-        children = QStringLiteral("select count(*) from QorAccounts where acc_L1 > ") + dd + QStringLiteral("00 and acc_L1 <= ") + dd
-                   + QStringLiteral("99");
+        children = QStringLiteral("select count(*) from QorAccounts where acc_L1 > ") + dd
+                   + QStringLiteral("00 and acc_L1 <= ") + dd + QStringLiteral("99");
         break;
     }
-    case 3: children = accountsOf + QStringLiteral(" and (acc_L2 <> 0 or acc_L3 <> 0 or acc_L4 <> 0)"); break;
-    case 4: children = accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 <> 0 or acc_L4 <> 0)"); break;
-    case 5:
-        children = accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 <> 0");
+    case 3:
+        children = accountsOf + QStringLiteral(" and (acc_L2 <> 0 or acc_L3 <> 0 or acc_L4 <> 0)");
         break;
-    default: break;
+    case 4:
+        children =
+            accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 <> 0 or acc_L4 <> 0)");
+        break;
+    case 5:
+        children = accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3
+                   + QStringLiteral(" and acc_L4 <> 0");
+        break;
+    default:
+        break;
     }
     if (!children.isEmpty() && count(children) > 0)
         return ChartDeleteRefusal::HasChildren;
-    const QString postings = QStringLiteral("select count(*) from QorAccTransDet where acd_L1 = ") + p1 + QStringLiteral(" and acd_L2 = ")
-                             + p2 + QStringLiteral(" and acd_L3 = ") + p3 + QStringLiteral(" and acd_L4 = ") + p4;
+    const QString postings = QStringLiteral("select count(*) from QorAccTransDet where acd_L1 = ") + p1
+                             + QStringLiteral(" and acd_L2 = ") + p2 + QStringLiteral(" and acd_L3 = ") + p3
+                             + QStringLiteral(" and acd_L4 = ") + p4;
     if (count(postings) > 0)
         return ChartDeleteRefusal::HasPostings;
     return ChartDeleteRefusal::None;
@@ -322,9 +360,9 @@ bool ChartStore::deleteAccount(const QString& table, const QString& keyColumn, c
                       == 0;
     if (gone)
         return false;
-    m_writes.exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + sql::integer(parts.L1()) + QStringLiteral(" and acc_L2 = ")
-                  + sql::integer(parts.L2()) + QStringLiteral(" and acc_L3 = ") + sql::integer(parts.L3())
-                  + QStringLiteral(" and acc_L4 = ") + sql::integer(parts.L4()));
+    m_writes.exec(QStringLiteral("delete from QorAccounts where acc_L1 = ") + sql::integer(parts.L1())
+                  + QStringLiteral(" and acc_L2 = ") + sql::integer(parts.L2()) + QStringLiteral(" and acc_L3 = ")
+                  + sql::integer(parts.L3()) + QStringLiteral(" and acc_L4 = ") + sql::integer(parts.L4()));
     resetParentFlag(parts);
     transaction.commit();
     return true;
@@ -338,11 +376,15 @@ void ChartStore::resetParentFlag(const AccountParts& parts) const
     const QString update = QStringLiteral("Update QorAccounts set acc_typ = 0 where acc_L1 = ") + p1;
     const auto none = [this](const QString& countSql) { return m_writes.scalar(countSql).toLongLong() == 0; };
     if (parts.L4() >= 1) {
-        if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 > 0")))
-            m_writes.exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3 + QStringLiteral(" and acc_L4 = 0"));
+        if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3
+                 + QStringLiteral(" and acc_L4 > 0")))
+            m_writes.exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = ") + p3
+                          + QStringLiteral(" and acc_L4 = 0"));
     } else if (parts.L3() > 0) {
-        if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and (acc_L3 > 0 or acc_L4 > 0)")))
-            m_writes.exec(update + QStringLiteral(" and acc_L2 = ") + p2 + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
+        if (none(accountsOf + QStringLiteral(" and acc_L2 = ") + p2
+                 + QStringLiteral(" and (acc_L3 > 0 or acc_L4 > 0)")))
+            m_writes.exec(update + QStringLiteral(" and acc_L2 = ") + p2
+                          + QStringLiteral(" and acc_L3 = 0 and acc_L4 = 0"));
     } else if (parts.L2() > 0) {
         if (none(accountsOf + QStringLiteral(" and ( acc_L2 > 0 or acc_L3 > 0 or acc_L4 > 0)")))
             m_writes.exec(update + QStringLiteral(" and  acc_L2 = 0 and acc_L3 = 0 and acc_L4 = 0"));

@@ -31,7 +31,7 @@ enum class ChartDeleteRefusal { None, HasChildren, HasPostings };
 
 class ChartStore {
 public:
-    static QString hasChildrenMessage();   // "Record has Sub Record "
+    static QString hasChildrenMessage(); // "Record has Sub Record "
 
     // Checks and proposals read through `reads` (the window's general connection); additions
     // and deletions are written through `writes` (the chart's own), each in one transaction.
@@ -40,7 +40,7 @@ public:
     // ---- a new account's number, level by level
     // Level 2: the two typed digits; the first names the level-1 account it hangs under.
     ChartCheck levelTwoNumber(const QString& entry) const;
-    ChartCheck levelTwoFree(const QString& entry) const;          // its code entry + "00" is not taken
+    ChartCheck levelTwoFree(const QString& entry) const; // its code entry + "00" is not taken
     // Level 3: a code dddd in 1000..9999 whose level-2 summary account dd00 exists.
     ChartCheck levelThreeParent(const QString& code) const;
     ChartCheck levelThreeFree(const QString& code) const;
@@ -59,7 +59,7 @@ public:
 
     // ---- the number proposed for a new child: the highest + 1, 1 for a first one, empty when
     // it would not fit
-    QString proposeLevelTwo(const QString& levelOneDigit) const;   // the two digits of dd00
+    QString proposeLevelTwo(const QString& levelOneDigit) const; // the two digits of dd00
     QString proposeLevelThree(const QString& levelTwoDigits) const;
     QString proposeLevelFour(const QString& code) const;
     QString proposeLevelFive(const QString& code, const QString& level4) const;

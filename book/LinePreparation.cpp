@@ -63,7 +63,8 @@ LineCheck checkLine(RowSet& lines, int row, const VoucherDeclaration& declaratio
             return checked.column.isEmpty() ? LineCheck::fail(checked.message, accountColumns.first()) : checked;
     }
     const QString side = declaration.lineSide();
-    const LineCheck amounts = side.isEmpty() ? lineChecks::credit(lines, row) : lineChecks::sideAmount(lines, row, side);
+    const LineCheck amounts =
+        side.isEmpty() ? lineChecks::credit(lines, row) : lineChecks::sideAmount(lines, row, side);
     if (!amounts.ok || !declaration.lineNotes)
         return amounts;
     if (context.descriptions) {
@@ -132,8 +133,8 @@ bool amountOf(const RowSet& lines, int row, const QString& column, Amount* amoun
     const QVariant value = lines.value(row, column);
     try {
         // Whatever is not a plain decimal could not be written either.
-        const double number = value.typeId() == QMetaType::QString ? sql::amount(value.toString()).toDouble()
-                                                                    : value.toDouble();
+        const double number =
+            value.typeId() == QMetaType::QString ? sql::amount(value.toString()).toDouble() : value.toDouble();
         *amount = Amount::fromDouble(number);
         return true;
     } catch (const sql::NotANumber&) {

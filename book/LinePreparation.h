@@ -44,10 +44,10 @@ struct PreparedLines {
 
 struct LineContext {
     AccountCheck checkAccount{};
-    Connection* descriptions = nullptr;   // where note numbers are looked up
-    bool arabic = false;                  // which description fills a note
-    QString headerDescription{};          // the header's description in the window's language
-    Amount headerAmount{};                // receipts and payments: what the lines must add up to
+    Connection* descriptions = nullptr; // where note numbers are looked up
+    bool arabic = false;                // which description fills a note
+    QString headerDescription{};        // the header's description in the window's language
+    Amount headerAmount{};              // receipts and payments: what the lines must add up to
 };
 
 namespace lineChecks {
@@ -61,10 +61,9 @@ QString tooFewLinesMessage(int minimum);
 
 // Each turns an empty value of its column into 0 (the note: into one blank) before testing.
 LineCheck debit(RowSet& lines, int row);
-LineCheck credit(RowSet& lines, int row);                          // runs debit() first
-LineCheck sideAmount(RowSet& lines, int row, const QString& column);   // receipts and payments
-LineCheck noteNumber(RowSet& lines, int row, Connection& descriptions, bool arabic,
-                     const QString& headerDescription);
+LineCheck credit(RowSet& lines, int row);                            // runs debit() first
+LineCheck sideAmount(RowSet& lines, int row, const QString& column); // receipts and payments
+LineCheck noteNumber(RowSet& lines, int row, Connection& descriptions, bool arabic, const QString& headerDescription);
 LineCheck note(RowSet& lines, int row);
 
 // A cell's amount, rounded to four decimals; false when the cell holds no amount.

@@ -142,7 +142,8 @@ bool RowSet::hasPendingChanges() const
 {
     if (!m_deleted.isEmpty())
         return true;
-    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.id == 0 || !row.changed.isEmpty(); });
+    return std::any_of(m_rows.cbegin(), m_rows.cend(),
+                       [](const Row& row) { return row.id == 0 || !row.changed.isEmpty(); });
 }
 
 bool RowSet::differsFromStored(const QList<int>& columns) const

@@ -17,7 +17,7 @@ enum class ValueKind { Integer, Amount, Text };
 struct RowSetColumn {
     QString name{};
     ValueKind kind = ValueKind::Text;
-    bool stored = true;   // false: computed for display (an account name), never read or written
+    bool stored = true; // false: computed for display (an account name), never read or written
 };
 
 class RowSet : public QAbstractTableModel {
@@ -29,12 +29,12 @@ public:
     // (" where ... order by ..."); texts arrive trimmed.
     void load(Connection& db, const QString& filter);
 
-    int columnOf(const QString& name) const;        // -1 for a column not declared
+    int columnOf(const QString& name) const; // -1 for a column not declared
     const RowSetColumn& column(int index) const { return m_columns.at(index); }
     QVariant value(int row, const QString& column) const;
     void setValue(int row, const QString& column, const QVariant& value);
-    qint64 rowId(int row) const;                    // 0 for a row not stored yet
-    int appendRow();                                // a new pending row at the end; its index
+    qint64 rowId(int row) const; // 0 for a row not stored yet
+    int appendRow();             // a new pending row at the end; its index
 
     bool hasPendingChanges() const;
     // Whether the rows differ in `columns` from what was last read or written: a stored row
@@ -57,16 +57,17 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role = Qt::EditRole) override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
 private:
     struct Row {
-        quint64 serial = 0;   // identity in memory, for the rows that get their row id at commit
+        quint64 serial = 0; // identity in memory, for the rows that get their row id at commit
         qint64 id = 0;
         QVariantList values;
-        QVariantList stored;   // the values as last read or written; empty for a new row
+        QVariantList stored; // the values as last read or written; empty for a new row
         QSet<int> changed;
     };
 
@@ -78,7 +79,7 @@ private:
     void markStored(const QList<QPair<quint64, qint64>>& insertedIds);
 
     QString m_table;
-    QString m_rowIdColumn;   // as the store of the last load names it
+    QString m_rowIdColumn; // as the store of the last load names it
     QList<RowSetColumn> m_columns;
     QVariantList m_titles;
     QList<Row> m_rows;

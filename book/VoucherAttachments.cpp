@@ -198,7 +198,8 @@ AttachmentResult VoucherAttachments::openFromDrill(const QStringList& fieldNames
     const bool hasBranch = branchAt >= 0 && branchAt < fieldValues.size();
     const bool hasSerial = serialAt >= 0 && serialAt < fieldValues.size();
     if (!hasBranch || !hasSerial) {
-        const QString said = hasBranch ? QStringLiteral("JV Serial not found in ") : QStringLiteral("Branch not found in ");
+        const QString said =
+            hasBranch ? QStringLiteral("JV Serial not found in ") : QStringLiteral("Branch not found in ");
         return result(AttachmentOutcome::FieldMissing, templatePath, said + templatePath);
     }
     // A voucher without a serial (an opening voucher) has no attachment either.

@@ -9,24 +9,24 @@
 #include <functional>
 
 enum class AttachmentOutcome {
-    Found,           // the voucher's PDF is there
-    Opened,          // the desktop opened the file or folder
-    Attached,        // a picked PDF became the voucher's attachment
-    Cancelled,       // nothing was picked, or the user kept the attachment there was
-    Missing,         // the voucher has no attachment
-    CouldNotOpen,    // the desktop has no program that opens it
-    FolderNotFound,  // the JVPic folder, or a branch folder that could not be made
-    BranchError,     // the branch is not a whole number
-    SerialError,     // the serial is not a whole number
-    FieldMissing,    // a clicked line lacks the branch or the serial field
-    NotPdf,          // the picked file is no PDF
-    CouldNotSave,    // the copy failed; an attachment being replaced stays as it was
+    Found,          // the voucher's PDF is there
+    Opened,         // the desktop opened the file or folder
+    Attached,       // a picked PDF became the voucher's attachment
+    Cancelled,      // nothing was picked, or the user kept the attachment there was
+    Missing,        // the voucher has no attachment
+    CouldNotOpen,   // the desktop has no program that opens it
+    FolderNotFound, // the JVPic folder, or a branch folder that could not be made
+    BranchError,    // the branch is not a whole number
+    SerialError,    // the serial is not a whole number
+    FieldMissing,   // a clicked line lacks the branch or the serial field
+    NotPdf,         // the picked file is no PDF
+    CouldNotSave,   // the copy failed; an attachment being replaced stays as it was
 };
 
 struct AttachmentResult {
     AttachmentOutcome outcome = AttachmentOutcome::Found;
-    QString path{};      // the file or folder the outcome is about
-    QString message{};   // what the window says; empty when there is nothing to say
+    QString path{};    // the file or folder the outcome is about
+    QString message{}; // what the window says; empty when there is nothing to say
 
     bool done() const
     {
@@ -44,7 +44,7 @@ using ConfirmReplace = std::function<bool(const QString& path)>;
 
 class VoucherAttachments {
 public:
-    static QString noAttachmentMessage();              // "No Attachment\rلا توجد مرفقات"
+    static QString noAttachmentMessage(); // "No Attachment\rلا توجد مرفقات"
     static QString folderNotFoundMessage(const QString& folder);
     static QString branchErrorMessage();
     static QString serialErrorMessage();
@@ -53,12 +53,12 @@ public:
     static QString replaceQuestion(const QString& path);
     static QString notPdfMessage(const QString& path);
     static QString cannotSaveMessage(const QString& path);
-    static QString pickCaption();                      // the file dialog's title, both languages
+    static QString pickCaption(); // the file dialog's title, both languages
 
     // The installation folder as stored, ending in "/".
     explicit VoucherAttachments(const QString& installDir);
 
-    QString rootFolder() const;                        // <install>JVPic
+    QString rootFolder() const; // <install>JVPic
     // <install>JVPic/<branch>; empty when the branch is not a whole number. Branch and serial
     // are written as plain digits, so "007" and "7" name the same file.
     QString branchFolder(const QString& branch) const;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr qint64 LargestLineValue = 32767;   // the 16-bit line columns
+constexpr qint64 LargestLineValue = 32767; // the 16-bit line columns
 
 bool fitsLineColumns(const QString& text)
 {
@@ -111,8 +111,8 @@ QString keyCount(const QString& key)
 
 QString serialCount(const QString& branch, const QString& serial)
 {
-    return QStringLiteral("select count(*) from QorAccTransHed") + whereBranch(branch) + QStringLiteral(" and ach_srl = ")
-           + sql::integer(serial);
+    return QStringLiteral("select count(*) from QorAccTransHed") + whereBranch(branch)
+           + QStringLiteral(" and ach_srl = ") + sql::integer(serial);
 }
 
 QString numberCount(const QString& branch, const QString& type)
@@ -151,8 +151,8 @@ QList<sql::ColumnValue> columnValues(const QList<HeaderField>& fields, bool keys
     QList<sql::ColumnValue> values;
     for (const HeaderField& field : fields)
         if (keysToo || field.tag == 0)
-            values.append({field.column, field.literal(),
-                           field.kind != HeaderKind::Text && field.kind != HeaderKind::Date});
+            values.append(
+                {field.column, field.literal(), field.kind != HeaderKind::Text && field.kind != HeaderKind::Date});
     return values;
 }
 } // namespace
@@ -165,7 +165,8 @@ QString insertHeader(const QStringList& fixedBlankColumns, const QString& key, c
 
 QString updateHeader(const QList<HeaderField>& fields, const QString& key)
 {
-    return sql::updateRow(QStringLiteral("QorAccTransHed"), columnValues(fields, false), QStringLiteral("ach_key"), key);
+    return sql::updateRow(QStringLiteral("QorAccTransHed"), columnValues(fields, false), QStringLiteral("ach_key"),
+                          key);
 }
 
 QString deleteHeader(const QString& key)
@@ -192,9 +193,16 @@ QString counterLine(const VoucherDeclaration& declaration, const VoucherId& id, 
     const QString credit = receipt ? QStringLiteral("0") : sql::amount(amount);
     return QStringLiteral("insert into QorAccTransDet ( acd_brn, acd_typ, acd_num, acd_lne, acd_L1, acd_L2, acd_L3, "
                           "acd_L4, acd_dr, acd_cr, acd_note, acd_notnum ) Values ( ")
-           + QStringList{sql::integer(id.branch), sql::integer(id.type), sql::integer(id.number),
-                         sql::integer(receipt ? 1 : line), sql::integer(account.L1()), sql::integer(account.L2()),
-                         sql::integer(account.L3()), sql::integer(account.L4()), debit, credit,
+           + QStringList{sql::integer(id.branch),
+                         sql::integer(id.type),
+                         sql::integer(id.number),
+                         sql::integer(receipt ? 1 : line),
+                         sql::integer(account.L1()),
+                         sql::integer(account.L2()),
+                         sql::integer(account.L3()),
+                         sql::integer(account.L4()),
+                         debit,
+                         credit,
                          sql::text(description)}
                  .join(QStringLiteral(", "))
            + u',' + sql::integer(descriptionNumber) + u')';

@@ -35,16 +35,16 @@ enum class HeaderKind { Number, Amount, Text, Date };
 struct HeaderField {
     QString column{};
     HeaderKind kind = HeaderKind::Text;
-    QString text{};        // Number and Text
-    Amount amount{};       // Amount
-    QDate date{};          // Date; invalid for an empty date
+    QString text{};  // Number and Text
+    Amount amount{}; // Amount
+    QDate date{};    // Date; invalid for an empty date
     int tag = 0;
 
     static HeaderField number(const QString& column, const QString& text, int tag = 0);
     static HeaderField money(const QString& column, Amount amount);
     static HeaderField words(const QString& column, const QString& text);
     static HeaderField day(const QString& column, const QDate& date);
-    QString literal() const;   // sql::NotANumber for a number field without a number
+    QString literal() const; // sql::NotANumber for a number field without a number
 };
 
 namespace voucherSql {

@@ -79,8 +79,7 @@ QString VoucherStore::changedMessage()
 
 VoucherStore::VoucherStore(Connection& connection, const VoucherDeclaration& declaration)
     : m_connection(connection), m_declaration(declaration)
-{
-}
+{}
 
 // ---- proposals
 
@@ -212,10 +211,12 @@ WriteResult VoucherStore::writeChecked(const VoucherDraft& draft, RowSet& lines,
     try {
         const PreparedLines prepared = prepare(lines, draft);
         if (!prepared.ok)
-            return {.outcome = WriteOutcome::Refused, .line = prepared.line, .column = prepared.column,
+            return {.outcome = WriteOutcome::Refused,
+                    .line = prepared.line,
+                    .column = prepared.column,
                     .message = prepared.message};
         Transaction transaction(m_connection);
-        return write(transaction);   // leaving without its commit rolls everything back
+        return write(transaction); // leaving without its commit rolls everything back
     } catch (const StoreError& error) {
         return {.outcome = WriteOutcome::StoreFailed, .message = error.text()};
     } catch (const sql::NotANumber& error) {

@@ -28,22 +28,22 @@ struct VoucherDraft {
 
 enum class WriteOutcome {
     Written,
-    Refused,       // a check failed; message, and for a line its row and column
-    Gone,          // the shown voucher was deleted meanwhile
-    Changed,       // the shown voucher was changed meanwhile
-    StoreFailed,   // the store's own error text; nothing was written
+    Refused,     // a check failed; message, and for a line its row and column
+    Gone,        // the shown voucher was deleted meanwhile
+    Changed,     // the shown voucher was changed meanwhile
+    StoreFailed, // the store's own error text; nothing was written
 };
 
 struct WriteResult {
     WriteOutcome outcome = WriteOutcome::Written;
-    int line = -1;                // the line set's row a line check refused
-    QString column{};             // the line set column to put the user on
+    int line = -1;    // the line set's row a line check refused
+    QString column{}; // the line set column to put the user on
     QString message{};
-    QString key{};                // the voucher written
+    QString key{}; // the voucher written
     QString serial{};
     QString serialKey{};
-    qint64 proposedNumber = 0;    // after "Voucher Number Exists": the number now free
-    qint64 proposedSerial = 0;    // after a serial refusal: the branch's next serial
+    qint64 proposedNumber = 0; // after "Voucher Number Exists": the number now free
+    qint64 proposedSerial = 0; // after a serial refusal: the branch's next serial
 
     bool ok() const { return outcome == WriteOutcome::Written; }
 };

@@ -20,11 +20,16 @@ using namespace chartfields;
 QString TFQorAccChart::typedKey() const
 {
     switch (m_level) {
-    case 2: return text(Edit34) + QStringLiteral("00");
-    case 3: return text(Edit1);
-    case 4: return text(Edit4) + sql::pad(text(Edit5), 4);
-    case 5: return text(Edit8) + sql::pad(text(Edit9), 4) + sql::pad(text(Edit10), 4);
-    default: return text(Edit13) + sql::pad(text(Edit14), 4) + sql::pad(text(Edit15), 4) + sql::pad(text(Edit16), 4);
+    case 2:
+        return text(Edit34) + QStringLiteral("00");
+    case 3:
+        return text(Edit1);
+    case 4:
+        return text(Edit4) + sql::pad(text(Edit5), 4);
+    case 5:
+        return text(Edit8) + sql::pad(text(Edit9), 4) + sql::pad(text(Edit10), 4);
+    default:
+        return text(Edit13) + sql::pad(text(Edit14), 4) + sql::pad(text(Edit15), 4) + sql::pad(text(Edit16), 4);
     }
 }
 
@@ -48,7 +53,8 @@ void TFQorAccChart::declareFieldRules()
         });
     setPick(Edit34, [this] {
         openGeneralSearch(this, Edit34,
-                          QStringLiteral("Select L1_num / 100 as L1_num, L1_arb, L1_eng from QorAccL1 where L1_num mod 100 = 0 and L1_num mod 1000 <> 0"),
+                          QStringLiteral("Select L1_num / 100 as L1_num, L1_arb, L1_eng from QorAccL1 where L1_num mod "
+                                         "100 = 0 and L1_num mod 1000 <> 0"),
                           QStringLiteral("L1_arb"), QStringLiteral("L1_eng"));
     });
     setPick(Edit5, [this] { pickLevel4(Edit5, Edit4, Edit39, Edit40, {LabLvl1_4, LabLvl2_4, LabLvl3_4}); });
@@ -126,7 +132,8 @@ bool TFQorAccChart::shown(const ChartCheck& check)
     return check.ok;
 }
 
-bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* digits2, QLabel* name1, QLabel* name2, QLabel* name3)
+bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* digits2, QLabel* name1, QLabel* name2,
+                                 QLabel* name3)
 {
     const QString codeText = number(code);
     const bool rtl = isRightToLeft();
@@ -135,8 +142,10 @@ bool TFQorAccChart::parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* 
         name3->setText(accounts::levelCodeName(generalConnection(), value(code), rtl));
         digit1->setText(codeText.left(1));
         digits2->setText(codeText.left(2));
-        name1->setText(accounts::levelCodeName(generalConnection(), (codeText.left(1) + QStringLiteral("000")).toLongLong(), rtl));
-        name2->setText(accounts::levelCodeName(generalConnection(), (codeText.left(2) + QStringLiteral("00")).toLongLong(), rtl));
+        name1->setText(
+            accounts::levelCodeName(generalConnection(), (codeText.left(1) + QStringLiteral("000")).toLongLong(), rtl));
+        name2->setText(
+            accounts::levelCodeName(generalConnection(), (codeText.left(2) + QStringLiteral("00")).toLongLong(), rtl));
         return true;
     }
     name3->clear();
@@ -173,7 +182,8 @@ bool TFQorAccChart::parentChecks()
     case 4:
         return parentCheck3(Edit4, Edit39, Edit40, LabLvl1_4, LabLvl2_4, LabLvl3_4);
     case 5:
-        return parentCheck3(Edit8, Edit41, Edit42, LabLvl1_5, LabLvl2_5, LabLvl3_5) && parentCheck4(Edit8, Edit9, LabLvl4_5, false);
+        return parentCheck3(Edit8, Edit41, Edit42, LabLvl1_5, LabLvl2_5, LabLvl3_5)
+               && parentCheck4(Edit8, Edit9, LabLvl4_5, false);
     case 6:
         return parentCheck3(Edit13, Edit43, Edit44, LabLvl1_6, LabLvl2_6, LabLvl3_6)
                && parentCheck4(Edit13, Edit14, LabLvl4_6, true)
@@ -188,9 +198,15 @@ bool TFQorAccChart::nameCheck()
 {
     if (!text(nameEditOfPage(false)).isEmpty() || !text(nameEditOfPage(true)).isEmpty())
         return true;
-    static const char* const arabic[] = {"", "", "مستوى 2 الاسم خطأ", "مستوى 3 الاسم خطأ", "مستوى 4 الاسم خطأ", "مستوى 5 الاسم خطأ",
+    static const char* const arabic[] = {"",
+                                         "",
+                                         "مستوى 2 الاسم خطأ",
+                                         "مستوى 3 الاسم خطأ",
+                                         "مستوى 4 الاسم خطأ",
+                                         "مستوى 5 الاسم خطأ",
                                          "مستوى 6 الاسم خطأ"};
-    messages().information(this, QStringLiteral("Level %1 Name Error \r").arg(m_level) + QString::fromUtf8(arabic[m_level]));
+    messages().information(this,
+                           QStringLiteral("Level %1 Name Error \r").arg(m_level) + QString::fromUtf8(arabic[m_level]));
     return false;
 }
 
@@ -227,8 +243,10 @@ bool TFQorAccChart::numberChecks()
         const bool rtl = isRightToLeft();
         Edit37->setText(code.left(1));
         Edit38->setText(code.left(2));
-        LabLvl1_3->setText(accounts::levelCodeName(generalConnection(), (code.left(1) + QStringLiteral("000")).toLongLong(), rtl));
-        LabLvl2_3->setText(accounts::levelCodeName(generalConnection(), (code.left(2) + QStringLiteral("00")).toLongLong(), rtl));
+        LabLvl1_3->setText(
+            accounts::levelCodeName(generalConnection(), (code.left(1) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl2_3->setText(
+            accounts::levelCodeName(generalConnection(), (code.left(2) + QStringLiteral("00")).toLongLong(), rtl));
         return shown(chart.levelThreeFree(code));
     }
     case 4: {
@@ -294,7 +312,8 @@ void TFQorAccChart::prepareChild()
         const QString dd = codeOf(node).left(2);
         Edit37->setText(codeOf(node->parent()).left(1));
         Edit38->setText(dd);
-        LabLvl1_3->setText(accounts::levelCodeName(generalConnection(), (text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl1_3->setText(
+            accounts::levelCodeName(generalConnection(), (text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
         LabLvl2_3->setText(accounts::levelCodeName(generalConnection(), (dd + QStringLiteral("00")).toLongLong(), rtl));
         Edit1->setText(store().proposeLevelThree(dd));
         Edit2->setFocus();
@@ -391,11 +410,23 @@ void TFQorAccChart::save()
     AccountParts parts;
     QString typedCode;
     switch (m_level) {
-    case 2: typedCode = text(Edit46); parts.part = {value(Edit46), 0, 0, 0}; break;
-    case 3: typedCode = text(Edit1); parts.part = {value(Edit1), 0, 0, 0}; break;
-    case 4: parts.part = {value(Edit4), value(Edit5), 0, 0}; break;
-    case 5: parts.part = {value(Edit8), value(Edit9), value(Edit10), 0}; break;
-    default: parts.part = {value(Edit13), value(Edit14), value(Edit15), value(Edit16)}; break;
+    case 2:
+        typedCode = text(Edit46);
+        parts.part = {value(Edit46), 0, 0, 0};
+        break;
+    case 3:
+        typedCode = text(Edit1);
+        parts.part = {value(Edit1), 0, 0, 0};
+        break;
+    case 4:
+        parts.part = {value(Edit4), value(Edit5), 0, 0};
+        break;
+    case 5:
+        parts.part = {value(Edit8), value(Edit9), value(Edit10), 0};
+        break;
+    default:
+        parts.part = {value(Edit13), value(Edit14), value(Edit15), value(Edit16)};
+        break;
     }
     const QString key = ChartStore::levelKey(m_level, parts, typedCode);
     CurrentKeys[0] = key;

@@ -7,7 +7,7 @@
 
 namespace chartfields {
 
-constexpr int LevelRole = Qt::UserRole + 1;   // a tree node's level, 1 to 6
+constexpr int LevelRole = Qt::UserRole + 1; // a tree node's level, 1 to 6
 
 inline QString text(const QLineEdit* edit)
 {

@@ -79,22 +79,40 @@ QString u(const char* text)
 // The codes of the levels above, shown on a page but never typed.
 FieldDeclaration levelShown(const char* name, const char* english, const char* arabic)
 {
-    return {.name = u(name), .kind = FieldKind::N, .role = FieldRole::SkyBlue, .maxLength = 4, .english = u(english),
-            .arabic = u(arabic), .maximumWidth = 70};
+    return {.name = u(name),
+            .kind = FieldKind::N,
+            .role = FieldRole::SkyBlue,
+            .maxLength = 4,
+            .english = u(english),
+            .arabic = u(arabic),
+            .maximumWidth = 70};
 }
 
 // A typed level number with its pick button.
-FieldDeclaration levelTyped(const char* name, const char* column, int tag, int length, const char* english, const char* arabic,
-                     const char* pickButton)
+FieldDeclaration levelTyped(const char* name, const char* column, int tag, int length, const char* english,
+                            const char* arabic, const char* pickButton)
 {
-    return {.name = u(name), .column = u(column), .kind = FieldKind::N, .tag = tag, .role = FieldRole::Lime,
-            .maxLength = length, .english = u(english), .arabic = u(arabic), .pickButton = u(pickButton), .maximumWidth = 70};
+    return {.name = u(name),
+            .column = u(column),
+            .kind = FieldKind::N,
+            .tag = tag,
+            .role = FieldRole::Lime,
+            .maxLength = length,
+            .english = u(english),
+            .arabic = u(arabic),
+            .pickButton = u(pickButton),
+            .maximumWidth = 70};
 }
 
-FieldDeclaration text(const char* name, const char* column, FieldKind kind, int length, const char* english, const char* arabic,
-               FieldRole role = FieldRole::Plain)
+FieldDeclaration text(const char* name, const char* column, FieldKind kind, int length, const char* english,
+                      const char* arabic, FieldRole role = FieldRole::Plain)
 {
-    return {.name = u(name), .column = u(column), .kind = kind, .role = role, .maxLength = length, .english = u(english),
+    return {.name = u(name),
+            .column = u(column),
+            .kind = kind,
+            .role = role,
+            .maxLength = length,
+            .english = u(english),
             .arabic = u(arabic)};
 }
 
@@ -105,13 +123,21 @@ QList<QList<ChartField>> chartPages()
         {
             {&C::Edit30, levelShown("Edit30", "Level 1", "المستوى 1")},
             {&C::Edit31, text("Edit31", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي", FieldRole::SkyBlue)},
-            {&C::Edit32, text("Edit32", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي", FieldRole::SkyBlue)},
-            {&C::Edit45, {.name = u("Edit45"), .column = u("L1_num"), .kind = FieldKind::N, .maxLength = 4, .hidden = true}},
+            {&C::Edit32,
+             text("Edit32", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي", FieldRole::SkyBlue)},
+            {&C::Edit45,
+             {.name = u("Edit45"), .column = u("L1_num"), .kind = FieldKind::N, .maxLength = 4, .hidden = true}},
         },
         {
             {&C::Edit33, levelShown("Edit33", "Level 1", "المستوى 1"), &C::LabLvl1_2, "LabLvl1_2"},
             {&C::Edit34, levelTyped("Edit34", "", 0, 2, "Level 2", "المستوى 2", "BitBtn3")},
-            {&C::Edit46, {.name = u("Edit46"), .column = u("L1_num"), .kind = FieldKind::N, .tag = 1, .maxLength = 4, .hidden = true}},
+            {&C::Edit46,
+             {.name = u("Edit46"),
+              .column = u("L1_num"),
+              .kind = FieldKind::N,
+              .tag = 1,
+              .maxLength = 4,
+              .hidden = true}},
             {&C::Edit35, text("Edit35", "L1_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي")},
             {&C::Edit36, text("Edit36", "L1_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي")},
         },
@@ -125,7 +151,8 @@ QList<QList<ChartField>> chartPages()
         {
             {&C::Edit39, levelShown("Edit39", "Level 1", "المستوى 1"), &C::LabLvl1_4, "LabLvl1_4"},
             {&C::Edit40, levelShown("Edit40", "Level 2", "المستوى 2"), &C::LabLvl2_4, "LabLvl2_4"},
-            {&C::Edit4, levelTyped("Edit4", "L2_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn2"), &C::LabLvl3_4, "LabLvl3_4"},
+            {&C::Edit4, levelTyped("Edit4", "L2_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn2"), &C::LabLvl3_4,
+             "LabLvl3_4"},
             {&C::Edit5, levelTyped("Edit5", "L2_num", 2, 4, "Level 4", "المستوى 4", "BitBtn4")},
             {&C::Edit6, text("Edit6", "L2_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي")},
             {&C::Edit7, text("Edit7", "L2_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي")},
@@ -133,8 +160,10 @@ QList<QList<ChartField>> chartPages()
         {
             {&C::Edit41, levelShown("Edit41", "Level 1", "المستوى 1"), &C::LabLvl1_5, "LabLvl1_5"},
             {&C::Edit42, levelShown("Edit42", "Level 2", "المستوى 2"), &C::LabLvl2_5, "LabLvl2_5"},
-            {&C::Edit8, levelTyped("Edit8", "L3_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn5"), &C::LabLvl3_5, "LabLvl3_5"},
-            {&C::Edit9, levelTyped("Edit9", "L3_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn6"), &C::LabLvl4_5, "LabLvl4_5"},
+            {&C::Edit8, levelTyped("Edit8", "L3_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn5"), &C::LabLvl3_5,
+             "LabLvl3_5"},
+            {&C::Edit9, levelTyped("Edit9", "L3_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn6"), &C::LabLvl4_5,
+             "LabLvl4_5"},
             {&C::Edit10, levelTyped("Edit10", "L3_num", 3, 4, "Level 5", "المستوى 5", "BitBtn7")},
             {&C::Edit11, text("Edit11", "L3_arb", FieldKind::A, 60, "Arabic Name", "الاسم العربي")},
             {&C::Edit12, text("Edit12", "L3_eng", FieldKind::E, 60, "English Name", "الاسم الانجليزي")},
@@ -142,9 +171,12 @@ QList<QList<ChartField>> chartPages()
         {
             {&C::Edit43, levelShown("Edit43", "Level 1", "المستوى 1"), &C::LabLvl1_6, "LabLvl1_6"},
             {&C::Edit44, levelShown("Edit44", "Level 2", "المستوى 2"), &C::LabLvl2_6, "LabLvl2_6"},
-            {&C::Edit13, levelTyped("Edit13", "L4_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn8"), &C::LabLvl3_6, "LabLvl3_6"},
-            {&C::Edit14, levelTyped("Edit14", "L4_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn9"), &C::LabLvl4_6, "LabLvl4_6"},
-            {&C::Edit15, levelTyped("Edit15", "L4_L3", 3, 4, "Level 5", "المستوى 5", "BitBtn10"), &C::LabLvl5_6, "LabLvl5_6"},
+            {&C::Edit13, levelTyped("Edit13", "L4_L1", 1, 4, "Level 3", "المستوى 3", "BitBtn8"), &C::LabLvl3_6,
+             "LabLvl3_6"},
+            {&C::Edit14, levelTyped("Edit14", "L4_L2", 2, 4, "Level 4", "المستوى 4", "BitBtn9"), &C::LabLvl4_6,
+             "LabLvl4_6"},
+            {&C::Edit15, levelTyped("Edit15", "L4_L3", 3, 4, "Level 5", "المستوى 5", "BitBtn10"), &C::LabLvl5_6,
+             "LabLvl5_6"},
             {&C::Edit16, levelTyped("Edit16", "L4_num", 4, 4, "Level 6", "المستوى 6", "BitBtn11")},
             {&C::Edit17, text("Edit17", "L4_arb", FieldKind::A, 80, "Arabic Name", "الاسم العربي")},
             {&C::Edit18, text("Edit18", "L4_eng", FieldKind::E, 80, "English Name", "الاسم الانجليزي")},
@@ -166,7 +198,8 @@ QList<QList<ChartField>> chartPages()
 } // namespace
 
 TFQorAccChart::TFQorAccChart(QWidget* parent)
-    : RecordWindow(QStringLiteral("FQorAccChart"), QStringLiteral("Chart"), QString::fromUtf8("الدليل المحاسبي"), parent)
+    : RecordWindow(QStringLiteral("FQorAccChart"), QStringLiteral("Chart"), QString::fromUtf8("الدليل المحاسبي"),
+                   parent)
 {
     buildPages();
     resize(1100, 640);
@@ -253,12 +286,18 @@ void TFQorAccChart::buildPages()
 QLineEdit* TFQorAccChart::numberEdit() const
 {
     switch (m_level) {
-    case 2: return Edit34;
-    case 3: return Edit1;
-    case 4: return Edit4;
-    case 5: return Edit8;
-    case 6: return Edit13;
-    default: return nullptr;
+    case 2:
+        return Edit34;
+    case 3:
+        return Edit1;
+    case 4:
+        return Edit4;
+    case 5:
+        return Edit8;
+    case 6:
+        return Edit13;
+    default:
+        return nullptr;
     }
 }
 
@@ -274,8 +313,12 @@ void TFQorAccChart::setLevel(int level)
 {
     static const char* const tables[] = {"QorAccL1", "QorAccL1", "QorAccL1", "QorAccL2", "QorAccL3", "QorAccL4"};
     static const char* const keys[] = {"L1_key", "L1_key", "L1_key", "L2_key", "L3_key", "L4_key"};
-    static const char* const filters[] = {" where L1_num mod 1000 = 0", " where L1_num mod 1000 <> 0 and L1_num mod 100 = 0",
-                                          " where L1_num mod 100 <> 0", "", "", ""};
+    static const char* const filters[] = {" where L1_num mod 1000 = 0",
+                                          " where L1_num mod 1000 <> 0 and L1_num mod 100 = 0",
+                                          " where L1_num mod 100 <> 0",
+                                          "",
+                                          "",
+                                          ""};
     m_level = level;
     m_table = QLatin1String(tables[level - 1]);
     m_keyColumn = QLatin1String(keys[level - 1]);
@@ -306,7 +349,8 @@ QString TFQorAccChart::name(const QString& statement)
 void TFQorAccChart::setTabCaptions()
 {
     for (int i = 0; i < 6; ++i)
-        PageControl1->setTabText(i, isRightToLeft() ? QString::fromUtf8(tabCaptions[i].arabic) : QLatin1String(tabCaptions[i].english));
+        PageControl1->setTabText(i, isRightToLeft() ? QString::fromUtf8(tabCaptions[i].arabic)
+                                                    : QLatin1String(tabCaptions[i].english));
 }
 
 void TFQorAccChart::FormShow()
@@ -374,9 +418,12 @@ QString TFQorAccChart::nodeKey(QTreeWidgetItem* node) const
     if (level == 5)
         return codeOf(parent->parent()) + codeOf(parent) + codeOf(node);
     switch (levelOf(parent)) {
-    case 5: return codeOf(parent->parent()->parent()) + codeOf(parent->parent()) + codeOf(parent) + codeOf(node);
-    case 4: return codeOf(parent->parent()) + codeOf(parent) + QStringLiteral("0000") + codeOf(node);
-    default: return codeOf(parent) + QStringLiteral("00000000") + codeOf(node);
+    case 5:
+        return codeOf(parent->parent()->parent()) + codeOf(parent->parent()) + codeOf(parent) + codeOf(node);
+    case 4:
+        return codeOf(parent->parent()) + codeOf(parent) + QStringLiteral("0000") + codeOf(node);
+    default:
+        return codeOf(parent) + QStringLiteral("00000000") + codeOf(node);
     }
 }
 
@@ -414,7 +461,9 @@ bool TFQorAccChart::eventFilter(QObject* watched, QEvent* event)
             if (!mayLeaveShownAccount())
                 return true;
             QTreeWidgetItem* current = TreeView1->currentItem();
-            QTreeWidgetItem* next = current ? (key == Qt::Key_Down ? TreeView1->itemBelow(current) : TreeView1->itemAbove(current)) : nullptr;
+            QTreeWidgetItem* next =
+                current ? (key == Qt::Key_Down ? TreeView1->itemBelow(current) : TreeView1->itemAbove(current))
+                        : nullptr;
             if (next)
                 TreeView1->setCurrentItem(next);
             guarded(this, [this] { treeClick(); });
@@ -485,13 +534,16 @@ void TFQorAccChart::recordShown()
     case 2:
         Edit33->setText(text(Edit46).left(1));
         Edit34->setText(text(Edit46).left(2));
-        LabLvl1_2->setText(accounts::levelCodeName(generalConnection(), (text(Edit33) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl1_2->setText(
+            accounts::levelCodeName(generalConnection(), (text(Edit33) + QStringLiteral("000")).toLongLong(), rtl));
         break;
     case 3:
         Edit37->setText(text(Edit1).left(1));
         Edit38->setText(text(Edit1).left(2));
-        LabLvl1_3->setText(accounts::levelCodeName(generalConnection(), (text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
-        LabLvl2_3->setText(accounts::levelCodeName(generalConnection(), (text(Edit38) + QStringLiteral("00")).toLongLong(), rtl));
+        LabLvl1_3->setText(
+            accounts::levelCodeName(generalConnection(), (text(Edit37) + QStringLiteral("000")).toLongLong(), rtl));
+        LabLvl2_3->setText(
+            accounts::levelCodeName(generalConnection(), (text(Edit38) + QStringLiteral("00")).toLongLong(), rtl));
         break;
     default:
         parentChecks();

@@ -39,8 +39,8 @@ public:
     QLineEdit *Edit41, *Edit42, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12;
     QLabel *LabLvl1_5, *LabLvl2_5, *LabLvl3_5, *LabLvl4_5;
     // Page 6
-    QLineEdit *Edit43, *Edit44, *Edit13, *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19, *Edit20, *Edit21, *Edit22,
-        *Edit23, *Edit24, *Edit25, *Edit26, *Edit27, *Edit28, *Edit29;
+    QLineEdit *Edit43, *Edit44, *Edit13, *Edit14, *Edit15, *Edit16, *Edit17, *Edit18, *Edit19, *Edit20, *Edit21,
+        *Edit22, *Edit23, *Edit24, *Edit25, *Edit26, *Edit27, *Edit28, *Edit29;
     QLabel *LabLvl1_6, *LabLvl2_6, *LabLvl3_6, *LabLvl4_6, *LabLvl5_6;
 
     int level() const { return m_level; }
@@ -96,7 +96,8 @@ private:
     ChartStore store();
     bool shown(const ChartCheck& check);
     bool numberChecks();
-    bool parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* digits2, QLabel* name1, QLabel* name2, QLabel* name3);
+    bool parentCheck3(QLineEdit* code, QLineEdit* digit1, QLineEdit* digits2, QLabel* name1, QLabel* name2,
+                      QLabel* name3);
     bool parentCheck4(QLineEdit* code, QLineEdit* number, QLabel* name, bool zeroPasses);
     bool parentCheck5(QLineEdit* code, QLineEdit* number4, QLineEdit* number5, QLabel* name, bool zeroPasses);
     bool showParent(const ChartParent& parent, QLabel* label);
@@ -111,7 +112,7 @@ private:
     QString name(const QString& statement);
     QLineEdit* nameEditOfPage(bool english) const;
 
-    QHash<QString, QTreeWidgetItem*> m_nodes;   // acc_key -> node
+    QHash<QString, QTreeWidgetItem*> m_nodes; // acc_key -> node
     int m_level = 1;
     QString m_table, m_keyColumn, m_filter;
     bool m_switchingPage = false;

@@ -45,7 +45,8 @@ TFZNPAccSearch* openAccountSearch(QWidget* caller, QLineEdit* target, const QStr
     return dialog;
 }
 
-TFZNPAccSearch* openAccountSearchForGrid(QWidget* caller, QAbstractItemView* grid, int firstColumn, const QString& accountsSql)
+TFZNPAccSearch* openAccountSearchForGrid(QWidget* caller, QAbstractItemView* grid, int firstColumn,
+                                         const QString& accountsSql)
 {
     AccSearchSql = accountsSql;
     handOverSearch(caller, nullptr, accountsSql, QStringLiteral("acc_arb"), QStringLiteral("acc_eng"));

@@ -5,7 +5,7 @@
 #include "AccountRoutines.h"
 #include "UZNPSearch1.h"
 
-extern int AccSearchFirstColumn;               // the grid's first account column (voucher grids: 1)
+extern int AccSearchFirstColumn; // the grid's first account column (voucher grids: 1)
 extern AccountParts PickedAccountParts;
 
 class TFZNPAccSearch : public TFZNPSearch1 {
@@ -20,10 +20,12 @@ protected:
 };
 
 // Voucher windows list detail accounts only; the report windows list every account.
-inline const QString DetailAccountsSql = QStringLiteral("Select acc_num, acc_arb, acc_eng from vwQorAccSearch where acc_typ = 0");
+inline const QString DetailAccountsSql =
+    QStringLiteral("Select acc_num, acc_arb, acc_eng from vwQorAccSearch where acc_typ = 0");
 inline const QString AllAccountsSql = QStringLiteral("Select acc_num, acc_arb, acc_eng from vwQorAccSearch");
 
 // Opens the dialog for an account edit.
 TFZNPAccSearch* openAccountSearch(QWidget* caller, QLineEdit* target, const QString& accountsSql);
 // Opens it for the four account columns of a grid, starting at `firstColumn`.
-TFZNPAccSearch* openAccountSearchForGrid(QWidget* caller, QAbstractItemView* grid, int firstColumn, const QString& accountsSql);
+TFZNPAccSearch* openAccountSearchForGrid(QWidget* caller, QAbstractItemView* grid, int firstColumn,
+                                         const QString& accountsSql);

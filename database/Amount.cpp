@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr qint64 Largest = std::numeric_limits<qint64>::max();   // the smallest is -Largest
+constexpr qint64 Largest = std::numeric_limits<qint64>::max(); // the smallest is -Largest
 
 const QString TooLarge = QString::fromUtf8("The amount is too large\rالمبلغ أكبر من المسموح به");
 
@@ -127,7 +127,8 @@ Amount::Parsed Amount::parse(const QString& typed, const QLocale& locale)
 
     qint64 count = 0;
     for (const QChar digit : whole + fraction.leftJustified(Decimals, u'0')) {
-        if (__builtin_mul_overflow(count, qint64(10), &count) || __builtin_add_overflow(count, qint64(digit.unicode() - u'0'), &count)) {
+        if (__builtin_mul_overflow(count, qint64(10), &count)
+            || __builtin_add_overflow(count, qint64(digit.unicode() - u'0'), &count)) {
             Parsed parsed;
             parsed.message = TooLarge;
             return parsed;
@@ -146,7 +147,7 @@ QString Amount::format(int decimals, const QLocale& locale) const
     for (int i = decimals; i < Decimals; ++i)
         unit *= 10;
     const quint64 magnitude = m_count < 0 ? 0 - quint64(m_count) : quint64(m_count);
-    const quint64 rounded = (magnitude + quint64(unit / 2)) / quint64(unit);   // half away from zero
+    const quint64 rounded = (magnitude + quint64(unit / 2)) / quint64(unit); // half away from zero
     quint64 shown = 1;
     for (int i = 0; i < decimals; ++i)
         shown *= 10;
@@ -172,7 +173,7 @@ QString Amount::plainText() const
 
 Amount Amount::operator-() const
 {
-    return fromTenThousandths(-m_count);   // the range is symmetric, so this never overflows
+    return fromTenThousandths(-m_count); // the range is symmetric, so this never overflows
 }
 
 Amount Amount::operator+(Amount other) const

@@ -27,7 +27,7 @@ public:
     struct Parsed {
         bool ok = false;
         qint64 tenThousandths = 0;
-        QString message;             // English "\r" Arabic
+        QString message; // English "\r" Arabic
         Amount amount() const { return fromTenThousandths(tenThousandths); }
     };
 

@@ -125,8 +125,8 @@ QStringList chartStatements()
 {
     QStringList statements;
     for (const DemoAccount& account : demoChart)
-        statements << accountRowStatements(account.parts, QString::fromUtf8(account.arabic), QString::fromUtf8(account.english),
-                                           hasChildren(account));
+        statements << accountRowStatements(account.parts, QString::fromUtf8(account.arabic),
+                                           QString::fromUtf8(account.english), hasChildren(account));
     for (const Contact& contact : demoContacts) {
         statements << QStringLiteral("update QorAccL4 set L4_tel = %1, L4_city = %2, L4_email = %3, L4_prsn = %4,"
                                      " L4_prdlmt = 30, L4_crlmt = 50000 where L4_key = '%5 '")
@@ -151,7 +151,8 @@ QStringList masterStatements(const char* table, const char* prefix, std::initial
     for (const DemoMaster& row : rows) {
         QString columns = QStringLiteral("%1_key, %1_num, %1_arb, %1_eng").arg(p);
         QString values = QStringLiteral("'%1', %2, %3, %4")
-                             .arg(sql::pad(row.number, 4)).arg(row.number)
+                             .arg(sql::pad(row.number, 4))
+                             .arg(row.number)
                              .arg(sql::text(QString::fromUtf8(row.arabic)), sql::text(QString::fromUtf8(row.english)));
         if (row.account) {
             const QStringList parts = QString::fromLatin1(row.account).split(u'-');
@@ -171,12 +172,15 @@ void addDemoCompany(Connection& connection)
 {
     const QStringList statements =
         chartStatements()
-        + masterStatements("QorBranches", "brn",
-                           {{1, "الرياض - المركز الرئيسي", "Riyadh - Head Office"}, {2, "جدة", "Jeddah"}, {3, "الدمام", "Dammam"}})
-        + masterStatements("QorAccBanks", "bnk",
-                           {{1, "البنك الأهلي", "National Bank", "1102-1-0-1"}, {2, "بنك الخليج", "Gulf Bank", "1102-2-1-1"}})
-        + masterStatements("QorAccCashTypes", "cas",
-                           {{1, "الصندوق الرئيسي", "Main Cash Box", "1101-1"}, {2, "المصروفات النثرية", "Petty Cash", "1101-2"}})
+        + masterStatements(
+            "QorBranches", "brn",
+            {{1, "الرياض - المركز الرئيسي", "Riyadh - Head Office"}, {2, "جدة", "Jeddah"}, {3, "الدمام", "Dammam"}})
+        + masterStatements(
+            "QorAccBanks", "bnk",
+            {{1, "البنك الأهلي", "National Bank", "1102-1-0-1"}, {2, "بنك الخليج", "Gulf Bank", "1102-2-1-1"}})
+        + masterStatements(
+            "QorAccCashTypes", "cas",
+            {{1, "الصندوق الرئيسي", "Main Cash Box", "1101-1"}, {2, "المصروفات النثرية", "Petty Cash", "1101-2"}})
         + masterStatements("QorAccDescr", "des",
                            {{1, "مبيعات نقدية", "Cash sales"},
                             {2, "سداد مستحقات مورد", "Payment to a supplier"},

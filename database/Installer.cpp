@@ -16,15 +16,16 @@ namespace {
 // so that a user's own layouts survive a new installation over the old folder.
 void copyShippedTemplates(const QString& installFolder)
 {
-    for (const QString& folder : {QStringLiteral("RepsA1"), QStringLiteral("RepsA2"), QStringLiteral("RepsE1"),
-                                  QStringLiteral("RepsE2")}) {
+    for (const QString& folder :
+         {QStringLiteral("RepsA1"), QStringLiteral("RepsA2"), QStringLiteral("RepsE1"), QStringLiteral("RepsE2")}) {
         QDirIterator shipped(QStringLiteral(":/templates/") + folder, QDir::Files);
         while (shipped.hasNext()) {
             const QString source = shipped.next();
             const QString target = installFolder + folder + u'/' + QFileInfo(source).fileName();
             if (!QFileInfo::exists(target)) {
                 QFile::copy(source, target);
-                QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+                QFile::setPermissions(target,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             }
         }
     }
@@ -40,8 +41,8 @@ void removeDatabaseFiles(const QString& path)
 void removeInterruptedBuilds(const QString& path)
 {
     const QFileInfo book(path);
-    const QStringList leftovers =
-        book.dir().entryList({book.fileName() + QStringLiteral(".*.new"), book.fileName() + QStringLiteral(".*.new-*")}, QDir::Files);
+    const QStringList leftovers = book.dir().entryList(
+        {book.fileName() + QStringLiteral(".*.new"), book.fileName() + QStringLiteral(".*.new-*")}, QDir::Files);
     for (const QString& leftover : leftovers)
         QFile::remove(book.dir().filePath(leftover));
 }
@@ -50,7 +51,8 @@ void removeInterruptedBuilds(const QString& path)
 // once it is complete, so an install that dies half way never leaves a book that looks kept.
 void createDatabaseFile(const QString& path, const DemoWriter& demo)
 {
-    const QString building = path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".new");
+    const QString building =
+        path + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".new");
     QFile file(building);
     if (!file.open(QIODevice::WriteOnly))
         throw InstallError(QStringLiteral("Cannot create %1: %2").arg(building, file.errorString()));
@@ -83,10 +85,12 @@ void checkExistingDatabase(const QString& path)
     const QByteArray header = file.read(16);
     file.close();
     if (header.isEmpty())
-        throw InstallError(QStringLiteral("The existing database %1 is empty, not a Qor Accounts database").arg(path) + advice);
+        throw InstallError(QStringLiteral("The existing database %1 is empty, not a Qor Accounts database").arg(path)
+                           + advice);
     if (!sqliteDialect().isBookFile(header))
         throw InstallError(QStringLiteral("The existing file %1 is not a Qor Accounts database").arg(path) + advice);
-    const QStringList ourTables{QStringLiteral("QorAccounts"), QStringLiteral("QorAccVchrTypes"), QStringLiteral("QorAccTransDet")};
+    const QStringList ourTables{QStringLiteral("QorAccounts"), QStringLiteral("QorAccVchrTypes"),
+                                QStringLiteral("QorAccTransDet")};
     if (!sqliteDialect().holdsTables(path, ourTables))
         throw InstallError(QStringLiteral("The existing database %1 holds no Qor Accounts tables").arg(path) + advice);
 }
@@ -103,8 +107,8 @@ QStringList upgradeKeptDatabase(const QString& path)
 
 QStringList installationFolders()
 {
-    return {QStringLiteral("Data/"), QStringLiteral("RepsA1/"), QStringLiteral("RepsA2/"), QStringLiteral("RepsE1/"),
-            QStringLiteral("RepsE2/"), QStringLiteral("JVPic/")};
+    return {QStringLiteral("Data/"),   QStringLiteral("RepsA1/"), QStringLiteral("RepsA2/"),
+            QStringLiteral("RepsE1/"), QStringLiteral("RepsE2/"), QStringLiteral("JVPic/")};
 }
 
 InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo)

@@ -17,10 +17,10 @@ private:
 };
 
 struct InstallReport {
-    QString folder;            // the installation folder as written to the setting, ending in "/"
+    QString folder; // the installation folder as written to the setting, ending in "/"
     bool createdDatabase = false;
     bool addedDemo = false;
-    QStringList bookProblems;  // what bringing a kept book up to date could not do
+    QStringList bookProblems; // what bringing a kept book up to date could not do
 };
 
 // The folders below an installation folder, each ending in "/".

@@ -4,8 +4,8 @@
 
 namespace sql {
 
-QString insertRow(const QString& table, const QStringList& fixedBlankColumns, const QString& keyColumn, const QString& key,
-                  const QList<ColumnValue>& values, const QString& valuesOpening)
+QString insertRow(const QString& table, const QStringList& fixedBlankColumns, const QString& keyColumn,
+                  const QString& key, const QList<ColumnValue>& values, const QString& valuesOpening)
 {
     QString blankColumns, blankValues;
     for (const QString& column : fixedBlankColumns) {
@@ -17,8 +17,8 @@ QString insertRow(const QString& table, const QStringList& fixedBlankColumns, co
         columns += QStringLiteral(" ,") + value.column;
         literals += (value.number ? QStringLiteral(" ,") : QStringLiteral(",")) + value.literal;
     }
-    return QStringLiteral("insert into ") + table + u'(' + blankColumns + keyColumn + columns + valuesOpening + blankValues
-           + bareText(key) + u' ' + literals + u')';
+    return QStringLiteral("insert into ") + table + u'(' + blankColumns + keyColumn + columns + valuesOpening
+           + blankValues + bareText(key) + u' ' + literals + u')';
 }
 
 QString updateRow(const QString& table, const QList<ColumnValue>& values, const QString& keyColumn, const QString& key)

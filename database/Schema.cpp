@@ -28,10 +28,14 @@ QString columnDefinition(const Column& column)
     switch (column.kind) {
     case Kind::Key:
         return QStringLiteral("%1 TEXT NOT NULL %3 PRIMARY KEY CHECK (length(rtrim(%1)) <= %2)")
-            .arg(name).arg(column.width).arg(sqliteDialect().paddedTextCollation());
+            .arg(name)
+            .arg(column.width)
+            .arg(sqliteDialect().paddedTextCollation());
     case Kind::Text:
         return QStringLiteral("%1 TEXT %3 CHECK (length(rtrim(%1)) <= %2)")
-            .arg(name).arg(column.width).arg(sqliteDialect().paddedTextCollation());
+            .arg(name)
+            .arg(column.width)
+            .arg(sqliteDialect().paddedTextCollation());
     case Kind::Integer:
         return name + QStringLiteral(" INTEGER");
     case Kind::Int16:
@@ -45,7 +49,7 @@ QString columnDefinition(const Column& column)
 struct Table {
     const char* name;
     std::vector<Column> columns;
-    const char* extra = nullptr;   // a table constraint after the columns
+    const char* extra = nullptr; // a table constraint after the columns
 };
 
 QString createTable(const Table& table)
@@ -55,7 +59,8 @@ QString createTable(const Table& table)
         definitions << columnDefinition(column);
     if (table.extra)
         definitions << QLatin1String(table.extra);
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT").arg(QLatin1String(table.name), definitions.join(QStringLiteral(",\n  ")));
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT")
+        .arg(QLatin1String(table.name), definitions.join(QStringLiteral(",\n  ")));
 }
 
 // The one declaration of every table: the statements that create them and the widths the
@@ -63,45 +68,111 @@ QString createTable(const Table& table)
 const std::vector<Table>& declaredTables()
 {
     static const std::vector<Table> declared{
-        {"QorAccL1", {{"L1_key", Kind::Key, 4}, {"L1_num", Kind::Integer}, {"L1_arb", Kind::Text, 60},
-             {"L1_eng", Kind::Text, 60}}},
-        {"QorAccL2", {{"L2_key", Kind::Key, 8}, {"L2_L1", Kind::Integer}, {"L2_num", Kind::Integer},
-             {"L2_arb", Kind::Text, 60}, {"L2_eng", Kind::Text, 60}}},
-        {"QorAccL3", {{"L3_key", Kind::Key, 12}, {"L3_L1", Kind::Integer}, {"L3_L2", Kind::Integer},
-             {"L3_num", Kind::Integer}, {"L3_arb", Kind::Text, 60}, {"L3_eng", Kind::Text, 60}}},
-        {"QorAccL4", {{"L4_key", Kind::Key, 16}, {"L4_L1", Kind::Integer}, {"L4_L2", Kind::Integer},
-             {"L4_L3", Kind::Integer}, {"L4_num", Kind::Integer}, {"L4_arb", Kind::Text, 80},
-             {"L4_eng", Kind::Text, 80}, {"L4_tel", Kind::Text, 20}, {"L4_fax", Kind::Text, 20},
-             {"L4_pobox", Kind::Text, 20}, {"L4_zip", Kind::Text, 20}, {"L4_city", Kind::Text, 50},
-             {"L4_addr", Kind::Text, 200}, {"L4_email", Kind::Text, 50},
-             {"L4_prdlmt", Kind::Integer}, {"L4_crlmt", Kind::Integer}, {"L4_mob", Kind::Text, 22},
-             {"L4_prsn", Kind::Text, 300}}},
-        {"QorAccounts", {{"acc_key", Kind::Key, 16}, {"acc_L1", Kind::Integer}, {"acc_L2", Kind::Integer},
-             {"acc_L3", Kind::Integer}, {"acc_L4", Kind::Integer}, {"acc_typ", Kind::Integer}}},
+        {"QorAccL1",
+         {{"L1_key", Kind::Key, 4}, {"L1_num", Kind::Integer}, {"L1_arb", Kind::Text, 60}, {"L1_eng", Kind::Text, 60}}},
+        {"QorAccL2",
+         {{"L2_key", Kind::Key, 8},
+          {"L2_L1", Kind::Integer},
+          {"L2_num", Kind::Integer},
+          {"L2_arb", Kind::Text, 60},
+          {"L2_eng", Kind::Text, 60}}},
+        {"QorAccL3",
+         {{"L3_key", Kind::Key, 12},
+          {"L3_L1", Kind::Integer},
+          {"L3_L2", Kind::Integer},
+          {"L3_num", Kind::Integer},
+          {"L3_arb", Kind::Text, 60},
+          {"L3_eng", Kind::Text, 60}}},
+        {"QorAccL4",
+         {{"L4_key", Kind::Key, 16},
+          {"L4_L1", Kind::Integer},
+          {"L4_L2", Kind::Integer},
+          {"L4_L3", Kind::Integer},
+          {"L4_num", Kind::Integer},
+          {"L4_arb", Kind::Text, 80},
+          {"L4_eng", Kind::Text, 80},
+          {"L4_tel", Kind::Text, 20},
+          {"L4_fax", Kind::Text, 20},
+          {"L4_pobox", Kind::Text, 20},
+          {"L4_zip", Kind::Text, 20},
+          {"L4_city", Kind::Text, 50},
+          {"L4_addr", Kind::Text, 200},
+          {"L4_email", Kind::Text, 50},
+          {"L4_prdlmt", Kind::Integer},
+          {"L4_crlmt", Kind::Integer},
+          {"L4_mob", Kind::Text, 22},
+          {"L4_prsn", Kind::Text, 300}}},
+        {"QorAccounts",
+         {{"acc_key", Kind::Key, 16},
+          {"acc_L1", Kind::Integer},
+          {"acc_L2", Kind::Integer},
+          {"acc_L3", Kind::Integer},
+          {"acc_L4", Kind::Integer},
+          {"acc_typ", Kind::Integer}}},
         {"QorAccTransHed",
-             {{"ach_key", Kind::Key, 14}, {"ach_brn", Kind::Integer}, {"ach_typ", Kind::Integer},
-             {"ach_num", Kind::Integer}, {"ach_srl", Kind::Integer}, {"ach_srlkey", Kind::Text, 13},
-             {"ach_dat", Kind::Text, 10}, {"ach_desnum", Kind::Integer}, {"ach_desarb", Kind::Text, 300},
-             {"ach_deseng", Kind::Text, 300}, {"ach_val", Kind::Amount}, {"ach_prsn", Kind::Text, 80},
-             {"ach_chqnum", Kind::Text, 80}, {"ach_chqdat", Kind::Text, 10}, {"ach_chqto", Kind::Text, 80},
-             {"ach_bnknum", Kind::Integer}, {"ach_castyp", Kind::Integer}}},
+         {{"ach_key", Kind::Key, 14},
+          {"ach_brn", Kind::Integer},
+          {"ach_typ", Kind::Integer},
+          {"ach_num", Kind::Integer},
+          {"ach_srl", Kind::Integer},
+          {"ach_srlkey", Kind::Text, 13},
+          {"ach_dat", Kind::Text, 10},
+          {"ach_desnum", Kind::Integer},
+          {"ach_desarb", Kind::Text, 300},
+          {"ach_deseng", Kind::Text, 300},
+          {"ach_val", Kind::Amount},
+          {"ach_prsn", Kind::Text, 80},
+          {"ach_chqnum", Kind::Text, 80},
+          {"ach_chqdat", Kind::Text, 10},
+          {"ach_chqto", Kind::Text, 80},
+          {"ach_bnknum", Kind::Integer},
+          {"ach_castyp", Kind::Integer}}},
         {"QorAccTransDet",
-             {{"acd_brn", Kind::Int16}, {"acd_typ", Kind::Int16}, {"acd_num", Kind::Int16},
-             {"acd_lne", Kind::Int16}, {"acd_L1", Kind::Int16}, {"acd_L2", Kind::Int16},
-             {"acd_L3", Kind::Int16}, {"acd_L4", Kind::Int16}, {"acd_dr", Kind::Amount},
-             {"acd_cr", Kind::Amount}, {"acd_note", Kind::Text, 255}, {"acd_notnum", Kind::Int16}}},
-        {"QorAccVchrTypes", {{"vtp_num", Kind::Integer}, {"vtp_arb", Kind::Text, 50}, {"vtp_eng", Kind::Text, 50}},
-             "PRIMARY KEY (vtp_num)"},
-        {"QorBranches", {{"brn_key", Kind::Key, 4}, {"brn_num", Kind::Integer}, {"brn_arb", Kind::Text, 50},
-             {"brn_eng", Kind::Text, 50}}},
-        {"QorAccBanks", {{"bnk_key", Kind::Key, 4}, {"bnk_num", Kind::Integer}, {"bnk_arb", Kind::Text, 50},
-             {"bnk_eng", Kind::Text, 50}, {"bnk_acc", Kind::Text, 32}, {"bnk_L1", Kind::Integer},
-             {"bnk_L2", Kind::Integer}, {"bnk_L3", Kind::Integer}, {"bnk_L4", Kind::Integer}}},
-        {"QorAccCashTypes", {{"cas_key", Kind::Key, 4}, {"cas_num", Kind::Integer}, {"cas_arb", Kind::Text, 50},
-             {"cas_eng", Kind::Text, 50}, {"cas_acc", Kind::Text, 32}, {"cas_L1", Kind::Integer},
-             {"cas_L2", Kind::Integer}, {"cas_L3", Kind::Integer}, {"cas_L4", Kind::Integer}}},
-        {"QorAccDescr", {{"des_key", Kind::Key, 4}, {"des_num", Kind::Integer}, {"des_arb", Kind::Text, 255},
-             {"des_eng", Kind::Text, 255}}},
+         {{"acd_brn", Kind::Int16},
+          {"acd_typ", Kind::Int16},
+          {"acd_num", Kind::Int16},
+          {"acd_lne", Kind::Int16},
+          {"acd_L1", Kind::Int16},
+          {"acd_L2", Kind::Int16},
+          {"acd_L3", Kind::Int16},
+          {"acd_L4", Kind::Int16},
+          {"acd_dr", Kind::Amount},
+          {"acd_cr", Kind::Amount},
+          {"acd_note", Kind::Text, 255},
+          {"acd_notnum", Kind::Int16}}},
+        {"QorAccVchrTypes",
+         {{"vtp_num", Kind::Integer}, {"vtp_arb", Kind::Text, 50}, {"vtp_eng", Kind::Text, 50}},
+         "PRIMARY KEY (vtp_num)"},
+        {"QorBranches",
+         {{"brn_key", Kind::Key, 4},
+          {"brn_num", Kind::Integer},
+          {"brn_arb", Kind::Text, 50},
+          {"brn_eng", Kind::Text, 50}}},
+        {"QorAccBanks",
+         {{"bnk_key", Kind::Key, 4},
+          {"bnk_num", Kind::Integer},
+          {"bnk_arb", Kind::Text, 50},
+          {"bnk_eng", Kind::Text, 50},
+          {"bnk_acc", Kind::Text, 32},
+          {"bnk_L1", Kind::Integer},
+          {"bnk_L2", Kind::Integer},
+          {"bnk_L3", Kind::Integer},
+          {"bnk_L4", Kind::Integer}}},
+        {"QorAccCashTypes",
+         {{"cas_key", Kind::Key, 4},
+          {"cas_num", Kind::Integer},
+          {"cas_arb", Kind::Text, 50},
+          {"cas_eng", Kind::Text, 50},
+          {"cas_acc", Kind::Text, 32},
+          {"cas_L1", Kind::Integer},
+          {"cas_L2", Kind::Integer},
+          {"cas_L3", Kind::Integer},
+          {"cas_L4", Kind::Integer}}},
+        {"QorAccDescr",
+         {{"des_key", Kind::Key, 4},
+          {"des_num", Kind::Integer},
+          {"des_arb", Kind::Text, 255},
+          {"des_eng", Kind::Text, 255}}},
     };
     return declared;
 }
@@ -142,8 +213,10 @@ QStringList indexes()
         // table row by row and never through a sort. The three noughts are the view's cost-centre
         // levels: the trial balance and profit and loss group by all nine levels, and a GROUP BY
         // follows an index only when every term of it is in the index.
-        QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
-        QStringLiteral("CREATE INDEX ixDetLevels ON QorAccTransDet ((acd_L1 / 1000) * 1000, (acd_L1 / 100) * 100, acd_L1, acd_L2, acd_L3,"
+        QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4, acd_brn, acd_typ, "
+                       "acd_num, acd_dr, acd_cr)"),
+        QStringLiteral("CREATE INDEX ixDetLevels ON QorAccTransDet ((acd_L1 / 1000) * 1000, (acd_L1 / 100) * 100, "
+                       "acd_L1, acd_L2, acd_L3,"
                        " acd_L4, 0, 0, 0, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
         QStringLiteral("CREATE INDEX ixBranchNum ON QorBranches (brn_num)"),
         QStringLiteral("CREATE INDEX ixBankNum ON QorAccBanks (bnk_num)"),
@@ -206,11 +279,8 @@ struct NamedRow {
 };
 
 const NamedRow levelOneAccounts[] = {
-    {1000, "الأصول", "Assets"},
-    {2000, "الخصوم", "Liabilities"},
-    {3000, "الإيرادات", "Revenues"},
-    {4000, "المصروفات", "Expenses"},
-    {5000, "حقوق الملكية", "Equity"},
+    {1000, "الأصول", "Assets"},      {2000, "الخصوم", "Liabilities"},  {3000, "الإيرادات", "Revenues"},
+    {4000, "المصروفات", "Expenses"}, {5000, "حقوق الملكية", "Equity"},
 };
 
 QStringList fixedRows()
@@ -253,7 +323,8 @@ QStringList dayTotals()
     // What `lines` (a select of acd_L1 ... acd_L4, the two amounts and a line count) adds at
     // `branch` and `date`, signed by `sign`.
     const auto add = [](const QString& lines, const char* branch, const char* date, const char* sign) {
-        return QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"
+        return QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, "
+                              "adb_cr, adb_lines)"
                               " SELECT L1, L2, L3, L4, %2, %3, %4 * dr, %4 * cr, %4 * n FROM (%1) WHERE true"
                               " ON CONFLICT (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat) DO UPDATE SET"
                               " adb_dr = adb_dr + excluded.adb_dr, adb_cr = adb_cr + excluded.adb_cr,"
@@ -263,28 +334,35 @@ QStringList dayTotals()
     // One line (NEW or OLD) under its header, when the header exists.
     const auto line = [&](const char* row) {
         const QString r = QLatin1String(row);
-        return QStringLiteral("SELECT %1.acd_L1 AS L1, %1.acd_L2 AS L2, %1.acd_L3 AS L3, %1.acd_L4 AS L4, %2 AS dr, %3 AS cr, 1 AS n,"
+        return QStringLiteral("SELECT %1.acd_L1 AS L1, %1.acd_L2 AS L2, %1.acd_L3 AS L3, %1.acd_L4 AS L4, %2 AS dr, %3 "
+                              "AS cr, 1 AS n,"
                               " h.ach_brn AS brn, h.ach_dat AS dat FROM QorAccTransHed h WHERE h.ach_brn = %1.acd_brn"
                               " AND h.ach_typ = %1.acd_typ AND h.ach_num = %1.acd_num")
             .arg(r, tenThousandths(r + QStringLiteral(".acd_dr")), tenThousandths(r + QStringLiteral(".acd_cr")));
     };
     // Every line of a header (NEW or OLD).
     const auto voucher = [&](const char* row) {
-        return QStringLiteral("SELECT acd_L1 AS L1, acd_L2 AS L2, acd_L3 AS L3, acd_L4 AS L4, SUM(%2) AS dr, SUM(%3) AS cr,"
-                              " COUNT(*) AS n FROM QorAccTransDet WHERE acd_brn = %1.ach_brn AND acd_typ = %1.ach_typ"
-                              " AND acd_num = %1.ach_num GROUP BY acd_L1, acd_L2, acd_L3, acd_L4")
-            .arg(QLatin1String(row), tenThousandths(QStringLiteral("acd_dr")), tenThousandths(QStringLiteral("acd_cr")));
+        return QStringLiteral(
+                   "SELECT acd_L1 AS L1, acd_L2 AS L2, acd_L3 AS L3, acd_L4 AS L4, SUM(%2) AS dr, SUM(%3) AS cr,"
+                   " COUNT(*) AS n FROM QorAccTransDet WHERE acd_brn = %1.ach_brn AND acd_typ = %1.ach_typ"
+                   " AND acd_num = %1.ach_num GROUP BY acd_L1, acd_L2, acd_L3, acd_L4")
+            .arg(QLatin1String(row), tenThousandths(QStringLiteral("acd_dr")),
+                 tenThousandths(QStringLiteral("acd_cr")));
     };
-    const QString lineColumns = QStringLiteral("acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
+    const QString lineColumns =
+        QStringLiteral("acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
     return {
         QStringLiteral("CREATE TABLE QorAccDayBal (adb_L1 INTEGER, adb_L2 INTEGER, adb_L3 INTEGER, adb_L4 INTEGER,"
-                       " adb_brn INTEGER, adb_dat TEXT ") + sqliteDialect().paddedTextCollation()
+                       " adb_brn INTEGER, adb_dat TEXT ")
+            + sqliteDialect().paddedTextCollation()
             + QStringLiteral(", adb_dr INTEGER NOT NULL, adb_cr INTEGER NOT NULL, adb_lines INTEGER NOT NULL) STRICT"),
-        QStringLiteral("CREATE UNIQUE INDEX ixDayBal ON QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat)"),
+        QStringLiteral(
+            "CREATE UNIQUE INDEX ixDayBal ON QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat)"),
         // Covering, spelled as the view spells the nine levels: a report grouped by them reads
         // this index in order, never through a sort.
-        QStringLiteral("CREATE INDEX ixDayBalLevels ON QorAccDayBal ((adb_L1 / 1000) * 1000, (adb_L1 / 100) * 100, adb_L1, adb_L2,"
-                       " adb_L3, adb_L4, 0, 0, 0, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"),
+        QStringLiteral(
+            "CREATE INDEX ixDayBalLevels ON QorAccDayBal ((adb_L1 / 1000) * 1000, (adb_L1 / 100) * 100, adb_L1, adb_L2,"
+            " adb_L3, adb_L4, 0, 0, 0, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"),
         QStringLiteral("CREATE TRIGGER trDetAdded AFTER INSERT ON QorAccTransDet BEGIN ")
             + add(line("NEW"), "brn", "dat", "1") + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER trDetRemoved AFTER DELETE ON QorAccTransDet BEGIN ")
@@ -295,15 +373,18 @@ QStringList dayTotals()
             + add(voucher("NEW"), "NEW.ach_brn", "NEW.ach_dat", "1") + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER trHedRemoved AFTER DELETE ON QorAccTransHed BEGIN ")
             + add(voucher("OLD"), "OLD.ach_brn", "OLD.ach_dat", "-1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER trHedChanged AFTER UPDATE OF ach_brn, ach_typ, ach_num, ach_dat ON QorAccTransHed BEGIN ")
-            + add(voucher("OLD"), "OLD.ach_brn", "OLD.ach_dat", "-1") + add(voucher("NEW"), "NEW.ach_brn", "NEW.ach_dat", "1")
-            + QStringLiteral(" END"),
+        QStringLiteral(
+            "CREATE TRIGGER trHedChanged AFTER UPDATE OF ach_brn, ach_typ, ach_num, ach_dat ON QorAccTransHed BEGIN ")
+            + add(voucher("OLD"), "OLD.ach_brn", "OLD.ach_dat", "-1")
+            + add(voucher("NEW"), "NEW.ach_brn", "NEW.ach_dat", "1") + QStringLiteral(" END"),
         // The day totals under the lines view's names; adb_lines counts the lines behind a row. A
         // day whose lines were all taken away keeps its row, empty, for the next line of that day.
-        QStringLiteral("CREATE VIEW vwQorAccDayTotals AS SELECT adb_brn AS ach_brn, adb_dat AS ach_dat, adb_L1 AS acd_L1,"
-                       " adb_L2 AS acd_L2, adb_L3 AS acd_L3, adb_L4 AS acd_L4, (adb_L1 / 1000) * 1000 AS acd_lvl1,"
-                       " (adb_L1 / 100) * 100 AS acd_lvl2, 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3,"
-                       " adb_dr / 10000.0 AS acd_dr, adb_cr / 10000.0 AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> 0"),
+        QStringLiteral(
+            "CREATE VIEW vwQorAccDayTotals AS SELECT adb_brn AS ach_brn, adb_dat AS ach_dat, adb_L1 AS acd_L1,"
+            " adb_L2 AS acd_L2, adb_L3 AS acd_L3, adb_L4 AS acd_L4, (adb_L1 / 1000) * 1000 AS acd_lvl1,"
+            " (adb_L1 / 100) * 100 AS acd_lvl2, 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3,"
+            " adb_dr / 10000.0 AS acd_dr, adb_cr / 10000.0 AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> "
+            "0"),
     };
 }
 
@@ -332,14 +413,15 @@ namespace {
 // The day totals of the lines already in the book, summed from the lines view itself.
 QString fillDayTotals()
 {
-    return QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"
-                          " SELECT acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat, SUM(%1), SUM(%2), COUNT(*)"
-                          " FROM vwQorAccTransHedDet GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat")
+    return QStringLiteral(
+               "INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"
+               " SELECT acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat, SUM(%1), SUM(%2), COUNT(*)"
+               " FROM vwQorAccTransHedDet GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat")
         .arg(tenThousandths(QStringLiteral("acd_dr")), tenThousandths(QStringLiteral("acd_cr")));
 }
 
 struct SchemaObject {
-    QString type;   // TABLE, INDEX, VIEW, TRIGGER
+    QString type; // TABLE, INDEX, VIEW, TRIGGER
     QString name;
 };
 
@@ -363,7 +445,8 @@ QStringList missingFrom(Connection& connection, const QStringList& statements)
 void reportLostTables(Connection& connection, QStringList& problems)
 {
     for (const QString& statement : missingFrom(connection, tables()))
-        problems << QStringLiteral("The book has lost its table %1; restore the book from a copy.").arg(objectOf(statement).name);
+        problems << QStringLiteral("The book has lost its table %1; restore the book from a copy.")
+                        .arg(objectOf(statement).name);
 }
 
 // Views hold nothing of their own: one that is missing is simply made again.
@@ -420,7 +503,8 @@ void rebuildDayTotals(Connection& connection, QStringList& problems)
         connection.exec(fillDayTotals());
         transaction.commit();
     } catch (const StoreError& error) {
-        problems << QStringLiteral("The day totals could not be made again from the voucher lines: %1").arg(error.text());
+        problems
+            << QStringLiteral("The day totals could not be made again from the voucher lines: %1").arg(error.text());
     }
 }
 

@@ -15,10 +15,7 @@ QString doubledQuotes(const QString& value)
 }
 } // namespace
 
-NotANumber::NotANumber(const QString& text)
-    : std::runtime_error("not a number: " + text.toStdString()), m_text(text)
-{
-}
+NotANumber::NotANumber(const QString& text) : std::runtime_error("not a number: " + text.toStdString()), m_text(text) {}
 
 bool isInteger(const QString& text)
 {

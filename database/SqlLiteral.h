@@ -20,17 +20,17 @@ private:
     QString m_text;
 };
 
-bool isInteger(const QString& text);                 // optional sign and digits, after trimming
-QString integer(const QString& text);                // the trimmed text, or NotANumber
+bool isInteger(const QString& text);  // optional sign and digits, after trimming
+QString integer(const QString& text); // the trimmed text, or NotANumber
 QString integer(qint64 value);
-QString amount(const QString& text);                 // a plain decimal number, or NotANumber
+QString amount(const QString& text); // a plain decimal number, or NotANumber
 QString amount(double value);
-QString amount(const Amount& value);         // exact, as plain digits
+QString amount(const Amount& value); // exact, as plain digits
 
-QString text(const QString& value);                  // 'O''Neil ' : trimmed, quotes doubled, one blank
-QString bareText(const QString& value);              // 'O''Neil'  : the same without the blank
-QString date(const QDate& value);                    // '2009/01/08 ', or ' ' for no date
-QString likeContains(const QString& value);          // '%O''Neil%' for column like ...
+QString text(const QString& value);         // 'O''Neil ' : trimmed, quotes doubled, one blank
+QString bareText(const QString& value);     // 'O''Neil'  : the same without the blank
+QString date(const QDate& value);           // '2009/01/08 ', or ' ' for no date
+QString likeContains(const QString& value); // '%O''Neil%' for column like ...
 
 // padN: the decimal text, trimmed, with zeros in front up to `width`; a longer text unchanged.
 QString pad(const QString& value, int width);

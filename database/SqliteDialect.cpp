@@ -30,7 +30,8 @@ void execAll(QSqlDatabase& db, std::initializer_list<const char*> statements)
     QSqlQuery query(db);
     for (const char* statement : statements)
         if (!query.exec(QString::fromLatin1(statement)))
-            throw StoreError(sqliteDialect().errorText(query.lastError()), sqliteDialect().errorKind(query.lastError()));
+            throw StoreError(sqliteDialect().errorText(query.lastError()),
+                             sqliteDialect().errorKind(query.lastError()));
 }
 
 // Runs the statements until one fails (another copy writing): statistics wait for a quieter time.
@@ -148,7 +149,10 @@ public:
     QString paddedTextCollation() const override { return QStringLiteral("COLLATE RTRIM"); }
     QString wholeNumberType() const override { return QStringLiteral("BIGINT"); }
 
-    bool isBookFile(const QByteArray& header) const override { return header.startsWith(QByteArrayLiteral("SQLite format 3\0")); }
+    bool isBookFile(const QByteArray& header) const override
+    {
+        return header.startsWith(QByteArrayLiteral("SQLite format 3\0"));
+    }
 
     QStringList filesOfBook(const QString& book) const override
     {
@@ -185,7 +189,8 @@ private:
         if (readOnly) {
             const QFileInfo log(file + QStringLiteral("-wal"));
             QUrl uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
-            uri.setQuery(log.exists() && log.size() > 0 ? QStringLiteral("mode=ro") : QStringLiteral("mode=ro&immutable=1"));
+            uri.setQuery(log.exists() && log.size() > 0 ? QStringLiteral("mode=ro")
+                                                        : QStringLiteral("mode=ro&immutable=1"));
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
             db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
         } else {

@@ -4,7 +4,7 @@ namespace {
 bool recording = false;
 QStringList recorded;
 std::function<void(const QString&)> observer;
-}
+} // namespace
 
 void StatementRecorder::start()
 {

@@ -7,7 +7,7 @@
 // them. Off unless a test turns it on.
 class StatementRecorder {
 public:
-    static void start();       // clears and starts recording
+    static void start(); // clears and starts recording
     static void stop();
     static void clear();
     static bool isRecording();

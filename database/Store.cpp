@@ -38,13 +38,11 @@ Record recordAt(const QSqlQuery& query, const std::shared_ptr<const QStringList>
 
 StoreError::StoreError(const QString& engineText, StoreErrorKind kind)
     : std::runtime_error(engineText.toStdString()), m_text(engineText), m_kind(kind)
-{
-}
+{}
 
 Record::Record(std::shared_ptr<const QStringList> columns, QVariantList values)
     : m_columns(std::move(columns)), m_values(std::move(values))
-{
-}
+{}
 
 const QStringList& Record::columns() const
 {
@@ -60,7 +58,8 @@ bool Record::hasColumn(const QString& column) const
 QVariant Record::value(int index) const
 {
     if (index < 0 || index >= m_values.size())
-        throw StoreError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+        throw StoreError(
+            QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
     return m_values.at(index);
 }
 
@@ -71,7 +70,8 @@ QVariant Record::value(const QString& column) const
         if (names.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return m_values.at(i);
     }
-    throw StoreError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    throw StoreError(
+        QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
 }
 
 Connection::Connection(const QString& name) : m_dialect(&sqliteDialect()), m_name(name)

@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <vector>
 
-
 class StoreError : public std::runtime_error {
 public:
     explicit StoreError(const QString& engineText, StoreErrorKind kind = StoreErrorKind::Other);
@@ -35,7 +34,7 @@ public:
     const QStringList& columns() const;
     bool hasColumn(const QString& column) const;
     QVariant value(int index) const;
-    QVariant value(const QString& column) const;   // StoreError for an unknown column
+    QVariant value(const QString& column) const; // StoreError for an unknown column
     QString text(const QString& column) const { return value(column).toString(); }
 
 private:
@@ -52,7 +51,7 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void setConnectionText(const QString& text);   // closes the connection first
+    void setConnectionText(const QString& text); // closes the connection first
     const QString& connectionText() const { return m_connectionText; }
     void close();
     bool isOpen() const;
@@ -64,12 +63,13 @@ public:
     const Dialect& dialect() const { return *m_dialect; }
 
     // A text holding more than one statement is refused, whatever the engine would do with it.
-    qint64 exec(const QString& jetSql);             // the number of rows it changed
-    QVariant scalar(const QString& jetSql);         // field 0 of the first row; null without rows
-    bool holds(const QString& name);              // the database has a table, view, index or trigger so named
+    qint64 exec(const QString& jetSql);     // the number of rows it changed
+    QVariant scalar(const QString& jetSql); // field 0 of the first row; null without rows
+    bool holds(const QString& name);        // the database has a table, view, index or trigger so named
     Records select(const QString& jetSql, QStringList* columns = nullptr);
     // Streams a result row by row; the callback returns false to stop early.
-    void forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow, QStringList* columns = nullptr);
+    void forEachRow(const QString& jetSql, const std::function<bool(const Record&)>& onRow,
+                    QStringList* columns = nullptr);
 
     // A statement in the engine's own dialect with bound values; the open, forward-only query is
     // handed over so that its rows can stream.
@@ -78,14 +78,14 @@ public:
     qint64 lastInsertedRowId();
 
     void begin();
-    void beginWrite();                              // a transaction that holds the write lock from the start
+    void beginWrite(); // a transaction that holds the write lock from the start
     void commit();
-    void rollback();                                // never throws; a no-op outside a transaction
+    void rollback(); // never throws; a no-op outside a transaction
     bool inTransaction() const { return m_inTransaction; }
     // Runs the statements as one transaction; on a failure nothing of them stays.
     void execInTransaction(const QStringList& jetStatements);
 
-    QSqlDatabase database();                        // the open database (opens it)
+    QSqlDatabase database(); // the open database (opens it)
 
     // The file named by "Data Source=" in a connection text.
     static QString dataSourceOf(const QString& connectionText);
@@ -99,7 +99,7 @@ private:
     QString m_name;
     QString m_connectionText;
     bool m_inTransaction = false;
-    bool m_readOnly = false;   // as the open connection was opened
+    bool m_readOnly = false; // as the open connection was opened
 };
 
 // A transaction that lives as long as its scope: whatever was written on the connection is undone
@@ -111,7 +111,7 @@ public:
     // Begins, holding the write lock from the start: what is read inside (a count, the
     // highest number) stays true until the commit. StoreError when it cannot.
     explicit Transaction(Connection& connection);
-    ~Transaction();                                  // rolls back unless committed
+    ~Transaction(); // rolls back unless committed
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 

@@ -18,18 +18,28 @@ TAccountMasterWindow::TAccountMasterWindow(MasterDeclaration declaration, QWidge
     LabAcc->setMinimumWidth(260);
     LabAcc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     LabAcc->setStyleSheet(QStringLiteral("background: #a6caf0;"));
-    Edit4 = addField({.name = QStringLiteral("Edit4"), .column = prefix + QStringLiteral("_acc"), .kind = FieldKind::B,
-                      .role = FieldRole::Lime, .maxLength = 32, .english = QStringLiteral("Account Number"),
-                      .arabic = QString::fromUtf8("رقم الحساب"), .pickButton = QStringLiteral("BitBtn1"), .beside = LabAcc,
-                      .maximumWidth = 200, .check = [this] { return accountCheck(); },
+    Edit4 = addField({.name = QStringLiteral("Edit4"),
+                      .column = prefix + QStringLiteral("_acc"),
+                      .kind = FieldKind::B,
+                      .role = FieldRole::Lime,
+                      .maxLength = 32,
+                      .english = QStringLiteral("Account Number"),
+                      .arabic = QString::fromUtf8("رقم الحساب"),
+                      .pickButton = QStringLiteral("BitBtn1"),
+                      .beside = LabAcc,
+                      .maximumWidth = 200,
+                      .check = [this] { return accountCheck(); },
                       .pick = [this] { openAccountSearch(this, Edit4, DetailAccountsSql); }});
     BitBtn1 = fieldOf(Edit4)->pickButton;
     setDigitsOnly(Edit4, QStringLiteral("-#"));
     // The account's parts, written beside its text and never shown.
     QLineEdit** parts[] = {&EdL1, &EdL2, &EdL3, &EdL4};
     for (int i = 0; i < 4; ++i)
-        *parts[i] = addField({.name = QStringLiteral("EdL%1").arg(i + 1), .column = prefix + QStringLiteral("_L%1").arg(i + 1),
-                              .kind = FieldKind::N, .maxLength = 4, .hidden = true});
+        *parts[i] = addField({.name = QStringLiteral("EdL%1").arg(i + 1),
+                              .column = prefix + QStringLiteral("_L%1").arg(i + 1),
+                              .kind = FieldKind::N,
+                              .maxLength = 4,
+                              .hidden = true});
 }
 
 bool TAccountMasterWindow::accountCheck()

@@ -15,16 +15,30 @@ TMasterWindow::TMasterWindow(MasterDeclaration declaration, QWidget* parent)
       m_declaration(std::move(declaration))
 {
     m_customPrintKeyAlwaysWorks = true;
-    Edit1 = addField({.name = QStringLiteral("Edit1"), .column = m_declaration.numberColumn(), .kind = FieldKind::N,
-                      .tag = 1, .role = FieldRole::Lime, .maxLength = KeyWidth, .english = QStringLiteral("Number"),
-                      .arabic = QString::fromUtf8("رقم"), .pickButton = QStringLiteral("BitBtn9"),
-                      .check = [this] { return numberEntered(); }, .pick = [this] { pickNumber(); }});
-    Edit2 = addField({.name = QStringLiteral("Edit2"), .column = m_declaration.arabicColumn(), .kind = FieldKind::A,
-                      .maxLength = m_declaration.nameLength, .english = QStringLiteral("Arabic Name"),
+    Edit1 = addField({.name = QStringLiteral("Edit1"),
+                      .column = m_declaration.numberColumn(),
+                      .kind = FieldKind::N,
+                      .tag = 1,
+                      .role = FieldRole::Lime,
+                      .maxLength = KeyWidth,
+                      .english = QStringLiteral("Number"),
+                      .arabic = QString::fromUtf8("رقم"),
+                      .pickButton = QStringLiteral("BitBtn9"),
+                      .check = [this] { return numberEntered(); },
+                      .pick = [this] { pickNumber(); }});
+    Edit2 = addField({.name = QStringLiteral("Edit2"),
+                      .column = m_declaration.arabicColumn(),
+                      .kind = FieldKind::A,
+                      .maxLength = m_declaration.nameLength,
+                      .english = QStringLiteral("Arabic Name"),
                       .arabic = QString::fromUtf8("الاسم العربي")});
-    Edit3 = addField({.name = QStringLiteral("Edit3"), .column = m_declaration.englishColumn(), .kind = FieldKind::E,
-                      .maxLength = m_declaration.nameLength, .english = QStringLiteral("English Name"),
-                      .arabic = QString::fromUtf8("الاسم الانجليزي"), .check = [this] { return checkNames(); }});
+    Edit3 = addField({.name = QStringLiteral("Edit3"),
+                      .column = m_declaration.englishColumn(),
+                      .kind = FieldKind::E,
+                      .maxLength = m_declaration.nameLength,
+                      .english = QStringLiteral("English Name"),
+                      .arabic = QString::fromUtf8("الاسم الانجليزي"),
+                      .check = [this] { return checkNames(); }});
     Edit1->setMaximumWidth(90);
     BitBtn9 = fieldOf(Edit1)->pickButton;
     resize(760, 300);
@@ -71,16 +85,17 @@ void TMasterWindow::addCommand()
 void TMasterWindow::proposeNextNumber()
 {
     const QString from = QStringLiteral(" from ") + m_declaration.table;
-    Edit1->setText(proposedNumber(QStringLiteral("Select count(*)") + from,
-                                  QStringLiteral("Select Max(") + m_declaration.numberColumn() + QStringLiteral(") + 1") + from));
+    Edit1->setText(
+        proposedNumber(QStringLiteral("Select count(*)") + from,
+                       QStringLiteral("Select Max(") + m_declaration.numberColumn() + QStringLiteral(") + 1") + from));
 }
 
 bool TMasterWindow::checkNumber()
 {
     const QString key = sql::pad(Edit1->text(), KeyWidth);
     const bool valid = isDigitsOnly(Edit1->text().trimmed()) && key.size() == KeyWidth && key.toLongLong() != 0
-                       && runCount(QStringLiteral("select count(*) from ") + m_declaration.table + QStringLiteral(" where ")
-                                   + keyColumn() + QStringLiteral(" = ") + sql::text(key))
+                       && runCount(QStringLiteral("select count(*) from ") + m_declaration.table
+                                   + QStringLiteral(" where ") + keyColumn() + QStringLiteral(" = ") + sql::text(key))
                               == 0;
     if (!valid)
         messages().information(this, m_declaration.numberError);
@@ -127,16 +142,17 @@ void TMasterWindow::BitEditClick()
 
 void TMasterWindow::BitDelClick()
 {
-    const qint64 vouchers = runCount(QStringLiteral("select count(*) from QorAccTransHed where ") + m_declaration.voucherColumn
-                                     + QStringLiteral(" = ") + sql::integer(CurrentKeys[1]));
+    const qint64 vouchers =
+        runCount(QStringLiteral("select count(*) from QorAccTransHed where ") + m_declaration.voucherColumn
+                 + QStringLiteral(" = ") + sql::integer(CurrentKeys[1]));
     if (vouchers > 0) {
         messages().information(this, cannotDeleteMessage());
         return;
     }
     if (!messages().confirm(this, deleteQuestion()))
         return;
-    const QString remove = QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ") + keyColumn()
-                           + QStringLiteral(" = ") + sql::text(CurrentKeys[0]);
+    const QString remove = QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ")
+                           + keyColumn() + QStringLiteral(" = ") + sql::text(CurrentKeys[0]);
     if (deleteShownRecord(remove))
         moveOnAfterDelete();
     Edit1->setFocus();
@@ -187,7 +203,8 @@ void TMasterWindow::pickNumber()
 {
     openGeneralSearch(this, Edit1,
                       QStringLiteral("Select %1, %2, %3 from %4")
-                          .arg(m_declaration.numberColumn(), m_declaration.arabicColumn(), m_declaration.englishColumn(), m_declaration.table),
+                          .arg(m_declaration.numberColumn(), m_declaration.arabicColumn(),
+                               m_declaration.englishColumn(), m_declaration.table),
                       m_declaration.arabicColumn(), m_declaration.englishColumn());
 }
 

@@ -9,12 +9,12 @@ struct MasterDeclaration {
     QString objectName;
     QString englishCaption, arabicCaption;
     QString table;
-    QString columnPrefix;                 // the columns are prefix_key, prefix_num, prefix_arb, prefix_eng
+    QString columnPrefix; // the columns are prefix_key, prefix_num, prefix_arb, prefix_eng
     int nameLength = 50;
-    QString numberError, nameError;       // the two messages of the save checks
-    QString voucherColumn;                // the voucher header column that refers to a record
-    QString reportFile;                   // the template's file name in the template folders
-    bool customPrintFallsBack = true;     // English custom print takes the Arabic template when its own is missing
+    QString numberError, nameError;   // the two messages of the save checks
+    QString voucherColumn;            // the voucher header column that refers to a record
+    QString reportFile;               // the template's file name in the template folders
+    bool customPrintFallsBack = true; // English custom print takes the Arabic template when its own is missing
 
     QString keyColumn() const { return columnPrefix + QStringLiteral("_key"); }
     QString numberColumn() const { return columnPrefix + QStringLiteral("_num"); }

@@ -11,5 +11,4 @@ TFQorBanks::TFQorBanks(QWidget* parent)
                             .voucherColumn = QStringLiteral("ach_bnknum"),
                             .reportFile = QStringLiteral("QorBanks.rpt")},
                            parent)
-{
-}
+{}

@@ -11,5 +11,4 @@ TFQorBranch::TFQorBranch(QWidget* parent)
                      .voucherColumn = QStringLiteral("ach_brn"),
                      .reportFile = QStringLiteral("QorBranches.rpt")},
                     parent)
-{
-}
+{}

@@ -11,5 +11,4 @@ TFQorCashTypes::TFQorCashTypes(QWidget* parent)
                             .voucherColumn = QStringLiteral("ach_castyp"),
                             .reportFile = QStringLiteral("QorCashTypes.rpt")},
                            parent)
-{
-}
+{}

@@ -13,5 +13,4 @@ TFQorDescr::TFQorDescr(QWidget* parent)
                      .reportFile = QStringLiteral("QorAccDescr.rpt"),
                      .customPrintFallsBack = false},
                     parent)
-{
-}
+{}

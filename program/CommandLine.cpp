@@ -5,8 +5,8 @@ namespace {
 struct OptionDeclaration {
     const char* name;
     const char* description;
-    const char* valueName;   // nullptr: a switch
-    const char* command;     // the command the option belongs to; nullptr: its own command
+    const char* valueName; // nullptr: a switch
+    const char* command;   // the command the option belongs to; nullptr: its own command
 };
 
 const OptionDeclaration options[] = {
@@ -26,12 +26,14 @@ const OptionDeclaration options[] = {
 
 CommandLine::CommandLine(const QStringList& arguments)
 {
-    m_parser.setApplicationDescription(QStringLiteral("Qor Accounts: double-entry accounts for businesses with branches."));
+    m_parser.setApplicationDescription(
+        QStringLiteral("Qor Accounts: double-entry accounts for businesses with branches."));
     m_parser.addHelpOption();
     for (const OptionDeclaration& option : options) {
-        m_parser.addOption(option.valueName ? QCommandLineOption(QLatin1String(option.name), QLatin1String(option.description),
-                                                                 QLatin1String(option.valueName))
-                                            : QCommandLineOption(QLatin1String(option.name), QLatin1String(option.description)));
+        m_parser.addOption(option.valueName
+                               ? QCommandLineOption(QLatin1String(option.name), QLatin1String(option.description),
+                                                    QLatin1String(option.valueName))
+                               : QCommandLineOption(QLatin1String(option.name), QLatin1String(option.description)));
     }
     if (!m_parser.parse(arguments)) {
         m_command = Command::UsageError;

@@ -14,8 +14,8 @@ public:
     explicit CommandLine(const QStringList& arguments);
 
     Command command() const { return m_command; }
-    QString usageError() const { return m_error; }   // one line, for UsageError
-    QString helpText() const { return m_parser.helpText(); }   // needs the application object
+    QString usageError() const { return m_error; }           // one line, for UsageError
+    QString helpText() const { return m_parser.helpText(); } // needs the application object
 
     QString value(const QString& option) const { return m_parser.value(option); }
     bool isSet(const QString& option) const { return m_parser.isSet(option); }

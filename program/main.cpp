@@ -12,7 +12,6 @@
 #include "EngineError.h"
 #include "Globals.h"
 #include "MasterWindows.h"
-#include "VoucherWindows.h"
 #include "Messages.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
@@ -21,6 +20,7 @@
 #include "Store.h"
 #include "UQorAccMain.h"
 #include "UZNPDataModule.h"
+#include "VoucherWindows.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,8 +41,9 @@ int install(const QString& folder, bool demo, const QString& password, QString c
             company = demoCompany;
         settings::writeInstallation(report.folder, password, company);
         out << "Installed in " << report.folder
-            << (report.createdDatabase ? (report.addedDemo ? " (new database with the demo company)" : " (new database)")
-                                       : " (existing database kept)")
+            << (report.createdDatabase
+                    ? (report.addedDemo ? " (new database with the demo company)" : " (new database)")
+                    : " (existing database kept)")
             << Qt::endl;
         for (const QString& problem : report.bookProblems)
             err << "Warning: " << problem << Qt::endl;
@@ -55,7 +56,8 @@ int install(const QString& folder, bool demo, const QString& password, QString c
 
 // A report written to "-" goes to standard output: the engine writes whole files, so it writes
 // one in a folder of its own that is then copied out.
-bool exportTo(ReportEngine& engine, const QString& path, bool (ReportEngine::*write)(const QString&, const ExportProgress&))
+bool exportTo(ReportEngine& engine, const QString& path,
+              bool (ReportEngine::*write)(const QString&, const ExportProgress&))
 {
     if (!CommandLine::isStandardOutput(path))
         return (engine.*write)(path, {});
@@ -135,7 +137,8 @@ int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
         return install(line.value(QStringLiteral("install")), line.isSet(QStringLiteral("demo")),
                        line.value(QStringLiteral("password")), line.value(QStringLiteral("company")));
     default:
-        QTextStream(stderr) << programName << ": " << line.usageError() << " (see " << programName << " --help)" << Qt::endl;
+        QTextStream(stderr) << programName << ": " << line.usageError() << " (see " << programName << " --help)"
+                            << Qt::endl;
         return 2;
     }
 }

@@ -86,10 +86,13 @@ void ReportWindow::connectDrillEvents()
 {
     for (int instance = 1; instance <= 4; ++instance) {
         ReportEngine* engine = engineOf(this, instance);
-        connect(engine, &ReportEngine::drillGroup, this,
-                [this, instance](ReportEngine* clicked, DrillGroupEvent& event) { drillGroup(instance, *clicked, event); });
+        connect(
+            engine, &ReportEngine::drillGroup, this,
+            [this, instance](ReportEngine* clicked, DrillGroupEvent& event) { drillGroup(instance, *clicked, event); });
         connect(engine, &ReportEngine::drillDetail, this,
-                [this, instance](ReportEngine* clicked, DrillDetailEvent& event) { drillDetail(instance, *clicked, event); });
+                [this, instance](ReportEngine* clicked, DrillDetailEvent& event) {
+                    drillDetail(instance, *clicked, event);
+                });
     }
 }
 
@@ -111,8 +114,8 @@ void ReportWindow::drillGroup(int instance, const ReportEngine& engine, DrillGro
     if (step->action == DrillAction::VoucherOfGroup) {
         // The summary's groups are branch, type and number, given as the engine shows them.
         ReportRequest request = nextRequest(*this, instance, QStringLiteral("QorAccJV.rpt"));
-        request.formula = drill::voucherClauses(event.groupValues.value(0), event.groupValues.value(1),
-                                                event.groupValues.value(2));
+        request.formula =
+            drill::voucherClauses(event.groupValues.value(0), event.groupValues.value(1), event.groupValues.value(2));
         SelectionFormula = request.formula;
         reportService().run(this, request);
         return;
@@ -150,7 +153,9 @@ void ReportWindow::drillDetail(int instance, const ReportEngine& engine, const D
         return;
     }
     // The statement's voucher preview says nothing when the clicked line lacks the fields.
-    const auto boxes = step->action == DrillAction::QuietAttachment ? AttachmentActions::DrillBoxes::SilentWhenFieldsMissing
-                                                                    : AttachmentActions::DrillBoxes::Information;
-    AttachmentActions().openFromDrill(boxOwner(*this, engine), event.fieldNames, event.fieldValues, engine.reportName(), boxes);
+    const auto boxes = step->action == DrillAction::QuietAttachment
+                           ? AttachmentActions::DrillBoxes::SilentWhenFieldsMissing
+                           : AttachmentActions::DrillBoxes::Information;
+    AttachmentActions().openFromDrill(boxOwner(*this, engine), event.fieldNames, event.fieldValues, engine.reportName(),
+                                      boxes);
 }

@@ -48,7 +48,8 @@ void answerDetailClicks(ReportEngine& engine, const ReportRequest& request)
         return;
     auto* guard = new QObject(&engine);
     guard->setObjectName(guardName);
-    QObject::connect(&engine, &ReportEngine::drillGroup, guard, [](ReportEngine*, DrillGroupEvent& event) { event.cancel = true; });
+    QObject::connect(&engine, &ReportEngine::drillGroup, guard,
+                     [](ReportEngine*, DrillGroupEvent& event) { event.cancel = true; });
     QObject::connect(&engine, &ReportEngine::drillDetail, guard,
                      [answer = request.detailClicked](ReportEngine* clicked, DrillDetailEvent& event) {
                          answer(event.fieldNames, event.fieldValues, clicked->reportName());
@@ -67,5 +68,6 @@ void installReportEngine()
 {
     static EngineService service;
     installReportService(&service);
-    installReportHost({[](QWidget* parent, const QString& text) { messages().information(parent, text); }, &reportUncaught});
+    installReportHost(
+        {[](QWidget* parent, const QString& text) { messages().information(parent, text); }, &reportUncaught});
 }

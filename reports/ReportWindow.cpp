@@ -37,21 +37,27 @@ qint64 boundValue(const QLineEdit* edit)
 
 const ReportWindow::LookupTable& ReportWindow::branches()
 {
-    static const LookupTable table{
-        QStringLiteral("QorBranches"), QStringLiteral("brn_num"), QStringLiteral("brn_arb"), QStringLiteral("brn_eng"),
-        QString::fromUtf8("From Branch Number Error \rمن الفرع خطا"), QString::fromUtf8("To branch Error \rالى الفرع خطا"),
-        QString::fromUtf8("Branch Order Error \rالفرع  : خطا في الترتيب"),
-        QString::fromUtf8("To Branch Number Error \rالى الفرع خطا")};
+    static const LookupTable table{QStringLiteral("QorBranches"),
+                                   QStringLiteral("brn_num"),
+                                   QStringLiteral("brn_arb"),
+                                   QStringLiteral("brn_eng"),
+                                   QString::fromUtf8("From Branch Number Error \rمن الفرع خطا"),
+                                   QString::fromUtf8("To branch Error \rالى الفرع خطا"),
+                                   QString::fromUtf8("Branch Order Error \rالفرع  : خطا في الترتيب"),
+                                   QString::fromUtf8("To Branch Number Error \rالى الفرع خطا")};
     return table;
 }
 
 const ReportWindow::LookupTable& ReportWindow::voucherTypes()
 {
-    static const LookupTable table{
-        QStringLiteral("QorAccVchrTypes"), QStringLiteral("vtp_num"), QStringLiteral("vtp_arb"), QStringLiteral("vtp_eng"),
-        QString::fromUtf8("From Voucher Number Error \rمن السند خطا"), QString::fromUtf8("To Voucher Error \rالى السند خطا"),
-        QString::fromUtf8("Voucher Order Error \rالسند  : خطا في الترتيب"),
-        QString::fromUtf8("To Voucher Number Error \rالى السند خطا")};
+    static const LookupTable table{QStringLiteral("QorAccVchrTypes"),
+                                   QStringLiteral("vtp_num"),
+                                   QStringLiteral("vtp_arb"),
+                                   QStringLiteral("vtp_eng"),
+                                   QString::fromUtf8("From Voucher Number Error \rمن السند خطا"),
+                                   QString::fromUtf8("To Voucher Error \rالى السند خطا"),
+                                   QString::fromUtf8("Voucher Order Error \rالسند  : خطا في الترتيب"),
+                                   QString::fromUtf8("To Voucher Number Error \rالى السند خطا")};
     return table;
 }
 
@@ -96,13 +102,25 @@ void ReportWindow::addRange(const QString& fromName, const QString& toName, Fiel
                             bool pickButtons)
 {
     const int width = kind == FieldKind::D ? 130 : 70;
-    addField({.name = fromName, .kind = kind, .role = FieldRole::Lime, .maxLength = maxLength, .english = english,
-              .arabic = arabic, .pickButton = pickButtons ? QStringLiteral("Button") + fromName : QString(),
-              .beside = fromLabel, .maximumWidth = width});
-    addField({.name = toName, .kind = kind, .role = FieldRole::Lime, .maxLength = maxLength,
-              .english = QStringLiteral("To"), .arabic = QString::fromUtf8("إلى"),
-              .pickButton = pickButtons ? QStringLiteral("Button") + toName : QString(), .beside = toLabel,
-              .maximumWidth = width, .sameRow = true});
+    addField({.name = fromName,
+              .kind = kind,
+              .role = FieldRole::Lime,
+              .maxLength = maxLength,
+              .english = english,
+              .arabic = arabic,
+              .pickButton = pickButtons ? QStringLiteral("Button") + fromName : QString(),
+              .beside = fromLabel,
+              .maximumWidth = width});
+    addField({.name = toName,
+              .kind = kind,
+              .role = FieldRole::Lime,
+              .maxLength = maxLength,
+              .english = QStringLiteral("To"),
+              .arabic = QString::fromUtf8("إلى"),
+              .pickButton = pickButtons ? QStringLiteral("Button") + toName : QString(),
+              .beside = toLabel,
+              .maximumWidth = width,
+              .sameRow = true});
 }
 
 void ReportWindow::addRow(const CriterionRow& row)
@@ -157,9 +175,15 @@ void ReportWindow::addRow(const CriterionRow& row)
         LabAcc = nameLabel(QStringLiteral("LabAcc"));
         LabAcc->setMinimumWidth(300);
         // Typed as a full account number (digits and "-"), in the window's direction.
-        Edit11 = addField({.name = QStringLiteral("Edit11"), .kind = FieldKind::C, .role = FieldRole::Lime,
-                           .maxLength = m_declaration.accountLength, .english = english, .arabic = arabic,
-                           .pickButton = QStringLiteral("ButtonEdit11"), .beside = LabAcc, .maximumWidth = 180,
+        Edit11 = addField({.name = QStringLiteral("Edit11"),
+                           .kind = FieldKind::C,
+                           .role = FieldRole::Lime,
+                           .maxLength = m_declaration.accountLength,
+                           .english = english,
+                           .arabic = arabic,
+                           .pickButton = QStringLiteral("ButtonEdit11"),
+                           .beside = LabAcc,
+                           .maximumWidth = 180,
                            .pick = [this] {
                                Edit11->clear();
                                openAccountSearch(this, Edit11, AllAccountsSql);
@@ -242,7 +266,7 @@ void ReportWindow::buildLowerPart()
 
     BitPrn = addButton(QStringLiteral("BitPrn"), QStringLiteral("Preview 1"), QString::fromUtf8("عرض 1"));
     BitCusPrn = addButton(QStringLiteral("BitCusPrn"), QStringLiteral("Preview 2"), QString::fromUtf8("عرض 2"));
-    BitCusPrn->setEnabled(false);   // the custom layouts have no report window of their own
+    BitCusPrn->setEnabled(false); // the custom layouts have no report window of their own
     BitLang = addButton(QStringLiteral("BitLang"), QStringLiteral("Language"), QString::fromUtf8("تغير اللغة"));
     BitDoor = addButton(QStringLiteral("BitDoor"), QStringLiteral("Exit"), QString::fromUtf8("خروج"));
     connect(BitPrn, &QPushButton::clicked, this, [this] { guarded(this, [this] { BitPrnClick(); }); });

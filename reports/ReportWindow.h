@@ -21,55 +21,55 @@ struct DrillGroupEvent;
 
 // The criteria a report window may offer; each comes with its fixed fields.
 enum class Criterion {
-    Date,            // Edit1 - Edit2 (kind D)
-    Branch,          // Edit5 - Edit6, names in Labbrn1 and Labbrn2
-    VoucherType,     // Edit7 - Edit8, names in LabVch1 and LabVch2
-    Account,         // Edit11 alone, name in LabAcc
-    Serial,          // Edit15 - Edit16
-    VoucherNumber,   // Edit20 - Edit21
+    Date,          // Edit1 - Edit2 (kind D)
+    Branch,        // Edit5 - Edit6, names in Labbrn1 and Labbrn2
+    VoucherType,   // Edit7 - Edit8, names in LabVch1 and LabVch2
+    Account,       // Edit11 alone, name in LabAcc
+    Serial,        // Edit15 - Edit16
+    VoucherNumber, // Edit20 - Edit21
 };
 
 struct CriterionRow {
     Criterion criterion;
-    QString english, arabic;   // the row's caption; empty: the criterion's usual one
+    QString english, arabic; // the row's caption; empty: the criterion's usual one
 };
 
 struct ReportChoice {
     QString english, arabic;
-    QString templateFile;      // empty: the type is shown, but cannot be chosen
+    QString templateFile; // empty: the type is shown, but cannot be chosen
 };
 
 // A row the window shows for criteria it does not take (cost centre, salesman ...).
 struct UnusedRow {
-    QString name;              // its fields are name + "1" and name + "2"
+    QString name; // its fields are name + "1" and name + "2"
     QString english, arabic;
 };
 
 // What a click in one of the window's previews opens; the report it runs goes to the next
 // instance, so that every level keeps its own preview.
 enum class DrillAction {
-    AccountGroup,      // the clicked account group, up to the clicked preview's to-date
-    Voucher,           // the voucher of the clicked line
-    VoucherOfGroup,    // the voucher whose branch, type and number are the clicked group's values
-    Attachment,        // the PDF filed under the voucher's branch and serial
-    QuietAttachment,   // the same, saying nothing when the line does not name them
+    AccountGroup,    // the clicked account group, up to the clicked preview's to-date
+    Voucher,         // the voucher of the clicked line
+    VoucherOfGroup,  // the voucher whose branch, type and number are the clicked group's values
+    Attachment,      // the PDF filed under the voucher's branch and serial
+    QuietAttachment, // the same, saying nothing when the line does not name them
 };
 
 struct DrillStep {
-    int instance = 1;                  // the preview clicked: Crpe1 ...
-    bool group = false;                // a group heading; else a detail line
+    int instance = 1;   // the preview clicked: Crpe1 ...
+    bool group = false; // a group heading; else a detail line
     DrillAction action = DrillAction::Voucher;
-    QList<int> reportTypes;            // acts only while one of these is checked; empty: always
-    QString templateFile;              // account-group drill: the report it opens
-    int firstLevel = 1, lastLevel = 9; // group drills: the levels clicked that it answers
-    QList<QPair<QString, QVariant>> parameters;   // besides the dates of the clicked preview
+    QList<int> reportTypes;                     // acts only while one of these is checked; empty: always
+    QString templateFile;                       // account-group drill: the report it opens
+    int firstLevel = 1, lastLevel = 9;          // group drills: the levels clicked that it answers
+    QList<QPair<QString, QVariant>> parameters; // besides the dates of the clicked preview
 };
 
 struct ReportWindowDeclaration {
     QString objectName;
     QString englishCaption, arabicCaption;
-    QList<CriterionRow> rows;            // the Enter chain runs through them in this order
-    QList<ReportChoice> reportTypes;     // RB1, RB2, ...; RB1 starts checked
+    QList<CriterionRow> rows;        // the Enter chain runs through them in this order
+    QList<ReportChoice> reportTypes; // RB1, RB2, ...; RB1 starts checked
     QList<UnusedRow> unusedRows;
     int accountLength = 20;
     QList<DrillStep> drills;
@@ -84,7 +84,7 @@ struct ReportPeriod {
 class ReportWindow : public FormWindow {
     Q_OBJECT
 public:
-    static QString viewColumn(const QString& column);   // {vwQorAccTransHedDet.column}
+    static QString viewColumn(const QString& column); // {vwQorAccTransHedDet.column}
 
     explicit ReportWindow(ReportWindowDeclaration declaration, QWidget* parent = nullptr);
 
@@ -98,8 +98,8 @@ public:
     QRadioButton *PortRB, *LandRB;
 
     QRadioButton* RB(int number) const { return m_reportTypes.value(number - 1); }
-    int checkedReportType() const;          // 1 for RB1 ...
-    QString templateFolder() const;         // by the window's direction, as it is now
+    int checkedReportType() const;  // 1 for RB1 ...
+    QString templateFolder() const; // by the window's direction, as it is now
     QString checkedTemplatePath() const;
 
     // The criteria as they stand now (a drill-down composes its own formula from them):
@@ -155,8 +155,8 @@ private:
     static const LookupTable& voucherTypes();
 
     void addRow(const CriterionRow& row);
-    void addRange(const QString& fromName, const QString& toName, FieldKind kind, int maxLength,
-                  const QString& english, const QString& arabic, QLabel* fromLabel = nullptr, QLabel* toLabel = nullptr,
+    void addRange(const QString& fromName, const QString& toName, FieldKind kind, int maxLength, const QString& english,
+                  const QString& arabic, QLabel* fromLabel = nullptr, QLabel* toLabel = nullptr,
                   bool pickButtons = true);
     void addUnusedRow(const UnusedRow& row);
     QLabel* nameLabel(const QString& objectName);

@@ -9,7 +9,10 @@
 void registerReportWindows()
 {
     TFQorAccMain::registerWindow(QStringLiteral("TFQorAccRepJVs"), [](TFQorAccMain*) { return new TFQorAccRepJVs; });
-    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccRepSOAcc"), [](TFQorAccMain*) { return new TFQorAccRepSOAcc; });
-    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccRepTrailBal"), [](TFQorAccMain*) { return new TFQorAccRepTrailBal; });
-    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccRepPrfLoss"), [](TFQorAccMain*) { return new TFQorAccRepPrfLoss; });
+    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccRepSOAcc"),
+                                 [](TFQorAccMain*) { return new TFQorAccRepSOAcc; });
+    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccRepTrailBal"),
+                                 [](TFQorAccMain*) { return new TFQorAccRepTrailBal; });
+    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccRepPrfLoss"),
+                                 [](TFQorAccMain*) { return new TFQorAccRepPrfLoss; });
 }

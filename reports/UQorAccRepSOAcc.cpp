@@ -9,33 +9,35 @@
 
 TFQorAccRepSOAcc::TFQorAccRepSOAcc(QWidget* parent)
     : ReportWindow(
-          {.objectName = QStringLiteral("FQorAccRepSOAcc"),
-           .englishCaption = QStringLiteral("Statement of Accounts"),
-           .arabicCaption = QString::fromUtf8("كشوف الحسابات"),
-           .rows = {{.criterion = Criterion::Account},
-                    {.criterion = Criterion::Date},
-                    {.criterion = Criterion::Branch},
-                    {.criterion = Criterion::VoucherType}},
-           .reportTypes = {{QStringLiteral("Statement of Accounts"), QString::fromUtf8("كشف حساب"),
-                            QStringLiteral("QorAccRepSOAcc.rpt")},
-                           {QStringLiteral("Balance Confirmation"), QString::fromUtf8("مصادقات على الارصدة"),
-                            QStringLiteral("QorAccRepBalConf.rpt")},
-                           {QStringLiteral("Customer Agging of Accounts"), QString::fromUtf8("أعمار ديون العملاء")},
-                           {QStringLiteral("Supplier Agging of Accounts"), QString::fromUtf8("أعمار ديون الموردين")},
-                           {QStringLiteral("Monthly Customer Agging of Accounts"), QString::fromUtf8("أعمار ديون العملاء شهريأ")},
-                           {QStringLiteral("Monthly Supplier Agging of Accounts"), QString::fromUtf8("أعمار ديون الموردين شهريأ")},
-                           {QStringLiteral("Currency Statement of Accounts"), QString::fromUtf8("كشف حساب بالعملة")},
-                           {QStringLiteral("Statement of Accounts for Multiple Years"), QString::fromUtf8("كشف حساب لعدة سنوات")},
-                           {QStringLiteral("Customer Agging of Acc by Salesman"), QString::fromUtf8("أعمار ديون العملاء حسب المندوب")},
-                           {QStringLiteral("Statement of Accounts by Reference"), QString::fromUtf8("كشف حساب حسب المرجع")},
-                           {QStringLiteral("Statement of Accounts with Cheques"), QString::fromUtf8("كشف حساب مع الشيك")},
-                           {QStringLiteral("Statement of Cash Transaction for a day"),
-                            QString::fromUtf8("كشف حركة الصندوق عن يوم")}},
-           .accountLength = 20,
-           // A statement line opens its voucher, and a voucher line its attachment.
-           .drills = {{.instance = 1, .action = DrillAction::Voucher, .reportTypes = {1}},
-                      {.instance = 2, .action = DrillAction::QuietAttachment}}},
-          parent)
+        {.objectName = QStringLiteral("FQorAccRepSOAcc"),
+         .englishCaption = QStringLiteral("Statement of Accounts"),
+         .arabicCaption = QString::fromUtf8("كشوف الحسابات"),
+         .rows = {{.criterion = Criterion::Account},
+                  {.criterion = Criterion::Date},
+                  {.criterion = Criterion::Branch},
+                  {.criterion = Criterion::VoucherType}},
+         .reportTypes =
+             {{QStringLiteral("Statement of Accounts"), QString::fromUtf8("كشف حساب"),
+               QStringLiteral("QorAccRepSOAcc.rpt")},
+              {QStringLiteral("Balance Confirmation"), QString::fromUtf8("مصادقات على الارصدة"),
+               QStringLiteral("QorAccRepBalConf.rpt")},
+              {QStringLiteral("Customer Agging of Accounts"), QString::fromUtf8("أعمار ديون العملاء")},
+              {QStringLiteral("Supplier Agging of Accounts"), QString::fromUtf8("أعمار ديون الموردين")},
+              {QStringLiteral("Monthly Customer Agging of Accounts"), QString::fromUtf8("أعمار ديون العملاء شهريأ")},
+              {QStringLiteral("Monthly Supplier Agging of Accounts"), QString::fromUtf8("أعمار ديون الموردين شهريأ")},
+              {QStringLiteral("Currency Statement of Accounts"), QString::fromUtf8("كشف حساب بالعملة")},
+              {QStringLiteral("Statement of Accounts for Multiple Years"), QString::fromUtf8("كشف حساب لعدة سنوات")},
+              {QStringLiteral("Customer Agging of Acc by Salesman"),
+               QString::fromUtf8("أعمار ديون العملاء حسب المندوب")},
+              {QStringLiteral("Statement of Accounts by Reference"), QString::fromUtf8("كشف حساب حسب المرجع")},
+              {QStringLiteral("Statement of Accounts with Cheques"), QString::fromUtf8("كشف حساب مع الشيك")},
+              {QStringLiteral("Statement of Cash Transaction for a day"),
+               QString::fromUtf8("كشف حركة الصندوق عن يوم")}},
+         .accountLength = 20,
+         // A statement line opens its voucher, and a voucher line its attachment.
+         .drills = {{.instance = 1, .action = DrillAction::Voucher, .reportTypes = {1}},
+                    {.instance = 2, .action = DrillAction::QuietAttachment}}},
+        parent)
 {
     setCheck(Edit11, [this] { return checkAccount(); });
 }

@@ -21,36 +21,45 @@ constexpr int firstLevelOffered = 3, lastLevelOffered = 6;
 
 TFQorAccRepTrailBal::TFQorAccRepTrailBal(QWidget* parent)
     : ReportWindow(
-          {.objectName = QStringLiteral("FQorAccRepTrailBal"),
-           .englishCaption = QStringLiteral("Trail Balance"),
-           .arabicCaption = QString::fromUtf8("موازين المراجعة"),
-           .rows = {{.criterion = Criterion::Account}, {.criterion = Criterion::Date}, {.criterion = Criterion::Branch}},
-           .reportTypes = {{QStringLiteral("General Trial Balance 1"), QString::fromUtf8("ميزان المراجعة العام 1"),
-                            QStringLiteral("QorAccRepTrlBal1.rpt")},
-                           {QStringLiteral("General Trial Balance 2"), QString::fromUtf8("ميزان المراجعة العام 2"),
-                            QStringLiteral("QorAccRepTrlBal2.rpt")},
-                           {QStringLiteral("General Trial Balance 3"), QString::fromUtf8("ميزان المراجعة العام 3")},
-                           {QStringLiteral("General Trial Balance 4"), QString::fromUtf8("ميزان المراجعة العام 4")},
-                           {QStringLiteral("Trial Balance with Monthly Transaction"), QString::fromUtf8("ميزان المراجعة مع الحركة الشهرية")},
-                           {QStringLiteral("Trial Balance with Zero Balance"), QString::fromUtf8("ميزان المراجعة مع الارصدة الصفرية")},
-                           {QStringLiteral("Account Balance"), QString::fromUtf8("ارصدة الحسابات")},
-                           {QStringLiteral("Cost Center Trial Balance"), QString::fromUtf8("ميزان مراكز التكلفة")},
-                           {QStringLiteral("Trial Balance with Budget Debit Credit"),
-                            QString::fromUtf8("ميزان مراجعة مقارن مع الموازنات مدين دائن")},
-                           {QStringLiteral("Trial Balance with Budget"), QString::fromUtf8("ميزان مراجعة مقارن مع الموازنات")},
-                           {QStringLiteral("Trial Balance by Salesman"), QString::fromUtf8("ميزان المراجعة حسب المندوب")},
-                           {QStringLiteral("Trial Balance for Multiple Years"), QString::fromUtf8("ميزان المراجعة لعدة سنوات")},
-                           {QStringLiteral("Trial Balance for Branches"), QString::fromUtf8("ميزان المراجعة للفروع")}},
-           .unusedRows = {{QStringLiteral("EditCostCenter"), QStringLiteral("Cost Center"), QString::fromUtf8("مركز التكلفة")},
-                          {QStringLiteral("EditSalesman"), QStringLiteral("Salesman"), QString::fromUtf8("المندوب")}},
-           .accountLength = 11,
-           // A heading opens the statement of its accounts, a statement line its voucher, a
-           // voucher line its attachment.
-           .drills = {{.instance = 1, .group = true, .action = DrillAction::AccountGroup, .reportTypes = {1, 2},
-                       .templateFile = QStringLiteral("QorAccRepSOAcc.rpt"), .lastLevel = 6},
-                      {.instance = 2, .action = DrillAction::Voucher, .reportTypes = {1, 2}},
-                      {.instance = 3, .action = DrillAction::Attachment, .reportTypes = {1, 2}}}},
-          parent)
+        {.objectName = QStringLiteral("FQorAccRepTrailBal"),
+         .englishCaption = QStringLiteral("Trail Balance"),
+         .arabicCaption = QString::fromUtf8("موازين المراجعة"),
+         .rows = {{.criterion = Criterion::Account}, {.criterion = Criterion::Date}, {.criterion = Criterion::Branch}},
+         .reportTypes = {{QStringLiteral("General Trial Balance 1"), QString::fromUtf8("ميزان المراجعة العام 1"),
+                          QStringLiteral("QorAccRepTrlBal1.rpt")},
+                         {QStringLiteral("General Trial Balance 2"), QString::fromUtf8("ميزان المراجعة العام 2"),
+                          QStringLiteral("QorAccRepTrlBal2.rpt")},
+                         {QStringLiteral("General Trial Balance 3"), QString::fromUtf8("ميزان المراجعة العام 3")},
+                         {QStringLiteral("General Trial Balance 4"), QString::fromUtf8("ميزان المراجعة العام 4")},
+                         {QStringLiteral("Trial Balance with Monthly Transaction"),
+                          QString::fromUtf8("ميزان المراجعة مع الحركة الشهرية")},
+                         {QStringLiteral("Trial Balance with Zero Balance"),
+                          QString::fromUtf8("ميزان المراجعة مع الارصدة الصفرية")},
+                         {QStringLiteral("Account Balance"), QString::fromUtf8("ارصدة الحسابات")},
+                         {QStringLiteral("Cost Center Trial Balance"), QString::fromUtf8("ميزان مراكز التكلفة")},
+                         {QStringLiteral("Trial Balance with Budget Debit Credit"),
+                          QString::fromUtf8("ميزان مراجعة مقارن مع الموازنات مدين دائن")},
+                         {QStringLiteral("Trial Balance with Budget"),
+                          QString::fromUtf8("ميزان مراجعة مقارن مع الموازنات")},
+                         {QStringLiteral("Trial Balance by Salesman"), QString::fromUtf8("ميزان المراجعة حسب المندوب")},
+                         {QStringLiteral("Trial Balance for Multiple Years"),
+                          QString::fromUtf8("ميزان المراجعة لعدة سنوات")},
+                         {QStringLiteral("Trial Balance for Branches"), QString::fromUtf8("ميزان المراجعة للفروع")}},
+         .unusedRows = {{QStringLiteral("EditCostCenter"), QStringLiteral("Cost Center"),
+                         QString::fromUtf8("مركز التكلفة")},
+                        {QStringLiteral("EditSalesman"), QStringLiteral("Salesman"), QString::fromUtf8("المندوب")}},
+         .accountLength = 11,
+         // A heading opens the statement of its accounts, a statement line its voucher, a
+         // voucher line its attachment.
+         .drills = {{.instance = 1,
+                     .group = true,
+                     .action = DrillAction::AccountGroup,
+                     .reportTypes = {1, 2},
+                     .templateFile = QStringLiteral("QorAccRepSOAcc.rpt"),
+                     .lastLevel = 6},
+                    {.instance = 2, .action = DrillAction::Voucher, .reportTypes = {1, 2}},
+                    {.instance = 3, .action = DrillAction::Attachment, .reportTypes = {1, 2}}}},
+        parent)
 {
     setCheck(Edit11, [this] { return checkAccount(); });
     addLevelChoice();
@@ -135,7 +144,8 @@ bool TFQorAccRepTrailBal::checkAll()
 QString TFQorAccRepTrailBal::composeFormula(const ReportPeriod& period) const
 {
     // No lower date bound: the template brings every balance forward from before "frDate".
-    QString formula = viewColumn(QStringLiteral("ach_dat")) + QStringLiteral(" <= ") + formulaText(period.to) + branchRange();
+    QString formula =
+        viewColumn(QStringLiteral("ach_dat")) + QStringLiteral(" <= ") + formulaText(period.to) + branchRange();
     const QString prefix = Edit11->text();
     if (prefix.size() == 1)
         formula += QStringLiteral(" and ") + viewColumn(QStringLiteral("acd_lvl1")) + QStringLiteral(" = ")

@@ -18,7 +18,7 @@ public:
     bool checkAccount();
     // The account as the last check read it: a level prefix keeps all four parts 0.
     const AccountParts& accountParts() const { return m_account; }
-    int groupLevel() const;   // the tag of the checked level button
+    int groupLevel() const; // the tag of the checked level button
 
 protected:
     bool checkAll() override;

@@ -8,7 +8,8 @@
 #include <QRadioButton>
 
 TMoneyVoucherWindow::TMoneyVoucherWindow(const MoneyVoucherDeclaration& declared, QWidget* parent)
-    : VoucherWindow(declared.objectName, declared.englishCaption, declared.arabicCaption, *declared.declaration, parent),
+    : VoucherWindow(declared.objectName, declared.englishCaption, declared.arabicCaption, *declared.declaration,
+                    parent),
       m_printKind(declared.printKind)
 {
     // The field order is the column order of the header insert.

@@ -9,8 +9,8 @@ class QRadioButton;
 // Where a receipt's or payment's own account comes from: a cash type or a bank, each row of
 // which names the account the counter line posts to.
 struct CounterSource {
-    QString table;          // QorAccCashTypes
-    QString prefix;         // cas: cas_num, cas_arb, cas_eng, cas_L1 ... cas_L4
+    QString table;  // QorAccCashTypes
+    QString prefix; // cas: cas_num, cas_arb, cas_eng, cas_L1 ... cas_L4
     QString english, arabic;
     QString errorMessage;
 
@@ -22,11 +22,11 @@ struct MoneyVoucherDeclaration {
     QString objectName;
     QString englishCaption, arabicCaption;
     const VoucherDeclaration* declaration = nullptr;
-    bool cheque = false;            // a bank and the cheque's number and date, else a cash type
+    bool cheque = false; // a bank and the cheque's number and date, else a cash type
     const VoucherKind* printKind = &voucherKinds::cashReceipt;
-    QString printVoucherArabic;     // the caption of "Print Voucher" in Arabic (receipt or payment)
-    bool chequeForms = false;       // the cheque issue prints any of the eight cheque forms
-    bool drawnTo = false;           // the cheque receipt also names who the cheque is drawn on
+    QString printVoucherArabic; // the caption of "Print Voucher" in Arabic (receipt or payment)
+    bool chequeForms = false;   // the cheque issue prints any of the eight cheque forms
+    bool drawnTo = false;       // the cheque receipt also names who the cheque is drawn on
     QString personEnglish, personArabic, personMissing;
     QString linesEnglish, linesArabic;
 };
@@ -50,7 +50,7 @@ public:
     // ---- checks (VoucherMoneyFields.cpp); each shows its own message and says whether it passed
     bool checkPerson();
     bool checkAmount();
-    bool checkCounterAccount();   // the cash type or bank, its name and its posting account
+    bool checkCounterAccount(); // the cash type or bank, its name and its posting account
     bool checkChequeDate();
     void recomputeTotals(bool dropUnfinishedLine = true) override;
 
@@ -86,7 +86,7 @@ private:
     void proposeRemainder(int row, int gridColumn);
 
     const VoucherKind* m_printKind;
-    QList<QRadioButton*> m_printButtons;   // Print Voucher, Print JV, then the cheque forms 1 ... 8
+    QList<QRadioButton*> m_printButtons; // Print Voucher, Print JV, then the cheque forms 1 ... 8
     Amount m_sideTotal;
     AccountParts m_counterAccount;
     CounterSource m_counterSource;

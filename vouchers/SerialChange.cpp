@@ -30,8 +30,9 @@ namespace serialChange {
 
 QString updateStatement(const QString& voucherKey, qint64 serial, const QString& serialKey)
 {
-    return QStringLiteral("update QorAccTransHed set ach_srl = ") + sql::integer(serial) + QStringLiteral(", ach_srlkey = ")
-           + sql::bareText(serialKey) + QStringLiteral(" where ach_key = ") + sql::bareText(voucherKey);
+    return QStringLiteral("update QorAccTransHed set ach_srl = ") + sql::integer(serial)
+           + QStringLiteral(", ach_srlkey = ") + sql::bareText(serialKey) + QStringLiteral(" where ach_key = ")
+           + sql::bareText(voucherKey);
 }
 
 QString check(const VoucherStore& store, const QString& branch, const QString& typedSerial)

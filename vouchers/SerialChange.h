@@ -8,9 +8,9 @@ class VoucherStore;
 
 struct SerialChangeResult {
     bool ok = false;
-    QString message{};       // why it was refused; empty when ok
-    qint64 serial = 0;       // the serial now stored
-    QString serialKey{};     // pad(branch, 4) + pad(serial, 9): where the journal window goes to
+    QString message{};   // why it was refused; empty when ok
+    qint64 serial = 0;   // the serial now stored
+    QString serialKey{}; // pad(branch, 4) + pad(serial, 9): where the journal window goes to
 
     explicit operator bool() const { return ok; }
 };

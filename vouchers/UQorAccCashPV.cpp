@@ -16,5 +16,4 @@ TFQorAccCashPV::TFQorAccCashPV(QWidget* parent)
                            .linesEnglish = QStringLiteral("Debit Accounts"),
                            .linesArabic = QString::fromUtf8("حسـاب مدين")},
                           parent)
-{
-}
+{}

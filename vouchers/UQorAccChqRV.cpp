@@ -16,5 +16,4 @@ TFQorAccChqRV::TFQorAccChqRV(QWidget* parent)
                            .linesEnglish = QStringLiteral("Credit Accounts"),
                            .linesArabic = QString::fromUtf8("حسـاب دائن")},
                           parent)
-{
-}
+{}

@@ -23,8 +23,8 @@ QPushButton* voucherButton(QWidget* parent, const char* name, const QString& eng
 } // namespace
 
 TFQorAccJV::TFQorAccJV(QWidget* parent)
-    : VoucherWindow(QStringLiteral("FQorAccJV"), QStringLiteral("Daily Journal Voucher"), QString::fromUtf8("قيد يومية"),
-                    vouchers::journal, parent)
+    : VoucherWindow(QStringLiteral("FQorAccJV"), QStringLiteral("Daily Journal Voucher"),
+                    QString::fromUtf8("قيد يومية"), vouchers::journal, parent)
 {
     // The field order is the column order of the header insert.
     addSerialField(true);
@@ -53,8 +53,8 @@ TFQorAccJV::~TFQorAccJV() = default;
 
 void TFQorAccJV::addVoucherButtons()
 {
-    RoundButton1 = voucherButton(this, "RoundButton1", QStringLiteral("Cange JV Serial"),
-                                 QString::fromUtf8("تعديل رقم التسلسل "));
+    RoundButton1 =
+        voucherButton(this, "RoundButton1", QStringLiteral("Cange JV Serial"), QString::fromUtf8("تعديل رقم التسلسل "));
     RoundButton2 = voucherButton(this, "RoundButton2", QStringLiteral("Attached"), QString::fromUtf8("مرفقات"));
     BitBtn6 = voucherButton(this, "BitBtn6", QStringLiteral("Attached Files"), QString::fromUtf8("اضافة مرفقات"));
     BitAttach = voucherButton(this, "BitAttach", QStringLiteral("Attach PDF… Ctrl-F7"),
@@ -64,7 +64,9 @@ void TFQorAccJV::addVoucherButtons()
     // the click itself says why nothing can be attached.
     auto* attachKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F7), this);
     attachKey->setContext(Qt::WidgetWithChildrenShortcut);
-    const auto run = [this](void (TFQorAccJV::*click)()) { return [this, click] { guarded(this, [&] { (this->*click)(); }); }; };
+    const auto run = [this](void (TFQorAccJV::*click)()) {
+        return [this, click] { guarded(this, [&] { (this->*click)(); }); };
+    };
     connect(RoundButton1, &QPushButton::clicked, this, run(&TFQorAccJV::RoundButton1Click));
     connect(RoundButton2, &QPushButton::clicked, this, run(&TFQorAccJV::RoundButton2Click));
     connect(BitBtn6, &QPushButton::clicked, this, run(&TFQorAccJV::BitBtn6Click));

@@ -13,10 +13,10 @@ public:
     explicit TFQorAccJV(QWidget* parent = nullptr);
     ~TFQorAccJV() override;
 
-    QPushButton* RoundButton1 = nullptr;   // change the serial
-    QPushButton* RoundButton2 = nullptr;   // the attached PDF, shown when there is one
-    QPushButton* BitBtn6 = nullptr;        // the branch's attachment folder
-    QPushButton* BitAttach = nullptr;      // "Attach PDF…" (Ctrl+F7): the shown voucher's PDF from a file
+    QPushButton* RoundButton1 = nullptr; // change the serial
+    QPushButton* RoundButton2 = nullptr; // the attached PDF, shown when there is one
+    QPushButton* BitBtn6 = nullptr;      // the branch's attachment folder
+    QPushButton* BitAttach = nullptr;    // "Attach PDF…" (Ctrl+F7): the shown voucher's PDF from a file
 
     void BitSearchClick() override;
     void RoundButton1Click();
@@ -42,7 +42,7 @@ private:
     void hideVoucherButtons();
     void showAtNewSerial(const QString& serial, const QString& serialKey);
 
-    bool m_voucherShown = false;   // a stored voucher is on the screen, named by CurrentKeys
+    bool m_voucherShown = false; // a stored voucher is on the screen, named by CurrentKeys
     AttachmentActions m_attachments;
     TFQorAccSrlBox* m_serialBox = nullptr;
 };

@@ -55,8 +55,9 @@ TFQorAccOpnVchr::TFQorAccOpnVchr(QWidget* parent)
 LineCheck TFQorAccOpnVchr::checkNotDuplicate(const AccountParts& account, int row)
 {
     const QString branch = Edit1->text().trimmed();
-    QString statement = QStringLiteral("select count(*) from vwQorAccTransHedDet where acd_brn = ") + sql::integer(branch)
-                        + QStringLiteral(" and acd_typ = 0 and ach_key <> ") + sql::text(CurrentKeys[0].trimmed());
+    QString statement = QStringLiteral("select count(*) from vwQorAccTransHedDet where acd_brn = ")
+                        + sql::integer(branch) + QStringLiteral(" and acd_typ = 0 and ach_key <> ")
+                        + sql::text(CurrentKeys[0].trimmed());
     for (int part = 0; part < 4; ++part)
         statement += QStringLiteral(" and %1 = %2").arg(accountColumns.at(part), sql::integer(account.part[part]));
     bool duplicate = runCount(statement) > 0;

@@ -35,12 +35,8 @@ bool isEnter(const QKeyEvent* key)
 } // namespace
 
 TFQorAccSrlBox::TFQorAccSrlBox(QWidget* parent)
-    : QDialog(parent),
-      m_label(new QLabel(this)),
-      m_branch(new QLineEdit(this)),
-      m_serial(new QLineEdit(this)),
-      m_ok(new QPushButton(this)),
-      m_cancel(new QPushButton(this))
+    : QDialog(parent), m_label(new QLabel(this)), m_branch(new QLineEdit(this)), m_serial(new QLineEdit(this)),
+      m_ok(new QPushButton(this)), m_cancel(new QPushButton(this))
 {
     setObjectName(QStringLiteral("FQorAccSrlBox"));
     setModal(true);
@@ -50,7 +46,7 @@ TFQorAccSrlBox::TFQorAccSrlBox(QWidget* parent)
     m_serial->setObjectName(QStringLiteral("Edit2"));
     m_serial->setMaxLength(SerialLength);
     m_serial->setFrame(false);
-    m_serial->setLayoutDirection(Qt::LeftToRight);   // digits read the same in both languages
+    m_serial->setLayoutDirection(Qt::LeftToRight); // digits read the same in both languages
     m_serial->installEventFilter(this);
     m_ok->setObjectName(QStringLiteral("BitOK"));
     m_cancel->setObjectName(QStringLiteral("BitCancel"));
@@ -66,7 +62,7 @@ TFQorAccSrlBox::TFQorAccSrlBox(QWidget* parent)
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);   // a fixed border
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed border
 
     connect(m_ok, &QPushButton::clicked, this, &TFQorAccSrlBox::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &TFQorAccSrlBox::reject);

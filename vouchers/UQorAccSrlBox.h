@@ -34,7 +34,7 @@ signals:
     void serialChanged(const QString& serial, const QString& serialKey);
 
 public slots:
-    void reject() override;   // Cancel and Escape: nothing changes
+    void reject() override; // Cancel and Escape: nothing changes
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,8 +47,8 @@ private:
     bool refusesKey(const QKeyEvent* key) const;
 
     QLabel* m_label;
-    QLineEdit* m_branch;      // Edit1, hidden
-    QLineEdit* m_serial;      // Edit2
+    QLineEdit* m_branch; // Edit1, hidden
+    QLineEdit* m_serial; // Edit2
     QPushButton* m_ok;
     QPushButton* m_cancel;
     std::unique_ptr<VoucherStore> m_store;

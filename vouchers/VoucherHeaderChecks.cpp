@@ -27,8 +27,8 @@ QString VoucherWindow::lookUpName(const QString& table, const QString& prefix, c
 {
     const QString column = prefix + (isRightToLeft() ? QStringLiteral("_arb") : QStringLiteral("_eng"));
     return generalConnection()
-        .scalar(QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ") + prefix
-                + QStringLiteral("_num = ") + sql::integer(number))
+        .scalar(QStringLiteral("select ") + column + QStringLiteral(" from ") + table + QStringLiteral(" where ")
+                + prefix + QStringLiteral("_num = ") + sql::integer(number))
         .toString()
         .trimmed();
 }
@@ -36,10 +36,9 @@ QString VoucherWindow::lookUpName(const QString& table, const QString& prefix, c
 bool VoucherWindow::checkBranch()
 {
     const QString branch = zeroWhenEmpty(Edit1);
-    const bool known = isDigitsOnly(branch) && branch.toLongLong() != 0
-                       && runCount(QStringLiteral("select count(*) from QorBranches where brn_num = ")
-                                   + sql::integer(branch))
-                              > 0;
+    const bool known =
+        isDigitsOnly(branch) && branch.toLongLong() != 0
+        && runCount(QStringLiteral("select count(*) from QorBranches where brn_num = ") + sql::integer(branch)) > 0;
     if (!known) {
         Labbrn->clear();
         messages().information(this, branchErrorMessage());
@@ -52,10 +51,9 @@ bool VoucherWindow::checkBranch()
 bool VoucherWindow::checkType()
 {
     const QString type = zeroWhenEmpty(Edit2);
-    const bool known = isDigitsOnly(type)
-                       && runCount(QStringLiteral("select count(*) from QorAccVchrTypes where vtp_num = ")
-                                   + sql::integer(type))
-                              > 0;
+    const bool known =
+        isDigitsOnly(type)
+        && runCount(QStringLiteral("select count(*) from QorAccVchrTypes where vtp_num = ") + sql::integer(type)) > 0;
     if (!known) {
         LabTyp->clear();
         messages().information(this, typeErrorMessage());
@@ -72,8 +70,8 @@ bool VoucherWindow::checkVoucherKey()
         messages().information(this, numberErrorMessage());
         return false;
     }
-    const VoucherId typed{Edit1->text().trimmed(), Edit2 ? Edit2->text().trimmed() : QString::number(declaration().type),
-                          number};
+    const VoucherId typed{Edit1->text().trimmed(),
+                          Edit2 ? Edit2->text().trimmed() : QString::number(declaration().type), number};
     // A number the line columns cannot hold is refused before anything else looks at it.
     const QString outOfRange = outOfRangeMessage(typed);
     if (!outOfRange.isEmpty()) {

@@ -73,32 +73,74 @@ QList<GridColumn> VoucherWindow::journalColumns()
 {
     const auto account = [this](int level) { return [this, level](int row) { return accountCheck(row, level); }; };
     return {
-        {.name = QStringLiteral("acd_lne"), .english = QStringLiteral("Line"), .arabic = QString::fromUtf8("تسلسل"),
-         .kind = ColumnKind::Number, .width = 40, .readOnly = true},
-        {.name = QStringLiteral("acd_L1"), .english = QStringLiteral("Lvl 3"), .arabic = QString::fromUtf8("م 3"),
-         .kind = ColumnKind::Number, .width = 50, .pick = true, .check = account(1)},
-        {.name = QStringLiteral("acd_L2"), .english = QStringLiteral("Lvl 4"), .arabic = QString::fromUtf8("م 4"),
-         .kind = ColumnKind::Number, .width = 50, .pick = true, .check = account(2)},
-        {.name = QStringLiteral("acd_L3"), .english = QStringLiteral("Lvl 5"), .arabic = QString::fromUtf8("م 5"),
-         .kind = ColumnKind::Number, .width = 50, .pick = true, .check = account(3)},
-        {.name = QStringLiteral("acd_L4"), .english = QStringLiteral("Lvl 6"), .arabic = QString::fromUtf8("م 6"),
-         .kind = ColumnKind::Number, .width = 50, .pick = true, .check = account(4)},
-        {.name = QStringLiteral("acd_acceng"), .arabicName = QStringLiteral("acd_accarb"),
-         .english = QStringLiteral("Account Name"), .arabic = QString::fromUtf8("اسم الحساب"), .width = 190,
+        {.name = QStringLiteral("acd_lne"),
+         .english = QStringLiteral("Line"),
+         .arabic = QString::fromUtf8("تسلسل"),
+         .kind = ColumnKind::Number,
+         .width = 40,
          .readOnly = true},
-        {.name = QStringLiteral("acd_dr"), .english = QStringLiteral("Debit"), .arabic = QString::fromUtf8("مدين"),
-         .kind = ColumnKind::Amount, .width = 95, .check = [this](int row) { return cellCheck(lineChecks::debit(*lines, row)); }},
-        {.name = QStringLiteral("acd_cr"), .english = QStringLiteral("Credit"), .arabic = QString::fromUtf8("دائن"),
-         .kind = ColumnKind::Amount, .width = 95, .check = [this](int row) { return cellCheck(lineChecks::credit(*lines, row)); }},
-        {.name = QStringLiteral("acd_notnum"), .english = QStringLiteral("No."), .arabic = QString::fromUtf8("رقم"),
-         .kind = ColumnKind::Number, .width = 45, .pick = true,
+        {.name = QStringLiteral("acd_L1"),
+         .english = QStringLiteral("Lvl 3"),
+         .arabic = QString::fromUtf8("م 3"),
+         .kind = ColumnKind::Number,
+         .width = 50,
+         .pick = true,
+         .check = account(1)},
+        {.name = QStringLiteral("acd_L2"),
+         .english = QStringLiteral("Lvl 4"),
+         .arabic = QString::fromUtf8("م 4"),
+         .kind = ColumnKind::Number,
+         .width = 50,
+         .pick = true,
+         .check = account(2)},
+        {.name = QStringLiteral("acd_L3"),
+         .english = QStringLiteral("Lvl 5"),
+         .arabic = QString::fromUtf8("م 5"),
+         .kind = ColumnKind::Number,
+         .width = 50,
+         .pick = true,
+         .check = account(3)},
+        {.name = QStringLiteral("acd_L4"),
+         .english = QStringLiteral("Lvl 6"),
+         .arabic = QString::fromUtf8("م 6"),
+         .kind = ColumnKind::Number,
+         .width = 50,
+         .pick = true,
+         .check = account(4)},
+        {.name = QStringLiteral("acd_acceng"),
+         .arabicName = QStringLiteral("acd_accarb"),
+         .english = QStringLiteral("Account Name"),
+         .arabic = QString::fromUtf8("اسم الحساب"),
+         .width = 190,
+         .readOnly = true},
+        {.name = QStringLiteral("acd_dr"),
+         .english = QStringLiteral("Debit"),
+         .arabic = QString::fromUtf8("مدين"),
+         .kind = ColumnKind::Amount,
+         .width = 95,
+         .check = [this](int row) { return cellCheck(lineChecks::debit(*lines, row)); }},
+        {.name = QStringLiteral("acd_cr"),
+         .english = QStringLiteral("Credit"),
+         .arabic = QString::fromUtf8("دائن"),
+         .kind = ColumnKind::Amount,
+         .width = 95,
+         .check = [this](int row) { return cellCheck(lineChecks::credit(*lines, row)); }},
+        {.name = QStringLiteral("acd_notnum"),
+         .english = QStringLiteral("No."),
+         .arabic = QString::fromUtf8("رقم"),
+         .kind = ColumnKind::Number,
+         .width = 45,
+         .pick = true,
          .check =
              [this](int row) {
-                 return cellCheck(lineChecks::noteNumber(*lines, row, generalConnection(), isRightToLeft(),
-                                                         headerDescription()));
+                 return cellCheck(
+                     lineChecks::noteNumber(*lines, row, generalConnection(), isRightToLeft(), headerDescription()));
              }},
-        {.name = QStringLiteral("acd_note"), .english = QStringLiteral("Note"), .arabic = QString::fromUtf8("البيان"),
-         .width = 260, .check = [this](int row) { return cellCheck(lineChecks::note(*lines, row)); }},
+        {.name = QStringLiteral("acd_note"),
+         .english = QStringLiteral("Note"),
+         .arabic = QString::fromUtf8("البيان"),
+         .width = 260,
+         .check = [this](int row) { return cellCheck(lineChecks::note(*lines, row)); }},
     };
 }
 
@@ -318,7 +360,8 @@ void VoucherWindow::refreshAccountNames(int row)
         complete = complete && sql::isInteger(text);
         parts.part[i] = complete ? text.trimmed().toLongLong() : 0;
     }
-    const accounts::AccountNames names = complete ? accounts::deepestNames(generalConnection(), parts) : accounts::AccountNames{};
+    const accounts::AccountNames names =
+        complete ? accounts::deepestNames(generalConnection(), parts) : accounts::AccountNames{};
     lines->setValue(row, QStringLiteral("acd_accarb"), names.arabic);
     lines->setValue(row, QStringLiteral("acd_acceng"), names.english);
 }
@@ -371,7 +414,8 @@ void VoucherWindow::recomputeTotals(bool dropUnfinishedLine)
     if (EditTotCr)
         EditTotCr->setText(totalText(m_creditTotal));
     const bool differ = m_debitTotal != m_creditTotal;
-    const Amount difference = m_debitTotal > m_creditTotal ? m_debitTotal - m_creditTotal : m_creditTotal - m_debitTotal;
+    const Amount difference =
+        m_debitTotal > m_creditTotal ? m_debitTotal - m_creditTotal : m_creditTotal - m_debitTotal;
     Edit6->setText(differ ? totalText(difference) : QStringLiteral("0"));
     Edit6->setVisible(differ);
     Label4->setVisible(differ);

@@ -7,8 +7,8 @@
 #include "Bilingual.h"
 #include "Dates.h"
 #include "Messages.h"
-#include "SqlLiteral.h"
 #include "RowSet.h"
+#include "SqlLiteral.h"
 #include "UZNPDataModule.h"
 #include "UZNPSearch1.h"
 
@@ -18,15 +18,20 @@
 
 CounterSource CounterSource::cashTypes()
 {
-    return {.table = QStringLiteral("QorAccCashTypes"), .prefix = QStringLiteral("cas"),
-            .english = QStringLiteral("Cash Type"), .arabic = QString::fromUtf8("نـوع النقدية"),
+    return {.table = QStringLiteral("QorAccCashTypes"),
+            .prefix = QStringLiteral("cas"),
+            .english = QStringLiteral("Cash Type"),
+            .arabic = QString::fromUtf8("نـوع النقدية"),
             .errorMessage = QString::fromUtf8("Cash Type Error\rنوع النقدية خطا")};
 }
 
 CounterSource CounterSource::banks()
 {
-    return {.table = QStringLiteral("QorAccBanks"), .prefix = QStringLiteral("bnk"), .english = QStringLiteral("Bank"),
-            .arabic = QString::fromUtf8("البنك"), .errorMessage = QString::fromUtf8("Bank Number Error\rرقم البنك خطا")};
+    return {.table = QStringLiteral("QorAccBanks"),
+            .prefix = QStringLiteral("bnk"),
+            .english = QStringLiteral("Bank"),
+            .arabic = QString::fromUtf8("البنك"),
+            .errorMessage = QString::fromUtf8("Bank Number Error\rرقم البنك خطا")};
 }
 
 // ---------------------------------------------------------------- building
@@ -35,8 +40,12 @@ QLineEdit* TMoneyVoucherWindow::addPersonField(const QString& english, const QSt
                                                const QString& missingMessage)
 {
     m_personMessage = missingMessage;
-    Edit6 = addField({.name = QStringLiteral("Edit6"), .column = QStringLiteral("ach_prsn"), .kind = FieldKind::B,
-                      .english = english, .arabic = arabic, .check = [this] { return checkPerson(); }});
+    Edit6 = addField({.name = QStringLiteral("Edit6"),
+                      .column = QStringLiteral("ach_prsn"),
+                      .kind = FieldKind::B,
+                      .english = english,
+                      .arabic = arabic,
+                      .check = [this] { return checkPerson(); }});
     return Edit6;
 }
 
@@ -45,29 +54,42 @@ QLineEdit* TMoneyVoucherWindow::addCounterField(const CounterSource& source)
     m_counterSource = source;
     LabCas = new QLabel(this);
     LabCas->setObjectName(QStringLiteral("LabCas"));
-    LabCas->setProperty("Tag", 1);   // emptied with the fields
+    LabCas->setProperty("Tag", 1); // emptied with the fields
     LabCas->setMinimumWidth(150);
-    Edit10 = addField({.name = QStringLiteral("Edit10"), .column = source.prefix == QLatin1String("cas")
-                                                                      ? QStringLiteral("ach_castyp")
-                                                                      : QStringLiteral("ach_bnknum"),
-                       .kind = FieldKind::N, .role = FieldRole::Lime, .maxLength = 4, .english = source.english,
-                       .arabic = source.arabic, .pickButton = QStringLiteral("BitBtn5"), .beside = LabCas,
-                       .maximumWidth = 70, .check = [this] { return checkCounterAccount(); },
-                       .pick = [this] { pickCounter(); }});
+    Edit10 = addField(
+        {.name = QStringLiteral("Edit10"),
+         .column = source.prefix == QLatin1String("cas") ? QStringLiteral("ach_castyp") : QStringLiteral("ach_bnknum"),
+         .kind = FieldKind::N,
+         .role = FieldRole::Lime,
+         .maxLength = 4,
+         .english = source.english,
+         .arabic = source.arabic,
+         .pickButton = QStringLiteral("BitBtn5"),
+         .beside = LabCas,
+         .maximumWidth = 70,
+         .check = [this] { return checkCounterAccount(); },
+         .pick = [this] { pickCounter(); }});
     return Edit10;
 }
 
 QLineEdit* TMoneyVoucherWindow::addAmountField()
 {
-    Edit11 = addField({.name = QStringLiteral("Edit11"), .column = QStringLiteral("ach_val"), .kind = FieldKind::N,
-                       .decimal = true, .english = QStringLiteral("Amount"), .arabic = QString::fromUtf8("المبلغ"),
-                       .maximumWidth = 130, .check = [this] { return checkAmount(); }});
+    Edit11 = addField({.name = QStringLiteral("Edit11"),
+                       .column = QStringLiteral("ach_val"),
+                       .kind = FieldKind::N,
+                       .decimal = true,
+                       .english = QStringLiteral("Amount"),
+                       .arabic = QString::fromUtf8("المبلغ"),
+                       .maximumWidth = 130,
+                       .check = [this] { return checkAmount(); }});
     return Edit11;
 }
 
 QLineEdit* TMoneyVoucherWindow::addChequeNumberField()
 {
-    Edit5 = addField({.name = QStringLiteral("Edit5"), .column = QStringLiteral("ach_chqnum"), .kind = FieldKind::B,
+    Edit5 = addField({.name = QStringLiteral("Edit5"),
+                      .column = QStringLiteral("ach_chqnum"),
+                      .kind = FieldKind::B,
                       .english = QStringLiteral("Cheque No."),
                       .arabic = QString::fromUtf8("رقم الشيــك")});
     return Edit5;
@@ -75,17 +97,25 @@ QLineEdit* TMoneyVoucherWindow::addChequeNumberField()
 
 QLineEdit* TMoneyVoucherWindow::addDrawnToField()
 {
-    Edit12 = addField({.name = QStringLiteral("Edit12"), .column = QStringLiteral("ach_chqto"), .kind = FieldKind::B,
-                       .english = QStringLiteral("Drawn to"), .arabic = QString::fromUtf8("مسحوب على")});
+    Edit12 = addField({.name = QStringLiteral("Edit12"),
+                       .column = QStringLiteral("ach_chqto"),
+                       .kind = FieldKind::B,
+                       .english = QStringLiteral("Drawn to"),
+                       .arabic = QString::fromUtf8("مسحوب على")});
     return Edit12;
 }
 
 QLineEdit* TMoneyVoucherWindow::addChequeDateField()
 {
-    Edit13 = addField({.name = QStringLiteral("Edit13"), .column = QStringLiteral("ach_chqdat"), .kind = FieldKind::D,
-                       .role = FieldRole::Lime, .english = QStringLiteral("On Date"),
-                       .arabic = QString::fromUtf8("بتاريخ"), .pickButton = QStringLiteral("BitBtn6"),
-                       .maximumWidth = 110, .check = [this] { return checkChequeDate(); }});
+    Edit13 = addField({.name = QStringLiteral("Edit13"),
+                       .column = QStringLiteral("ach_chqdat"),
+                       .kind = FieldKind::D,
+                       .role = FieldRole::Lime,
+                       .english = QStringLiteral("On Date"),
+                       .arabic = QString::fromUtf8("بتاريخ"),
+                       .pickButton = QStringLiteral("BitBtn6"),
+                       .maximumWidth = 110,
+                       .check = [this] { return checkChequeDate(); }});
     return Edit13;
 }
 
@@ -102,8 +132,12 @@ QList<GridColumn> TMoneyVoucherWindow::sideColumns()
     const QList<GridColumn> journal = journalColumns();
     const QString side = declaration().lineSide();
     QList<GridColumn> columns = journal.mid(0, 6);
-    columns << GridColumn{.name = side, .english = QStringLiteral("Amount"), .arabic = QString::fromUtf8("المبلغ"),
-                          .kind = ColumnKind::Amount, .width = 95, .check = [this, side](int row) {
+    columns << GridColumn{.name = side,
+                          .english = QStringLiteral("Amount"),
+                          .arabic = QString::fromUtf8("المبلغ"),
+                          .kind = ColumnKind::Amount,
+                          .width = 95,
+                          .check = [this, side](int row) {
                               const LineCheck checked = lineChecks::sideAmount(*lines, row, side);
                               return checked.ok ? CellCheck::pass() : CellCheck::fail(checked.message, checked.column);
                           }};
@@ -175,8 +209,9 @@ bool TMoneyVoucherWindow::checkCounterAccount()
         return false;
     }
     const QString name = source.prefix + (isRightToLeft() ? QStringLiteral("_arb") : QStringLiteral("_eng"));
-    const Records found = generalConnection().select(
-        QStringLiteral("select %1, %2_L1, %2_L2, %2_L3, %2_L4").arg(name, source.prefix) + where + sql::integer(number));
+    const Records found =
+        generalConnection().select(QStringLiteral("select %1, %2_L1, %2_L2, %2_L3, %2_L4").arg(name, source.prefix)
+                                   + where + sql::integer(number));
     const Record& row = found.front();
     LabCas->setText(row.value(0).toString().trimmed());
     for (int part = 0; part < 4; ++part)

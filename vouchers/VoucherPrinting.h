@@ -14,7 +14,7 @@ struct VoucherId;
 // (cheque issue only) one of the eight cheque forms.
 struct VoucherPrintChoice {
     enum Form { Voucher, JournalVoucher, Cheque } form = JournalVoucher;
-    int chequeForm = 0;   // 1 ... 8 with Cheque
+    int chequeForm = 0; // 1 ... 8 with Cheque
 
     static VoucherPrintChoice voucher() { return {Voucher, 0}; }
     static VoucherPrintChoice journalVoucher() { return {JournalVoucher, 0}; }
@@ -27,7 +27,7 @@ struct PrintCriterion {
     QString column;
     bool numeric = false;
     QString text;
-    bool decimal = false;   // a numeric criterion that may have decimals (an amount)
+    bool decimal = false; // a numeric criterion that may have decimals (an amount)
 };
 
 namespace voucherPrinting {

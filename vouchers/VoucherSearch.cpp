@@ -98,10 +98,11 @@ void VoucherWindow::BitPrintClick()
     SelectionFormula = printFormula();
     ReportRequest request = voucherPrinting::request(printKind(), printChoice(), SelectionFormula, isRightToLeft());
     if (voucherPrinting::drillsToAttachment(printKind(), printChoice()))
-        request.detailClicked = [window = QPointer<VoucherWindow>(this)](const QStringList& names, const QStringList& values,
-                                                                         const QString& templatePath) {
+        request.detailClicked = [window = QPointer<VoucherWindow>(this)](
+                                    const QStringList& names, const QStringList& values, const QString& templatePath) {
             if (window)
-                AttachmentActions().openFromDrill(window, names, values, templatePath, AttachmentActions::DrillBoxes::Plain);
+                AttachmentActions().openFromDrill(window, names, values, templatePath,
+                                                  AttachmentActions::DrillBoxes::Plain);
         };
     reportService().run(this, request);
 }

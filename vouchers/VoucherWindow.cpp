@@ -18,7 +18,7 @@ QLabel* nameLabel(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setProperty("Tag", 1);   // emptied with the fields
+    label->setProperty("Tag", 1); // emptied with the fields
     label->setMinimumWidth(150);
     return label;
 }
@@ -87,9 +87,14 @@ VoucherWindow::~VoucherWindow()
 
 QLineEdit* VoucherWindow::addSerialField(bool editable)
 {
-    EditSrl = addField({.name = QStringLiteral("EditSrl"), .column = QStringLiteral("ach_srl"), .kind = FieldKind::N,
-                        .tag = 4, .role = editable ? FieldRole::Plain : FieldRole::SkyBlue, .maxLength = 9,
-                        .english = QStringLiteral("JV Serial"), .arabic = QString::fromUtf8("رقم تسلسل"),
+    EditSrl = addField({.name = QStringLiteral("EditSrl"),
+                        .column = QStringLiteral("ach_srl"),
+                        .kind = FieldKind::N,
+                        .tag = 4,
+                        .role = editable ? FieldRole::Plain : FieldRole::SkyBlue,
+                        .maxLength = 9,
+                        .english = QStringLiteral("JV Serial"),
+                        .arabic = QString::fromUtf8("رقم تسلسل"),
                         .maximumWidth = 110});
     return EditSrl;
 }
@@ -97,21 +102,37 @@ QLineEdit* VoucherWindow::addSerialField(bool editable)
 QLineEdit* VoucherWindow::addBranchField()
 {
     Labbrn = nameLabel(this, "Labbrn");
-    Edit1 = addField({.name = QStringLiteral("Edit1"), .column = QStringLiteral("ach_brn"), .kind = FieldKind::N,
-                      .tag = 1, .role = FieldRole::Lime, .maxLength = 4, .english = QStringLiteral("Branch"),
-                      .arabic = QString::fromUtf8("الفـــــــــرع"), .pickButton = QStringLiteral("BitBtn9"),
-                      .beside = Labbrn, .maximumWidth = 70, .pick = [this] { pickBranch(); }});
+    Edit1 = addField({.name = QStringLiteral("Edit1"),
+                      .column = QStringLiteral("ach_brn"),
+                      .kind = FieldKind::N,
+                      .tag = 1,
+                      .role = FieldRole::Lime,
+                      .maxLength = 4,
+                      .english = QStringLiteral("Branch"),
+                      .arabic = QString::fromUtf8("الفـــــــــرع"),
+                      .pickButton = QStringLiteral("BitBtn9"),
+                      .beside = Labbrn,
+                      .maximumWidth = 70,
+                      .pick = [this] { pickBranch(); }});
     return Edit1;
 }
 
 QLineEdit* VoucherWindow::addTypeField(bool hidden)
 {
     LabTyp = nameLabel(this, "LabTyp");
-    Edit2 = addField({.name = QStringLiteral("Edit2"), .column = QStringLiteral("ach_typ"), .kind = FieldKind::N,
-                      .tag = 2, .role = FieldRole::Lime, .maxLength = 4, .english = QStringLiteral("Voucher Type"),
+    Edit2 = addField({.name = QStringLiteral("Edit2"),
+                      .column = QStringLiteral("ach_typ"),
+                      .kind = FieldKind::N,
+                      .tag = 2,
+                      .role = FieldRole::Lime,
+                      .maxLength = 4,
+                      .english = QStringLiteral("Voucher Type"),
                       .arabic = QString::fromUtf8("النــــــوع "),
-                      .pickButton = hidden ? QString() : QStringLiteral("BitBtn1"), .hidden = hidden,
-                      .beside = hidden ? nullptr : LabTyp, .maximumWidth = 70, .pick = [this] { pickType(); }});
+                      .pickButton = hidden ? QString() : QStringLiteral("BitBtn1"),
+                      .hidden = hidden,
+                      .beside = hidden ? nullptr : LabTyp,
+                      .maximumWidth = 70,
+                      .pick = [this] { pickType(); }});
     if (hidden)
         LabTyp->hide();
     return Edit2;
@@ -119,29 +140,48 @@ QLineEdit* VoucherWindow::addTypeField(bool hidden)
 
 QLineEdit* VoucherWindow::addNumberField()
 {
-    Edit3 = addField({.name = QStringLiteral("Edit3"), .column = QStringLiteral("ach_num"), .kind = FieldKind::N,
-                      .tag = 3, .role = FieldRole::Lime, .maxLength = 6, .english = QStringLiteral("Number"),
-                      .arabic = QString::fromUtf8("الرقم"), .pickButton = QStringLiteral("BitBtn2"),
-                      .maximumWidth = 90, .pick = [this] { pickNumber(); }});
+    Edit3 = addField({.name = QStringLiteral("Edit3"),
+                      .column = QStringLiteral("ach_num"),
+                      .kind = FieldKind::N,
+                      .tag = 3,
+                      .role = FieldRole::Lime,
+                      .maxLength = 6,
+                      .english = QStringLiteral("Number"),
+                      .arabic = QString::fromUtf8("الرقم"),
+                      .pickButton = QStringLiteral("BitBtn2"),
+                      .maximumWidth = 90,
+                      .pick = [this] { pickNumber(); }});
     return Edit3;
 }
 
 // No length limit: the user's regional format decides how long a date is ("13 Dec 2026").
 QLineEdit* VoucherWindow::addDateField(bool hidden)
 {
-    Edit4 = addField({.name = QStringLiteral("Edit4"), .column = QStringLiteral("ach_dat"), .kind = FieldKind::D,
-                      .role = FieldRole::Lime, .english = QStringLiteral("Date"),
-                      .arabic = QString::fromUtf8("التاريخ"), .pickButton = hidden ? QString() : QStringLiteral("BitBtn3"),
-                      .hidden = hidden, .maximumWidth = 110, .check = [this] { return checkDate(); }});
+    Edit4 = addField({.name = QStringLiteral("Edit4"),
+                      .column = QStringLiteral("ach_dat"),
+                      .kind = FieldKind::D,
+                      .role = FieldRole::Lime,
+                      .english = QStringLiteral("Date"),
+                      .arabic = QString::fromUtf8("التاريخ"),
+                      .pickButton = hidden ? QString() : QStringLiteral("BitBtn3"),
+                      .hidden = hidden,
+                      .maximumWidth = 110,
+                      .check = [this] { return checkDate(); }});
     return Edit4;
 }
 
 void VoucherWindow::addDescriptionFields()
 {
-    Edit7 = addField({.name = QStringLiteral("Edit7"), .column = QStringLiteral("ach_desnum"), .kind = FieldKind::N,
-                      .role = FieldRole::Lime, .maxLength = 4, .english = QStringLiteral("Description"),
-                      .arabic = QString::fromUtf8("البيـــــــــان"), .pickButton = QStringLiteral("BitBtn4"),
-                      .maximumWidth = 70, .check = [this] { return checkDescription(mode() == insertMode()); },
+    Edit7 = addField({.name = QStringLiteral("Edit7"),
+                      .column = QStringLiteral("ach_desnum"),
+                      .kind = FieldKind::N,
+                      .role = FieldRole::Lime,
+                      .maxLength = 4,
+                      .english = QStringLiteral("Description"),
+                      .arabic = QString::fromUtf8("البيـــــــــان"),
+                      .pickButton = QStringLiteral("BitBtn4"),
+                      .maximumWidth = 70,
+                      .check = [this] { return checkDescription(mode() == insertMode()); },
                       .pick = [this] { pickDescription(); }});
     Edit8 = addField({.name = QStringLiteral("Edit8"), .column = QStringLiteral("ach_desarb"), .kind = FieldKind::A});
     Edit9 = addField({.name = QStringLiteral("Edit9"), .column = QStringLiteral("ach_deseng"), .kind = FieldKind::E});
@@ -149,16 +189,21 @@ void VoucherWindow::addDescriptionFields()
 
 QLineEdit* VoucherWindow::addCreditTotalField()
 {
-    EditTotCr = addField({.name = QStringLiteral("EditTotCr"), .column = QStringLiteral("ach_val"), .kind = FieldKind::N,
-                          .role = FieldRole::SkyBlue, .english = QStringLiteral("Total"),
+    EditTotCr = addField({.name = QStringLiteral("EditTotCr"),
+                          .column = QStringLiteral("ach_val"),
+                          .kind = FieldKind::N,
+                          .role = FieldRole::SkyBlue,
+                          .english = QStringLiteral("Total"),
                           .arabic = QString::fromUtf8("الاجمالي")});
     return EditTotCr;
 }
 
 QLineEdit* VoucherWindow::addSerialKeyField()
 {
-    EditSrlKey = addField({.name = QStringLiteral("EditSrlKey"), .column = QStringLiteral("ach_srlkey"),
-                           .kind = FieldKind::E, .hidden = true});
+    EditSrlKey = addField({.name = QStringLiteral("EditSrlKey"),
+                           .column = QStringLiteral("ach_srlkey"),
+                           .kind = FieldKind::E,
+                           .hidden = true});
     return EditSrlKey;
 }
 
@@ -338,7 +383,8 @@ VoucherDraft VoucherWindow::draft() const
     draft.serial = EditSrl ? EditSrl->text().trimmed() : QString();
     draft.amount = headerAmount();
     draft.description = headerDescription();
-    draft.descriptionNumber = Edit7 && !Edit7->text().trimmed().isEmpty() ? Edit7->text().trimmed() : QStringLiteral("0");
+    draft.descriptionNumber =
+        Edit7 && !Edit7->text().trimmed().isEmpty() ? Edit7->text().trimmed() : QStringLiteral("0");
     draft.arabic = isRightToLeft();
     for (const BoundField& field : activeFields()) {
         if (field.column.isEmpty())

@@ -58,7 +58,7 @@ public:
     void BitOkClick() override;
     void BitEditClick() override;
     void BitDelClick() override;
-    void removeLine();   // BitClear
+    void removeLine(); // BitClear
 
     // ---- query by form and printing (VoucherSearch.cpp)
     void BitSearchClick() override;
@@ -75,7 +75,7 @@ public:
     bool checkSerial();
     bool checkDate();
     bool checkDescription(bool fill);
-    void proposeNumber();    // the next number of the branch and type into Edit3
+    void proposeNumber(); // the next number of the branch and type into Edit3
     // The totals of the lines; a new line the user left without debit or credit is dropped first.
     virtual void recomputeTotals(bool dropUnfinishedLine = true);
 
@@ -87,7 +87,7 @@ protected:
     QLineEdit* addNumberField();
     QLineEdit* addDateField(bool hidden);
     void addDescriptionFields();
-    QLineEdit* addCreditTotalField();        // EditTotCr, bound to ach_val
+    QLineEdit* addCreditTotalField(); // EditTotCr, bound to ach_val
     QLineEdit* addSerialKeyField();
     // Puts a field (its label, edit and what stands beside it) at a row and a column pair.
     void placeField(QLineEdit* edit, int row, int pair, int columnSpan = 1);
@@ -107,10 +107,10 @@ protected:
     void setAccountRule(AccountCheck rule) { m_accountRule = std::move(rule); }
 
     // ---- what each window decides
-    virtual void setDefaults();               // after the fields were cleared for a new voucher
-    virtual bool saveChecks() = 0;            // its checks before the lines, in its order
+    virtual void setDefaults();    // after the fields were cleared for a new voucher
+    virtual bool saveChecks() = 0; // its checks before the lines, in its order
     virtual bool editChecks() = 0;
-    virtual Amount headerAmount() const { return m_creditTotal; }   // written as ach_val
+    virtual Amount headerAmount() const { return m_creditTotal; } // written as ach_val
     virtual void showInitialVoucher() { lastRecord(); }
 
     QString keyColumn() const override { return QStringLiteral("ach_key"); }
@@ -171,9 +171,9 @@ private:
     QString lookUpName(const QString& table, const QString& prefix, const QString& number);
 
     std::unique_ptr<VoucherStore> m_store;
-    QHash<QString, QString> m_shownHeader;   // the stored header as shown, for a checked edit
+    QHash<QString, QString> m_shownHeader; // the stored header as shown, for a checked edit
     int m_nextLine = 1;
-    int m_unfinishedLine = -1;               // a line the grid started and the user has not left
+    int m_unfinishedLine = -1; // a line the grid started and the user has not left
     Amount m_debitTotal, m_creditTotal;
     QMetaObject::Connection m_focusWatch;
     AccountCheck m_accountRule;

@@ -17,8 +17,7 @@ struct VoucherWindowRow {
     QWidget* (*open)();
 };
 
-template <class Window>
-QWidget* make()
+template <class Window> QWidget* make()
 {
     return new Window;
 }
@@ -34,5 +33,6 @@ const VoucherWindowRow voucherWindows[] = {
 void registerVoucherWindows()
 {
     for (const VoucherWindowRow& row : voucherWindows)
-        TFQorAccMain::registerWindow(QLatin1String(row.kind.windowClass), [open = row.open](TFQorAccMain*) { return open(); });
+        TFQorAccMain::registerWindow(QLatin1String(row.kind.windowClass),
+                                     [open = row.open](TFQorAccMain*) { return open(); });
 }

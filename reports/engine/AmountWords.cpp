@@ -4,10 +4,11 @@
 
 namespace {
 
-const char* const EnglishOnes[] = {"",        "one",     "two",       "three",    "four",     "five",    "six",
-                                   "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
-                                   "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
-const char* const EnglishTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+const char* const EnglishOnes[] = {"",         "one",     "two",     "three",     "four",     "five",    "six",
+                                   "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+                                   "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+const char* const EnglishTens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                   "fifty", "sixty", "seventy", "eighty", "ninety"};
 const char* const EnglishScales[] = {"", "thousand", "million", "billion", "trillion"};
 
 QString englishBelowThousand(int n)
@@ -31,7 +32,8 @@ QString english(qint64 n)
     for (int scale = 0; n > 0; ++scale, n /= 1000) {
         const int part = int(n % 1000);
         if (part)
-            groups.prepend(englishBelowThousand(part) + (scale ? u' ' + QLatin1String(EnglishScales[scale]) : QString()));
+            groups.prepend(englishBelowThousand(part)
+                           + (scale ? u' ' + QLatin1String(EnglishScales[scale]) : QString()));
     }
     return groups.join(u' ');
 }
@@ -39,39 +41,42 @@ QString english(qint64 n)
 // A counted noun with the forms Arabic gives it by the count: ريال واحد, ريالان, ثلاثة ريالات,
 // أحد عشر ريالاً, مائة ريال. The words of thousands and millions are counted the same way.
 struct ArabicNoun {
-    QString singular;     // after one, and after a hundred, a thousand or a million
-    QString dual;         // two
-    QString plural;       // three to ten
-    QString accusative;   // eleven to ninety-nine
+    QString singular;   // after one, and after a hundred, a thousand or a million
+    QString dual;       // two
+    QString plural;     // three to ten
+    QString accusative; // eleven to ninety-nine
     bool feminine = false;
-    bool scale = false;   // a thousand is "ألف" alone, never "ألف واحد"
+    bool scale = false; // a thousand is "ألف" alone, never "ألف واحد"
 };
 
 ArabicNoun arabicNoun(const char* singular, const char* dual, const char* plural, const char* accusative,
                       bool feminine = false, bool scale = false)
 {
-    return {QString::fromUtf8(singular), QString::fromUtf8(dual), QString::fromUtf8(plural),
-            QString::fromUtf8(accusative), feminine, scale};
+    return {QString::fromUtf8(singular),
+            QString::fromUtf8(dual),
+            QString::fromUtf8(plural),
+            QString::fromUtf8(accusative),
+            feminine,
+            scale};
 }
 
 const ArabicNoun& arabicScale(int scale)
 {
-    static const ArabicNoun scales[] = {
-        {},
-        arabicNoun("ألف", "ألفان", "آلاف", "ألفاً", false, true),
-        arabicNoun("مليون", "مليونان", "ملايين", "مليوناً", false, true),
-        arabicNoun("مليار", "ملياران", "مليارات", "ملياراً", false, true),
-        arabicNoun("تريليون", "تريليونان", "تريليونات", "تريليوناً", false, true)};
+    static const ArabicNoun scales[] = {{},
+                                        arabicNoun("ألف", "ألفان", "آلاف", "ألفاً", false, true),
+                                        arabicNoun("مليون", "مليونان", "ملايين", "مليوناً", false, true),
+                                        arabicNoun("مليار", "ملياران", "مليارات", "ملياراً", false, true),
+                                        arabicNoun("تريليون", "تريليونان", "تريليونات", "تريليوناً", false, true)};
     return scales[scale];
 }
 
 // Three to ten take the gender opposite to the noun's: ثلاثة ريالات, ثلاث هللات.
-const char* const OnesBeforeMasculine[] = {"", "واحد", "اثنان", "ثلاثة", "أربعة", "خمسة",
-                                           "ستة", "سبعة", "ثمانية", "تسعة", "عشرة"};
-const char* const OnesBeforeFeminine[] = {"", "واحدة", "اثنتان", "ثلاث", "أربع", "خمس",
-                                          "ست", "سبع", "ثماني", "تسع", "عشر"};
+const char* const OnesBeforeMasculine[] = {"",    "واحد", "اثنان",  "ثلاثة", "أربعة", "خمسة",
+                                           "ستة", "سبعة", "ثمانية", "تسعة",  "عشرة"};
+const char* const OnesBeforeFeminine[] = {"",   "واحدة", "اثنتان", "ثلاث", "أربع", "خمس",
+                                          "ست", "سبع",   "ثماني",  "تسع",  "عشر"};
 const char* const ArabicTens[] = {"", "", "عشرون", "ثلاثون", "أربعون", "خمسون", "ستون", "سبعون", "ثمانون", "تسعون"};
-const char* const ArabicHundreds[] = {"", "مائة", "مائتان", "ثلاثمائة", "أربعمائة",
+const char* const ArabicHundreds[] = {"",        "مائة",   "مائتان",  "ثلاثمائة", "أربعمائة",
                                       "خمسمائة", "ستمائة", "سبعمائة", "ثمانمائة", "تسعمائة"};
 const QString And = QString::fromUtf8(" و");
 
@@ -114,7 +119,7 @@ QString arabicHundreds(int hundreds, bool beforeItsNoun)
 
 QString dualOf(const ArabicNoun& noun, bool beforeItsNoun)
 {
-    if (noun.dual.isEmpty())   // a unit the template names: the number, then the unit as given
+    if (noun.dual.isEmpty()) // a unit the template names: the number, then the unit as given
         return arabicOnes(2, noun.feminine) + u' ' + noun.singular;
     return beforeItsNoun ? noun.dual.chopped(1) : noun.dual;
 }
@@ -133,7 +138,8 @@ QString arabicCounted(int n, const ArabicNoun& noun, bool beforeItsNoun)
         return noun.scale ? noun.singular : noun.singular + u' ' + arabicOnes(1, noun.feminine);
     if (rest == 2)
         return dualOf(noun, beforeItsNoun);
-    const QString count = (hundreds > 0 ? arabicHundreds(hundreds, false) + And : QString()) + arabicCount(rest, noun.feminine);
+    const QString count =
+        (hundreds > 0 ? arabicHundreds(hundreds, false) + And : QString()) + arabicCount(rest, noun.feminine);
     if (rest <= 10)
         return count + u' ' + (noun.plural.isEmpty() ? noun.singular : noun.plural);
     return count + u' ' + (beforeItsNoun || noun.accusative.isEmpty() ? noun.singular : noun.accusative);
@@ -188,7 +194,8 @@ QString englishUnit(const QString& unit, qint64 count)
 
 QString amountInWords(Amount amount, bool arabicWords, QString unit, QString subunit)
 {
-    const qint64 hundredths = (amount.tenThousandths() >= 0 ? amount.tenThousandths() + 50 : amount.tenThousandths() - 50) / 100;
+    const qint64 hundredths =
+        (amount.tenThousandths() >= 0 ? amount.tenThousandths() + 50 : amount.tenThousandths() - 50) / 100;
     const bool negative = hundredths < 0;
     const qint64 whole = (negative ? -hundredths : hundredths) / 100;
     const qint64 cents = (negative ? -hundredths : hundredths) % 100;

@@ -20,8 +20,8 @@ struct FunctionArity {
 };
 
 const FunctionArity Functions[] = {
-    {"sum", 1, 1},  {"count", 0, 1}, {"running", 1, 1}, {"trim", 0, 1},   {"abs", 1, 1},   {"min", 2, 2},
-    {"max", 2, 2},  {"round", 1, 2}, {"amount", 1, 2},  {"date", 1, 2},   {"words", 1, 4},
+    {"sum", 1, 1}, {"count", 0, 1}, {"running", 1, 1}, {"trim", 0, 1}, {"abs", 1, 1},   {"min", 2, 2},
+    {"max", 2, 2}, {"round", 1, 2}, {"amount", 1, 2},  {"date", 1, 2}, {"words", 1, 4},
 };
 
 const FunctionArity* functionNamed(const QString& name)
@@ -39,7 +39,8 @@ QString canonical(const ExpressionNode* node)
         return {};
     switch (node->kind) {
     case ExpressionNode::Literal:
-        return node->literal.typeId() == QMetaType::QString ? u'\'' + node->literal.toString() + u'\'' : node->literal.toString();
+        return node->literal.typeId() == QMetaType::QString ? u'\'' + node->literal.toString() + u'\''
+                                                            : node->literal.toString();
     case ExpressionNode::Field:
     case ExpressionNode::Special:
         return node->name.toLower();
@@ -50,10 +51,12 @@ QString canonical(const ExpressionNode* node)
     case ExpressionNode::Not:
         return QStringLiteral("not(%1)").arg(canonical(node->children.front().get()));
     case ExpressionNode::Binary:
-        return QStringLiteral("(%1 %2 %3)").arg(canonical(node->children.at(0).get()), node->name, canonical(node->children.at(1).get()));
+        return QStringLiteral("(%1 %2 %3)")
+            .arg(canonical(node->children.at(0).get()), node->name, canonical(node->children.at(1).get()));
     case ExpressionNode::Conditional:
-        return QStringLiteral("if(%1,%2,%3)").arg(canonical(node->children.at(0).get()), canonical(node->children.at(1).get()),
-                                                 canonical(node->children.at(2).get()));
+        return QStringLiteral("if(%1,%2,%3)")
+            .arg(canonical(node->children.at(0).get()), canonical(node->children.at(1).get()),
+                 canonical(node->children.at(2).get()));
     case ExpressionNode::Call: {
         QStringList arguments;
         for (const Node& child : node->children)
@@ -314,7 +317,7 @@ private:
         if (!take(u')')) {
             const Nesting nesting(*this);
             if (node->name == u"count") {
-                takeWord(QLatin1String("if"));   // count(if c) reads as count(c)
+                takeWord(QLatin1String("if")); // count(if c) reads as count(c)
                 arguments = {nullptr, expression()};
             } else {
                 do
@@ -408,7 +411,8 @@ void collectNode(const ExpressionNode& node, QStringList& fields, QList<SumTerm>
     if (node.kind == ExpressionNode::Parameter && !parameters.contains(node.name, Qt::CaseInsensitive))
         parameters << node.name;
     if (isAggregate(node)) {
-        const bool known = std::any_of(terms.cbegin(), terms.cend(), [&](const SumTerm& term) { return term.key == node.termKey; });
+        const bool known =
+            std::any_of(terms.cbegin(), terms.cend(), [&](const SumTerm& term) { return term.key == node.termKey; });
         if (!known)
             terms.append({node.termKey, node.children.at(0), node.children.at(1)});
         // The fields inside are read row by row, not shown: only their parameters are gathered here.
@@ -499,7 +503,9 @@ bool Expression::usesPageFields() const
 
 bool Expression::usesSums() const
 {
-    return m_root && nodeUses(*m_root, [](const ExpressionNode& node) { return isAggregate(node) && node.name != u"running"; });
+    return m_root && nodeUses(*m_root, [](const ExpressionNode& node) {
+               return isAggregate(node) && node.name != u"running";
+           });
 }
 
 TextTemplate TextTemplate::parse(const QString& text, const QString& where)
@@ -515,7 +521,8 @@ TextTemplate TextTemplate::parse(const QString& text, const QString& where)
         const int close = int(text.indexOf(u'}', open));
         if (close < 0)
             throw EngineError(QStringLiteral("%1: \"{\" without \"}\" in \"%2\"").arg(where, quotedInMessage(text)));
-        result.m_parts.push_back({text.mid(at, open - at), Expression::parse(text.mid(open + 1, close - open - 1), where)});
+        result.m_parts.push_back(
+            {text.mid(at, open - at), Expression::parse(text.mid(open + 1, close - open - 1), where)});
         at = close + 1;
     }
     return result;
@@ -552,7 +559,8 @@ void TextTemplate::collectAllFields(QStringList& fields) const
 
 bool TextTemplate::usesPageFields() const
 {
-    return std::any_of(m_parts.cbegin(), m_parts.cend(), [](const Part& part) { return part.expression.usesPageFields(); });
+    return std::any_of(m_parts.cbegin(), m_parts.cend(),
+                       [](const Part& part) { return part.expression.usesPageFields(); });
 }
 
 bool TextTemplate::usesSums() const
@@ -579,7 +587,7 @@ bool paragraphRightToLeft(const QString& text, bool otherwise)
 {
     int isolated = 0;
     for (const QChar c : text) {
-        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068) {   // LRI, RLI, FSI
+        if (c.unicode() >= 0x2066 && c.unicode() <= 0x2068) { // LRI, RLI, FSI
             ++isolated;
         } else if (c == IsolateEnd) {
             isolated = qMax(0, isolated - 1);

@@ -23,15 +23,15 @@ class Expression;
 class ExpressionScope {
 public:
     virtual ~ExpressionScope() = default;
-    virtual QVariant field(const QString& name) const = 0;      // a column, a running total, or a parameter
+    virtual QVariant field(const QString& name) const = 0; // a column, a running total, or a parameter
     // The same for a parsed field, which a scope may have placed once for all rows.
     virtual QVariant fieldOf(const ExpressionNode& node) const;
     virtual QVariant parameter(const QString& name) const = 0;
-    virtual QVariant sum(const QString& term) const = 0;        // by the term's key
+    virtual QVariant sum(const QString& term) const = 0; // by the term's key
     virtual QVariant running(const QString& term) const = 0;
     virtual qint64 count() const = 0;
-    virtual QVariant special(const QString& name) const = 0;    // page fields; null when unknown
-    virtual bool rightToLeft() const { return false; }          // the report's language, for words()
+    virtual QVariant special(const QString& name) const = 0; // page fields; null when unknown
+    virtual bool rightToLeft() const { return false; }       // the report's language, for words()
     // A CSV export: dates as yyyy-MM-dd, which no spreadsheet reads day-for-month.
     virtual bool isoDates() const { return false; }
 };
@@ -40,8 +40,8 @@ public:
 // are shared by every sum() and running() that spells them alike.
 struct SumTerm {
     QString key;
-    std::shared_ptr<const ExpressionNode> value;       // null: count the row
-    std::shared_ptr<const ExpressionNode> condition;   // null: every row
+    std::shared_ptr<const ExpressionNode> value;     // null: count the row
+    std::shared_ptr<const ExpressionNode> condition; // null: every row
 };
 
 class Expression {
@@ -53,8 +53,8 @@ public:
 
     bool isEmpty() const { return !m_root; }
     QVariant evaluate(const ExpressionScope& scope) const;
-    bool isTrue(const ExpressionScope& scope) const;   // an empty expression is true
-    QString fieldName() const;                          // the field, when the whole expression is one
+    bool isTrue(const ExpressionScope& scope) const; // an empty expression is true
+    QString fieldName() const;                       // the field, when the whole expression is one
     // Fields read outside any sum, the terms summed, the parameters named with "?".
     void collect(QStringList& fields, QList<SumTerm>& terms, QStringList& parameters) const;
     // Every field, inside sums too.
@@ -67,8 +67,9 @@ private:
     std::shared_ptr<const ExpressionNode> m_root;
 };
 
-inline const QStringList PageFields = {QStringLiteral("PageNumber"), QStringLiteral("TotalPages"), QStringLiteral("PrintDate"),
-                                       QStringLiteral("CompanyName"), QStringLiteral("ReportTitle")};
+inline const QStringList PageFields = {QStringLiteral("PageNumber"), QStringLiteral("TotalPages"),
+                                       QStringLiteral("PrintDate"), QStringLiteral("CompanyName"),
+                                       QStringLiteral("ReportTitle")};
 
 // "Page {PageNumber} of {TotalPages}": literal text with expressions in braces. Each value put
 // into the text is isolated from it (U+2068 ... U+2069), so an account number inside Arabic
@@ -92,8 +93,8 @@ private:
     std::vector<Part> m_parts;
 };
 
-inline constexpr QChar IsolateStart = QChar(0x2068);   // first strong isolate
-inline constexpr QChar IsolateEnd = QChar(0x2069);     // pop directional isolate
+inline constexpr QChar IsolateStart = QChar(0x2068); // first strong isolate
+inline constexpr QChar IsolateEnd = QChar(0x2069);   // pop directional isolate
 QString withoutIsolates(QString text);
 // The direction a paragraph reads in: that of its own first strong letter (values put into it
 // are isolated and do not count), else `otherwise` (a date or an amount alone).
@@ -108,5 +109,5 @@ bool truthOf(const QVariant& value);
 
 // Sums are exact amounts; arithmetic that meets one stays exact.
 bool isAmount(const QVariant& value);
-Amount amountOf(const QVariant& value);   // a stored number rounded to four decimals; null is zero
+Amount amountOf(const QVariant& value); // a stored number rounded to four decimals; null is zero
 double numberOf(const QVariant& value);

@@ -26,7 +26,8 @@ bool isWholeNumber(const QVariant& value)
 
 bool isNumber(const QVariant& value)
 {
-    return isWholeNumber(value) || isAmount(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+    return isWholeNumber(value) || isAmount(value) || value.typeId() == QMetaType::Double
+           || value.typeId() == QMetaType::Float;
 }
 
 bool looksNumeric(const QVariant& value)
@@ -71,13 +72,15 @@ QVariant arithmetic(const QString& op, const QVariant& left, const QVariant& rig
         if (whole)
             return op == u"+" ? left.toLongLong() + right.toLongLong() : left.toLongLong() - right.toLongLong();
         if (std::fabs(numberOf(left)) < 1e14 && std::fabs(numberOf(right)) < 1e14)
-            return QVariant::fromValue(op == u"+" ? amountOf(left) + amountOf(right) : amountOf(left) - amountOf(right));
+            return QVariant::fromValue(op == u"+" ? amountOf(left) + amountOf(right)
+                                                  : amountOf(left) - amountOf(right));
         return op == u"+" ? numberOf(left) + numberOf(right) : numberOf(left) - numberOf(right);
     }
     if (op == u"*") {
         if (whole)
             return left.toLongLong() * right.toLongLong();
-        return exact && (isAmount(left) || isAmount(right)) ? exactly(numberOf(left) * numberOf(right)) : QVariant(numberOf(left) * numberOf(right));
+        return exact && (isAmount(left) || isAmount(right)) ? exactly(numberOf(left) * numberOf(right))
+                                                            : QVariant(numberOf(left) * numberOf(right));
     }
     const double divisor = numberOf(right);
     if (divisor == 0)
@@ -144,7 +147,8 @@ QVariant call(const ExpressionNode& node, const ExpressionScope& scope)
 {
     const QString& name = node.name;
     if (name == u"count")
-        return node.children.at(1) ? QVariant(qint64(std::llround(numberOf(scope.sum(node.termKey))))) : QVariant(scope.count());
+        return node.children.at(1) ? QVariant(qint64(std::llround(numberOf(scope.sum(node.termKey)))))
+                                   : QVariant(scope.count());
     if (name == u"sum")
         return scope.sum(node.termKey);
     if (name == u"running")
@@ -166,7 +170,8 @@ QVariant call(const ExpressionNode& node, const ExpressionScope& scope)
     if (name == u"max")
         return compareValues(argument(0), argument(1)) >= 0 ? argument(0) : argument(1);
     if (name == u"round")
-        return argument(0).isNull() ? QVariant() : rounded(argument(0), arguments.size() > 1 ? int(numberOf(argument(1))) : 0);
+        return argument(0).isNull() ? QVariant()
+                                    : rounded(argument(0), arguments.size() > 1 ? int(numberOf(argument(1))) : 0);
     if (name == u"amount") {
         const int decimals = arguments.size() > 1 ? qBound(0, int(numberOf(argument(1))), Amount::Decimals) : 2;
         return argument(0).isNull() ? QString() : amountOf(argument(0)).format(decimals, QLocale(QLocale::English));
@@ -175,7 +180,7 @@ QVariant call(const ExpressionNode& node, const ExpressionScope& scope)
         const QDate date = dateOf(argument(0));
         if (!date.isValid())
             return plainText(argument(0)).trimmed();
-        const QString format = scope.isoDates()        ? QStringLiteral("yyyy-MM-dd")
+        const QString format = scope.isoDates()       ? QStringLiteral("yyyy-MM-dd")
                                : arguments.size() > 1 ? plainText(argument(1))
                                                       : QStringLiteral("dd/MM/yyyy");
         return formattedDate(date, format, scope.rightToLeft());
@@ -183,7 +188,8 @@ QVariant call(const ExpressionNode& node, const ExpressionScope& scope)
     if (name == u"words") {
         const QString language = plainText(argument(1)).trimmed().toLower();
         const bool arabic = language.isEmpty() ? scope.rightToLeft() : language == u"ar";
-        return amountInWords(amountOf(argument(0)), arabic, plainText(argument(2)).trimmed(), plainText(argument(3)).trimmed());
+        return amountInWords(amountOf(argument(0)), arabic, plainText(argument(2)).trimmed(),
+                             plainText(argument(3)).trimmed());
     }
     return {};
 }
@@ -225,7 +231,8 @@ QVariant evaluateNode(const ExpressionNode& node, const ExpressionScope& scope)
             return {};
         if (isWholeNumber(value))
             return -value.toLongLong();
-        return isAmount(value) || std::fabs(numberOf(value)) < 1e14 ? QVariant::fromValue(-amountOf(value)) : QVariant(-numberOf(value));
+        return isAmount(value) || std::fabs(numberOf(value)) < 1e14 ? QVariant::fromValue(-amountOf(value))
+                                                                    : QVariant(-numberOf(value));
     }
     case ExpressionNode::Not:
         return !truthOf(evaluateNode(*node.children.front(), scope));

@@ -8,7 +8,8 @@
 #include <memory>
 #include <tuple>
 
-void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPages, double scale, const PageItem* highlight)
+void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPages, double scale,
+               const PageItem* highlight)
 {
     painter.save();
     painter.scale(scale, scale);
@@ -88,7 +89,8 @@ void paintPage(QPainter& painter, const Page& page, int pageNumber, int totalPag
             continue;
         }
         option.setWrapMode(QTextOption::NoWrap);
-        const QString text = item.keepWhole ? resolved : face.metrics->elidedText(resolved, Qt::ElideRight, item.rect.width());
+        const QString text =
+            item.keepWhole ? resolved : face.metrics->elidedText(resolved, Qt::ElideRight, item.rect.width());
         painter.drawText(item.rect, text, option);
     }
     painter.restore();

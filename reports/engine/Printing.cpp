@@ -42,10 +42,9 @@ QPageSize localePaper(const QLocale& locale)
 {
     // Where US Letter is the paper in use (the territories CLDR gives it).
     static const QList<QLocale::Territory> letter{
-        QLocale::Belize,    QLocale::Canada,    QLocale::Chile,      QLocale::Colombia,
-        QLocale::CostaRica, QLocale::ElSalvador, QLocale::Guatemala, QLocale::Mexico,
-        QLocale::Nicaragua, QLocale::Panama,    QLocale::Philippines, QLocale::PuertoRico,
-        QLocale::UnitedStates, QLocale::Venezuela};
+        QLocale::Belize,      QLocale::Canada,     QLocale::Chile,        QLocale::Colombia,  QLocale::CostaRica,
+        QLocale::ElSalvador,  QLocale::Guatemala,  QLocale::Mexico,       QLocale::Nicaragua, QLocale::Panama,
+        QLocale::Philippines, QLocale::PuertoRico, QLocale::UnitedStates, QLocale::Venezuela};
     return QPageSize(letter.contains(locale.territory()) ? QPageSize::Letter : QPageSize::A4);
 }
 
@@ -88,7 +87,7 @@ bool printReport(ReportDocument& document, QPrinter& printer, const ExportProgre
     const QList<int> chosen = chosenPages(printer, total);
     if (chosen.isEmpty())
         return true;
-    printer.setFullPage(true);   // painted from the paper's corner, as laid out
+    printer.setFullPage(true); // painted from the paper's corner, as laid out
     QPainter painter;
     if (!painter.begin(&printer))
         throw EngineError(QStringLiteral("Cannot start printing"));

@@ -51,8 +51,7 @@ bool ReportDocument::layoutSome(int rows)
 
 int ReportDocument::pageCount()
 {
-    while (!layoutSome(2000)) {
-    }
+    while (!layoutSome(2000)) {}
     return m_finishedPages;
 }
 
@@ -81,8 +80,7 @@ void ReportDocument::forEachPage(int first, const std::function<bool(int, const 
     int index = first;
     bool going = true;
     again.pageFinished = [&](Page&& page) { going = going && visit(index++, page); };
-    while (going && !again.step(200)) {
-    }
+    while (going && !again.step(200)) {}
 }
 
 void ReportDocument::forEachCsvLine(const std::function<bool(const CsvLine&)>& visit)
@@ -90,6 +88,5 @@ void ReportDocument::forEachCsvLine(const std::function<bool(const CsvLine&)>& v
     Layouter again(*m_plan, m_rows->another());
     bool going = true;
     again.csvLine = [&](const CsvLine& line) { going = going && visit(line); };
-    while (going && !again.step(500)) {
-    }
+    while (going && !again.step(500)) {}
 }

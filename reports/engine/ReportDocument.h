@@ -32,7 +32,7 @@ public:
     bool layoutSome(int rows);
     bool isComplete() const { return m_frontier->isComplete(); }
     int availablePages() const { return m_finishedPages; }
-    int pageCount();                         // lays out everything
+    int pageCount(); // lays out everything
     // Lays out as far as needed; index < pageCount(). The page stays valid until the next call.
     const Page& page(int index);
     int totalPagesIfKnown() const { return isComplete() ? m_finishedPages : -1; }
@@ -49,10 +49,10 @@ private:
     void keep(int index, Page&& page);
 
     std::shared_ptr<ReportPlan> m_plan;
-    std::unique_ptr<RowSource> m_rows;       // a reader to copy for laying pages out again
-    std::unique_ptr<Layouter> m_frontier;    // how far the report is laid out
-    std::vector<PageStart> m_starts;         // where each page began
+    std::unique_ptr<RowSource> m_rows;    // a reader to copy for laying pages out again
+    std::unique_ptr<Layouter> m_frontier; // how far the report is laid out
+    std::vector<PageStart> m_starts;      // where each page began
     std::map<int, Page> m_kept;
-    std::vector<int> m_keptOrder;            // oldest first
+    std::vector<int> m_keptOrder; // oldest first
     int m_finishedPages = 0;
 };

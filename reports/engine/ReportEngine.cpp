@@ -1,8 +1,8 @@
 #include "ReportEngine.h"
 
 #include "EngineError.h"
-#include "ReportExport.h"
 #include "ReportDocument.h"
+#include "ReportExport.h"
 #include "ReportPreview.h"
 #include "Store.h"
 
@@ -66,9 +66,10 @@ void ReportEngine::setConnectionText(const QString& connectionText)
 {
     if (m_connection && connectionText == m_connectionText)
         return;
-    closePreview();   // its rows come through the connection replaced
+    closePreview(); // its rows come through the connection replaced
     m_connectionText = connectionText;
-    m_connection = std::make_unique<Connection>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_connection =
+        std::make_unique<Connection>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     m_connection->setConnectionText(connectionText);
     QSqlDatabase database = m_connection->database();
     m_connection->dialect().prepareForReports(database);
@@ -76,7 +77,7 @@ void ReportEngine::setConnectionText(const QString& connectionText)
 
 void ReportEngine::setConnection(const QString& databaseFile, const QString& password)
 {
-    Q_UNUSED(password);   // the embedded database file has no password of its own
+    Q_UNUSED(password); // the embedded database file has no password of its own
     setConnectionText(QStringLiteral("Data Source=") + databaseFile);
 }
 
@@ -106,7 +107,7 @@ const ParameterSpec& ReportEngine::declared(const QString& name) const
 void ReportEngine::setParameter(const QString& name, const QVariant& value)
 {
     const ParameterSpec& spec = declared(name);
-    boundParameter(spec, value);   // a value its kind refuses is refused at this step already
+    boundParameter(spec, value); // a value its kind refuses is refused at this step already
     m_parameters.insert(spec.name, value);
 }
 
@@ -135,7 +136,7 @@ void ReportEngine::execute()
     run.connection = m_connection.get();
     run.companyName = m_companyName;
     run.drillData = windowEvents();
-    run.beforeReading = [this] { closePreview(); };   // each run replaces what the instance showed
+    run.beforeReading = [this] { closePreview(); }; // each run replaces what the instance showed
     m_document = runReport(*m_template, run);
     if (m_previewShown) {
         m_preview = new ReportPreview(this, m_owner);

@@ -23,17 +23,17 @@ class QWidget;
 struct DrillTarget;
 
 struct DrillGroupEvent {
-    int level = 0;                 // 1 = outermost
+    int level = 0; // 1 = outermost
     QString drillType = QStringLiteral("group");
-    QStringList groupValues;       // outermost first, down to the clicked level
+    QStringList groupValues; // outermost first, down to the clicked level
     bool cancel = false;
 };
 
 struct DrillDetailEvent {
     int fieldIndex = -1;
     int fieldCount = 0;
-    QStringList fieldNames;        // "{view.column}"
-    QStringList fieldValues;       // as text, whole numbers as plain digits
+    QStringList fieldNames;  // "{view.column}"
+    QStringList fieldValues; // as text, whole numbers as plain digits
     bool cancel = false;
 };
 
@@ -50,11 +50,11 @@ public:
     void reset();
     void setButtons(bool printSetup, bool cancel, bool search);
     void setDrillDown(bool allowDrillDown, bool windowEvents);
-    void setReportName(const QString& templatePath);       // loads it; closes the previous preview
+    void setReportName(const QString& templatePath); // loads it; closes the previous preview
     // The book by the program's connection text, or by its file and password.
     void setConnectionText(const QString& connectionText);
     void setConnection(const QString& databaseFile, const QString& password);
-    void setCompanyName(const QString& name) { m_companyName = name; }   // printed at the top
+    void setCompanyName(const QString& name) { m_companyName = name; } // printed at the top
     void setZoomPageWidth();
     void setSelectionFormula(const QString& formula);
     void discardSavedData();
@@ -67,8 +67,8 @@ public:
 
     QString reportName() const { return m_reportName; }
     QString selectionFormula() const { return m_formula; }
-    QString parameterValue(const QString& name) const;     // as text, as the run binds it
-    QVariant parameter(const QString& name) const;          // as given, or the template's default
+    QString parameterValue(const QString& name) const; // as text, as the run binds it
+    QVariant parameter(const QString& name) const;     // as given, or the template's default
     ReportDocument* document() const { return m_document.get(); }
     // The run as a preview holds it: shown as long as the preview lives, whatever runs next.
     std::shared_ptr<ReportDocument> sharedDocument() const { return m_document; }
@@ -101,7 +101,7 @@ private:
     QString m_connectionText;
     QString m_companyName;
     QString m_formula;
-    QMap<QString, QVariant> m_parameters;       // by the template's spelling, as given
+    QMap<QString, QVariant> m_parameters; // by the template's spelling, as given
     bool m_printSetup = false, m_cancel = false, m_search = false;
     bool m_allowDrillDown = false, m_windowEvents = false;
     bool m_previewShown = true;

@@ -81,9 +81,10 @@ bool writeCsv(ReportDocument& document, const QString& path, const ExportProgres
     QSaveFile file(path);
     QTextStream out(opened(file));
     out.setEncoding(QStringConverter::Utf8);
-    out.setGenerateByteOrderMark(true);   // spreadsheets read the Arabic texts as UTF-8
+    out.setGenerateByteOrderMark(true); // spreadsheets read the Arabic texts as UTF-8
     // The first column holds each line's kind.
-    QStringList captions{document.reportTemplate().rightToLeft ? QString::fromUtf8("نوع السطر") : QStringLiteral("Line type")};
+    QStringList captions{document.reportTemplate().rightToLeft ? QString::fromUtf8("نوع السطر")
+                                                               : QStringLiteral("Line type")};
     for (const ColumnSpec& column : document.reportTemplate().columns)
         captions << csvField(column.caption);
     out << captions.join(u',') << "\r\n";

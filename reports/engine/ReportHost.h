@@ -32,8 +32,7 @@ bool reportPrintDialog(QPrinter& printer, QWidget* parent);
 QString reportSaveFileName(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter);
 
 // Runs one action of a preview; an error ends the action, never the program.
-template <class Action>
-void guardedInPreview(QWidget* parent, Action&& action)
+template <class Action> void guardedInPreview(QWidget* parent, Action&& action)
 {
     try {
         std::forward<Action>(action)();

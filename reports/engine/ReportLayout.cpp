@@ -18,14 +18,22 @@ constexpr double SmallestAmountPoints = 4;
 double heightOf(ItemStyle style)
 {
     switch (style) {
-    case ItemStyle::Company: return 17;
-    case ItemStyle::Title: return 22;
-    case ItemStyle::Subtitle: return 14;
-    case ItemStyle::ColumnHead: return 18;
-    case ItemStyle::GroupHead: return 17;
-    case ItemStyle::GroupFoot: return 17;
-    case ItemStyle::Summary: return 19;
-    default: return 14;
+    case ItemStyle::Company:
+        return 17;
+    case ItemStyle::Title:
+        return 22;
+    case ItemStyle::Subtitle:
+        return 14;
+    case ItemStyle::ColumnHead:
+        return 18;
+    case ItemStyle::GroupHead:
+        return 17;
+    case ItemStyle::GroupFoot:
+        return 17;
+    case ItemStyle::Summary:
+        return 19;
+    default:
+        return 14;
     }
 }
 
@@ -55,7 +63,8 @@ Layouter::Layouter(const ReportPlan& plan, std::unique_ptr<RowSource> rows) : m_
     const int levels = int(plan.report().groups.size());
     m_state.groupKeys = QStringList(levels, QString());
     m_state.groupTotals.assign(levels, zeros(plan.totalsWidth()));
-    m_state.reportTotals = m_state.runningTotals = m_state.pageTotals = m_state.printedTotals = zeros(plan.totalsWidth());
+    m_state.reportTotals = m_state.runningTotals = m_state.pageTotals = m_state.printedTotals =
+        zeros(plan.totalsWidth());
     m_state.declared.assign(plan.report().runnings.size(), 0);
     m_rows->restart(0);
 }
@@ -182,7 +191,8 @@ void Layouter::readRow(const QVariantList& row)
     }
     // A line its band hides (a statement's lines before the period) costs no more than reading it.
     if (!report.detail.visible.isEmpty()
-        && !report.detail.visible.isTrue(BandScope(m_plan, row, &m_state.runningTotals, &m_state.runningTotals, &m_state.declared)))
+        && !report.detail.visible.isTrue(
+            BandScope(m_plan, row, &m_state.runningTotals, &m_state.runningTotals, &m_state.declared)))
         return;
     std::shared_ptr<DrillTarget> drill;
     if (m_plan.options().drillData) {
@@ -202,8 +212,8 @@ void Layouter::finish()
 {
     if (m_state.hasPrevious)
         closeGroups(0);
-    emitBand(m_plan.report().summary, ItemStyle::Summary, BandKind::Summary, -1, m_state.hasPrevious ? m_state.previous : NoRow,
-             &m_state.reportTotals, nullptr);
+    emitBand(m_plan.report().summary, ItemStyle::Summary, BandKind::Summary, -1,
+             m_state.hasPrevious ? m_state.previous : NoRow, &m_state.reportTotals, nullptr);
     if (!csvLine) {
         if (!m_page)
             startPage();
@@ -237,7 +247,8 @@ bool Layouter::emitBand(const BandSpec& band, ItemStyle style, BandKind kind, in
     if (!decoration) {
         // A heading keeps a line of what follows it on its page.
         const double needed = height + (kind == BandKind::Header ? heightOf(ItemStyle::Detail) : 0);
-        const bool newPage = kind == BandKind::Header && m_plan.report().groups.at(level).newPage && m_page && !m_bodyEmpty;
+        const bool newPage =
+            kind == BandKind::Header && m_plan.report().groups.at(level).newPage && m_page && !m_bodyEmpty;
         if (m_page && (newPage || !hasRoomFor(needed)))
             finishPage();
         if (!m_page)
@@ -295,7 +306,9 @@ PageItem Layouter::cellItem(const CellSpec& cell, ItemStyle style, const BandSco
     const bool rtl = m_plan.report().rightToLeft;
     PageItem item;
     item.style = style;
-    item.bold = cell.boldGiven ? cell.bold : style == ItemStyle::GroupHead || style == ItemStyle::GroupFoot || style == ItemStyle::Summary;
+    item.bold = cell.boldGiven
+                    ? cell.bold
+                    : style == ItemStyle::GroupHead || style == ItemStyle::GroupFoot || style == ItemStyle::Summary;
     item.fontSize = cell.fontSize;
     item.wrap = cell.wrap;
     if (cell.value.isEmpty()) {
@@ -365,8 +378,8 @@ QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const
         item.rect.moveTop(cell.top);
         if (item.wrap) {
             const QFontMetricsF& metrics = m_plan.metrics(style, item.bold, item.fontSize);
-            const QRectF needed = metrics.boundingRect(QRectF(0, 0, item.rect.width(), 1e6), Qt::TextWordWrap | item.align,
-                                                       withoutIsolates(item.text));
+            const QRectF needed = metrics.boundingRect(QRectF(0, 0, item.rect.width(), 1e6),
+                                                       Qt::TextWordWrap | item.align, withoutIsolates(item.text));
             item.rect.setHeight(needed.height());
             item.rect.moveTop(cell.top + 3);
             height = qMax(height, cell.top + needed.height() + 6);
@@ -380,7 +393,8 @@ QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const
     }
     // A band of one line centres its cells on its full height; in a band of several lines the
     // first line keeps to the top.
-    const bool severalLines = std::any_of(band.cells.cbegin(), band.cells.cend(), [](const CellSpec& cell) { return cell.wrap || cell.top > 0; });
+    const bool severalLines = std::any_of(band.cells.cbegin(), band.cells.cend(),
+                                          [](const CellSpec& cell) { return cell.wrap || cell.top > 0; });
     for (PageItem& item : items)
         if (item.kind == PageItem::Text && !item.wrap && item.rect.top() == 0)
             item.rect.setHeight(severalLines ? heightOf(style) : height);
@@ -402,7 +416,7 @@ QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const
         } else {
             item.image = m_plan.image(shape.file);
             if (!item.image)
-                continue;   // no logo installed: the place stays empty
+                continue; // no logo installed: the place stays empty
             item.kind = PageItem::Image;
             item.align = m_plan.report().rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
         }
@@ -507,8 +521,8 @@ void Layouter::finishPage()
     const double pageBottom = m_plan.pageSize().height() - m_plan.margin();
     if (report.pageFooter.present) {
         m_y = pageBottom - pageFooterHeight();
-        emitBand(report.pageFooter, ItemStyle::PageBand, BandKind::PageFooter, -1, m_state.hasPrevious ? m_state.previous : m_row,
-                 &m_state.pageTotals, nullptr);
+        emitBand(report.pageFooter, ItemStyle::PageBand, BandKind::PageFooter, -1,
+                 m_state.hasPrevious ? m_state.previous : m_row, &m_state.pageTotals, nullptr);
     }
     if (report.standardFooter) {
         const double top = pageBottom - StandardFooterHeight + 4;

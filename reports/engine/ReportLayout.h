@@ -11,28 +11,28 @@
 class RowSource;
 
 struct LayoutState {
-    qint64 rowsRead = 0;             // rows taken from the source
-    qint64 linesRead = 0;            // the lines behind them
+    qint64 rowsRead = 0;  // rows taken from the source
+    qint64 linesRead = 0; // the lines behind them
     QVariantList previous;
     bool hasPrevious = false;
     QStringList groupKeys;
     int openDepth = 0;               // groups whose heading has been reached, from the outermost
     std::vector<Totals> groupTotals; // by level
     Totals reportTotals, runningTotals, pageTotals;
-    Totals printedTotals;            // of the lines printed on earlier pages and this one
-    std::vector<qint64> declared;    // the template's named running totals
+    Totals printedTotals;         // of the lines printed on earlier pages and this one
+    std::vector<qint64> declared; // the template's named running totals
 };
 
 struct PageStart {
     LayoutState state;
-    int bandsPlaced = 0;             // bands of the row in hand that went on earlier pages
+    int bandsPlaced = 0; // bands of the row in hand that went on earlier pages
 };
 
 // One line of a CSV export: what kind of line, and the text in each of the template's columns.
 struct CsvLine {
-    QString kind;                    // "group 1", "detail", "footer 1", "summary"
+    QString kind; // "group 1", "detail", "footer 1", "summary"
     QStringList cells;
-    QList<bool> numbers;             // by column: the cell holds a number, written as it is
+    QList<bool> numbers; // by column: the cell holds a number, written as it is
 };
 
 class Layouter {
@@ -64,13 +64,14 @@ private:
     void addPerGroup(int level, const QVariantList& row, const Totals* totals);
     QString groupPath(int level) const;
 
-    bool emitBand(const BandSpec& band, ItemStyle style, BandKind kind, int level, const QVariantList& row, const Totals* totals,
-                  std::shared_ptr<const DrillTarget> drill);
+    bool emitBand(const BandSpec& band, ItemStyle style, BandKind kind, int level, const QVariantList& row,
+                  const Totals* totals, std::shared_ptr<const DrillTarget> drill);
     void writeCsv(const BandSpec& band, BandKind kind, int level, const BandScope& scope);
     QString csvText(const CellSpec& cell, const BandScope& scope) const;
     QList<PageItem> bandItems(const BandSpec& band, ItemStyle style, const BandScope& scope, double& height,
                               const std::shared_ptr<const DrillTarget>& drill);
-    PageItem cellItem(const CellSpec& cell, ItemStyle style, const BandScope& scope, const std::shared_ptr<const DrillTarget>& drill);
+    PageItem cellItem(const CellSpec& cell, ItemStyle style, const BandScope& scope,
+                      const std::shared_ptr<const DrillTarget>& drill);
     QRectF spanRect(int column, int span) const;
     QString formatValue(const QVariant& value, CellFormat format) const;
 
@@ -85,9 +86,9 @@ private:
     const ReportPlan& m_plan;
     std::unique_ptr<RowSource> m_rows;
     LayoutState m_state;
-    LayoutState m_rowStart;          // the state before the row in hand
+    LayoutState m_rowStart; // the state before the row in hand
     int m_bandsThisRow = 0;
-    int m_bandsToSkip = 0;           // laying a page out again: bands that went on the page before
+    int m_bandsToSkip = 0; // laying a page out again: bands that went on the page before
     Totals m_rowTerms;
     QVariantList m_row;
 
@@ -95,6 +96,6 @@ private:
     double m_y = 0;
     double m_bodyBottom = 0;
     double m_tableTop = 0;
-    bool m_bodyEmpty = true;         // nothing but the page's own header on it yet
+    bool m_bodyEmpty = true; // nothing but the page's own header on it yet
     bool m_complete = false;
 };

@@ -10,14 +10,24 @@ void Layouter::writeCsv(const BandSpec& band, BandKind kind, int level, const Ba
 {
     QString kindText;
     switch (kind) {
-    case BandKind::Header: kindText = QStringLiteral("group %1").arg(level + 1); break;
-    case BandKind::Footer: kindText = QStringLiteral("footer %1").arg(level + 1); break;
-    case BandKind::Detail: kindText = QStringLiteral("detail"); break;
-    case BandKind::Summary: kindText = QStringLiteral("summary"); break;
-    default: return;
+    case BandKind::Header:
+        kindText = QStringLiteral("group %1").arg(level + 1);
+        break;
+    case BandKind::Footer:
+        kindText = QStringLiteral("footer %1").arg(level + 1);
+        break;
+    case BandKind::Detail:
+        kindText = QStringLiteral("detail");
+        break;
+    case BandKind::Summary:
+        kindText = QStringLiteral("summary");
+        break;
+    default:
+        return;
     }
-    const CsvLine empty{kindText, QStringList(m_plan.columnCount(), QString()), QList<bool>(m_plan.columnCount(), false)};
-    std::map<double, CsvLine> lines;   // by their top
+    const CsvLine empty{kindText, QStringList(m_plan.columnCount(), QString()),
+                        QList<bool>(m_plan.columnCount(), false)};
+    std::map<double, CsvLine> lines; // by their top
     for (const CellSpec& cell : band.cells) {
         if (!cell.visible.isTrue(scope))
             continue;
@@ -29,7 +39,7 @@ void Layouter::writeCsv(const BandSpec& band, BandKind kind, int level, const Ba
         place = place.isEmpty() ? text : place + u' ' + text;
     }
     if (lines.empty())
-        csvLine(empty);   // the band still marks where its group begins or ends
+        csvLine(empty); // the band still marks where its group begins or ends
     for (const auto& [top, line] : lines)
         csvLine(line);
 }

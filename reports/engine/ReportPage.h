@@ -8,15 +8,26 @@
 
 #include <memory>
 
-enum class ItemStyle : quint8 { Company, Title, Subtitle, ColumnHead, GroupHead, Detail, GroupFoot, Summary, PageFoot, PageBand };
+enum class ItemStyle : quint8 {
+    Company,
+    Title,
+    Subtitle,
+    ColumnHead,
+    GroupHead,
+    Detail,
+    GroupFoot,
+    Summary,
+    PageFoot,
+    PageBand
+};
 
 // What a click on an item means: a group heading or a detail line.
 struct DrillTarget {
     bool group = false;
-    int level = 0;                                   // groups: 1 = outermost
-    QStringList groupValues;                         // groups: outermost first, down to the clicked one
-    std::shared_ptr<const QStringList> fieldNames;   // detail: "{view.column}"
-    QStringList fieldValues;                         // detail: as text
+    int level = 0;                                 // groups: 1 = outermost
+    QStringList groupValues;                       // groups: outermost first, down to the clicked one
+    std::shared_ptr<const QStringList> fieldNames; // detail: "{view.column}"
+    QStringList fieldValues;                       // detail: as text
 };
 
 struct PageItem {
@@ -25,17 +36,17 @@ struct PageItem {
     Kind kind = Text;
     ItemStyle style = ItemStyle::Detail;
     bool bold = false;
-    bool rightToLeft = false;        // direction of the text itself
-    bool pageFields = false;         // holds the page number or page count markers
-    bool wrap = false;               // the text wraps within rect
-    bool keepWhole = false;          // a number: never shortened with an ellipsis
+    bool rightToLeft = false; // direction of the text itself
+    bool pageFields = false;  // holds the page number or page count markers
+    bool wrap = false;        // the text wraps within rect
+    bool keepWhole = false;   // a number: never shortened with an ellipsis
     Qt::Alignment align = Qt::AlignLeft;
-    double fontSize = 0;             // points; 0: the style's
-    QRectF rect;                     // points, page coordinates
+    double fontSize = 0; // points; 0: the style's
+    QRectF rect;         // points, page coordinates
     QString text;
     std::shared_ptr<const QImage> image;
     std::shared_ptr<const DrillTarget> drill;
-    int fieldIndex = -1;             // detail: the field this item shows
+    int fieldIndex = -1; // detail: the field this item shows
 };
 
 struct Page {

@@ -26,7 +26,7 @@ const QVariantList NoRow;
 QImage atPoints()
 {
     QImage image(1, 1, QImage::Format_ARGB32);
-    image.setDotsPerMeterX(2835);   // 72 dots per inch: one pixel is one point
+    image.setDotsPerMeterX(2835); // 72 dots per inch: one pixel is one point
     image.setDotsPerMeterY(2835);
     return image;
 }
@@ -81,7 +81,9 @@ void ReportPlan::placeFieldNodes()
         placeNode(term.condition.get());
     }
     for (const CellSpec& cell : m_template.detail.cells)
-        m_detailCellFields << (cell.value.fieldName().isEmpty() ? -1 : int(m_detailColumns.indexOf(fieldIndex(cell.value.fieldName()))));
+        m_detailCellFields << (cell.value.fieldName().isEmpty()
+                                   ? -1
+                                   : int(m_detailColumns.indexOf(fieldIndex(cell.value.fieldName()))));
 }
 
 int ReportPlan::fieldIndex(const QString& name) const
@@ -108,7 +110,8 @@ void ReportPlan::checkNames()
     const bool summedRows = !m_options.rowCountColumn.isEmpty() && !m_options.headTotalRows;
     for (const QString& field : summedRows ? fields : m_template.allFields()) {
         if (fieldIndex(field) < 0 && !m_template.running(field) && !m_template.parameter(field))
-            throw EngineError(QStringLiteral("%1: the field %2 is not in %3").arg(m_template.path, field, m_template.source));
+            throw EngineError(
+                QStringLiteral("%1: the field %2 is not in %3").arg(m_template.path, field, m_template.source));
     }
     for (const QString& parameter : parameters) {
         if (!m_template.parameter(parameter))
@@ -117,10 +120,12 @@ void ReportPlan::checkNames()
     // A group by a name that is no column (a parameter's, say) would have no value to compare.
     for (const GroupSpec& group : m_template.groups)
         if (fieldIndex(group.by) < 0)
-            throw EngineError(QStringLiteral("%1: <group by=\"%2\"> names no column of %3").arg(m_template.path, group.by, m_template.source));
+            throw EngineError(QStringLiteral("%1: <group by=\"%2\"> names no column of %3")
+                                  .arg(m_template.path, group.by, m_template.source));
     for (const RunningSpec& running : m_template.runnings)
         if (fieldIndex(running.name) >= 0)
-            throw EngineError(QStringLiteral("%1: the running total %2 has the name of a field").arg(m_template.path, running.name));
+            throw EngineError(
+                QStringLiteral("%1: the running total %2 has the name of a field").arg(m_template.path, running.name));
 }
 
 void ReportPlan::planTerms()

@@ -25,14 +25,14 @@ class RowSource;
 using Totals = std::vector<qint64>;
 
 struct RunOptions {
-    QMap<QString, QVariant> parameters;   // by name as the template spells it
+    QMap<QString, QVariant> parameters; // by name as the template spells it
     QString companyName;
     QDateTime printedAt = QDateTime::currentDateTime();
-    bool drillData = true;                // keep what clicks on items mean
+    bool drillData = true; // keep what clicks on items mean
     // Rows already summed by the database, one per innermost group: each term's column holds
     // its total in ten-thousandths and this column the number of lines behind the row.
     QString rowCountColumn;
-    QStringList termColumns;              // by term, in the order of ReportPlan::terms
+    QStringList termColumns; // by term, in the order of ReportPlan::terms
     // The heading totals summed by the database, one row per group down to the deepest level
     // whose heading prints totals, laid out as rowCountColumn and termColumns say.
     std::shared_ptr<RowSource> headTotalRows;
@@ -67,7 +67,7 @@ public:
 
     // What `row` adds to each term, and the lines behind it.
     void termsOf(const QVariantList& row, Totals& out) const;
-    QString groupKey(int level, const QVariantList& row) const;   // level from 0
+    QString groupKey(int level, const QVariantList& row) const; // level from 0
 
     // Totals printed on group headings, known before the group's rows: by level (from 0), then
     // by the group's keys joined with U+001F.
@@ -88,7 +88,7 @@ public:
     double columnWidth(int column) const { return m_columnWidth.at(column); }
     int columnCount() const { return int(m_columnLeft.size()); }
     const QFontMetricsF& metrics(ItemStyle style, bool bold, double points) const;
-    std::shared_ptr<const QImage> image(const QString& file) const;   // null when absent
+    std::shared_ptr<const QImage> image(const QString& file) const; // null when absent
 
     // Detail clicks: the field names they report and the columns they read.
     const std::shared_ptr<const QStringList>& detailNames() const { return m_detailNames; }
@@ -105,11 +105,11 @@ private:
     ReportTemplate m_template;
     RunOptions m_options;
     QStringList m_columns;
-    QHash<QString, int> m_columnIndex;        // as spelt and in lower case
+    QHash<QString, int> m_columnIndex; // as spelt and in lower case
     QList<SumTerm> m_terms;
     QHash<QString, int> m_termIndex;
-    std::vector<int> m_termColumn;            // a term that is one column, unconditioned
-    std::vector<int> m_termSummedColumn;      // rows summed by the database
+    std::vector<int> m_termColumn;       // a term that is one column, unconditioned
+    std::vector<int> m_termSummedColumn; // rows summed by the database
     int m_rowCountColumn = -1;
     std::vector<int> m_groupColumn;
     std::vector<bool> m_headTotalsNeeded;
@@ -132,8 +132,7 @@ public:
     BandScope(const ReportPlan& plan, const QVariantList& row, const Totals* totals, const Totals* running,
               const std::vector<qint64>* declared, bool isoDates = false)
         : m_plan(plan), m_row(row), m_totals(totals), m_running(running), m_declared(declared), m_isoDates(isoDates)
-    {
-    }
+    {}
 
     QVariant field(const QString& name) const override;
     QVariant fieldOf(const ExpressionNode& node) const override;

@@ -1,11 +1,11 @@
 #include "ReportPreview.h"
 
 #include "PagePainter.h"
+#include "Printing.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
 #include "ReportExport.h"
 #include "ReportHost.h"
-#include "Printing.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -69,7 +69,8 @@ void ReportPageView::paintEvent(QPaintEvent*)
     if (!m_document || m_index >= m_document->availablePages())
         return;
     const Page& page = m_document->page(m_index);
-    const PageItem* highlight = m_highlight >= 0 && m_highlight < page.items.size() ? &page.items.at(m_highlight) : nullptr;
+    const PageItem* highlight =
+        m_highlight >= 0 && m_highlight < page.items.size() ? &page.items.at(m_highlight) : nullptr;
     paintPage(painter, page, m_index + 1, m_document->totalPagesIfKnown(), scale(), highlight);
 }
 
@@ -142,7 +143,8 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     // Every button has its key, which its tooltip shows.
-    const auto add = [&](const char* text, QStyle::StandardPixmap icon, const QString& name, const QKeySequence& keys, auto slot) {
+    const auto add = [&](const char* text, QStyle::StandardPixmap icon, const QString& name, const QKeySequence& keys,
+                         auto slot) {
         QAction* action = bar->addAction(style()->standardIcon(icon), say(text), this, slot);
         action->setObjectName(name);
         action->setShortcut(keys);
@@ -170,7 +172,8 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     m_zoomBox->addItem(say("Page Width"), 0);
     for (int percent : {50, 75, 100, 125, 150, 200})
         m_zoomBox->addItem(QStringLiteral("%1%").arg(percent), percent);
-    connect(m_zoomBox, &QComboBox::activated, this, [this](int index) { setZoomPercent(m_zoomBox->itemData(index).toInt()); });
+    connect(m_zoomBox, &QComboBox::activated, this,
+            [this](int index) { setZoomPercent(m_zoomBox->itemData(index).toInt()); });
     bar->addWidget(m_zoomBox);
     addZoomKeys();
     bar->addSeparator();
@@ -209,7 +212,8 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     goToFind->setEnabled(engine->searchButton());
     connect(m_findEdit, &QLineEdit::returnPressed, this, find);
     bar->addSeparator();
-    QAction* close = add("Close", QStyle::SP_DialogCloseButton, QStringLiteral("CancelBtn"), Qt::Key_Escape, [this] { this->close(); });
+    QAction* close = add("Close", QStyle::SP_DialogCloseButton, QStringLiteral("CancelBtn"), Qt::Key_Escape,
+                         [this] { this->close(); });
     if (!engine->cancelButton()) {
         // Without its button Escape still closes the preview.
         bar->removeAction(close);
@@ -235,7 +239,7 @@ ReportPreview::ReportPreview(ReportEngine* engine, QWidget* owner)
     resize(900, 760);
     m_zoom = pageWidthZoom();
     showPage(0);
-    m_scroll->setFocus();   // the page keys turn pages from the start
+    m_scroll->setFocus(); // the page keys turn pages from the start
 }
 
 ReportPreview::~ReportPreview() = default;
@@ -278,8 +282,9 @@ void ReportPreview::exportTo(const char* caption, const char* filter, const QStr
         lastFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString title = m_document ? m_document->reportTemplate().title : QString();
     title.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), QStringLiteral("-"));
-    const QString proposed = QDir(lastFolder).filePath((title.trimmed().isEmpty() ? QStringLiteral("report") : title.trimmed())
-                                                       + u'.' + suffix);
+    const QString proposed =
+        QDir(lastFolder)
+            .filePath((title.trimmed().isEmpty() ? QStringLiteral("report") : title.trimmed()) + u'.' + suffix);
     QString path = reportSaveFileName(this, say(caption), proposed, say(filter));
     if (path.isEmpty())
         return;
@@ -322,7 +327,8 @@ QString ReportPreview::pageLabelText() const
     if (!m_document)
         return {};
     const int total = m_document->totalPagesIfKnown();
-    return total > 0 ? say("Page %1 of %2").arg(m_page + 1).arg(total) : say("Page %1 of %2+").arg(m_page + 1).arg(m_document->availablePages());
+    return total > 0 ? say("Page %1 of %2").arg(m_page + 1).arg(total)
+                     : say("Page %1 of %2+").arg(m_page + 1).arg(m_document->availablePages());
 }
 
 void ReportPreview::refresh()

@@ -25,9 +25,13 @@ class ReportPageView : public QWidget {
 public:
     explicit ReportPageView(QWidget* parent);
     void setPage(ReportDocument* document, int index, double zoom);
-    void setHighlight(int itemIndex) { m_highlight = itemIndex; update(); }
+    void setHighlight(int itemIndex)
+    {
+        m_highlight = itemIndex;
+        update();
+    }
     void clear();
-    double scale() const;                          // device pixels per point
+    double scale() const; // device pixels per point
     QPoint pointFor(const QPointF& pagePoint) const;
 
 signals:
@@ -52,13 +56,13 @@ public:
     ReportPreview(ReportEngine* engine, QWidget* owner);
     ~ReportPreview() override;
 
-    void detach();                         // the engine has moved on to another run
-    int currentPage() const { return m_page; }  // 0-based
+    void detach();                             // the engine has moved on to another run
+    int currentPage() const { return m_page; } // 0-based
     void showPage(int index);
-    void setZoomPercent(int percent);      // 0: page width
+    void setZoomPercent(int percent); // 0: page width
     double zoom() const { return m_zoom; }
-    bool findText(const QString& text);    // from the page after the current hit; true when found
-    bool findCancelled() const { return m_findCancelled; }   // the last findText was stopped by Cancel
+    bool findText(const QString& text);                    // from the page after the current hit; true when found
+    bool findCancelled() const { return m_findCancelled; } // the last findText was stopped by Cancel
     // Whole files or none; false when the user pressed Cancel (or cancelExport was called).
     bool exportPdf(const QString& path);
     bool exportCsv(const QString& path);
@@ -85,11 +89,12 @@ private:
     QString say(const char* english) const;
     QString tip(const char* english, const QList<QKeySequence>& keys) const;
     void addZoomKeys();
-    void exportTo(const char* caption, const char* filter, const QString& suffix, bool (ReportPreview::*write)(const QString&));
+    void exportTo(const char* caption, const char* filter, const QString& suffix,
+                  bool (ReportPreview::*write)(const QString&));
     QPrinter& printer();
 
     QPointer<ReportEngine> m_engine;
-    std::shared_ptr<ReportDocument> m_document;   // held while shown, whatever the engine runs next
+    std::shared_ptr<ReportDocument> m_document; // held while shown, whatever the engine runs next
     QScrollArea* m_scroll;
     ReportPageView* m_view;
     QLabel* m_pageLabel;
@@ -102,7 +107,7 @@ private:
     bool m_pageWidth = true;
     int m_findPage = 0;
     int m_findItem = -1;
-    bool m_findCancelled = false;         // the last search was stopped before its end
-    bool m_arabic = false;                // the report's language, which the preview speaks
+    bool m_findCancelled = false; // the last search was stopped before its end
+    bool m_arabic = false;        // the report's language, which the preview speaks
     bool m_cancelExport = false;
 };

@@ -60,7 +60,7 @@ void addOnce(QStringList& names, const QString& name)
 }
 
 std::optional<CompiledFormula> compiledOver(const QString& formula, const QString& source, const QStringList& columns,
-                                           const QString& like)
+                                            const QString& like)
 {
     try {
         return compileFormula(formula, source, columns, like);
@@ -96,8 +96,8 @@ ReportQuery::ReportQuery(QSqlDatabase database, const ReportTemplate& report, co
     }
 }
 
-SqlPiece ReportQuery::plainSelect(const Source& source, const QStringList& columns, const QList<ComputedColumn>& computed,
-                                  const CompiledFormula& formula) const
+SqlPiece ReportQuery::plainSelect(const Source& source, const QStringList& columns,
+                                  const QList<ComputedColumn>& computed, const CompiledFormula& formula) const
 {
     SqlPiece select;
     QStringList items;
@@ -108,7 +108,8 @@ SqlPiece ReportQuery::plainSelect(const Source& source, const QStringList& colum
         items << QStringLiteral("(%1) AS \"%2\"").arg(piece.sql, column.name);
         select.values += piece.values;
     }
-    select.sql = QStringLiteral("SELECT ") + (items.isEmpty() ? QStringLiteral("1 AS \"__none\"") : items.join(QStringLiteral(", ")))
+    select.sql = QStringLiteral("SELECT ")
+                 + (items.isEmpty() ? QStringLiteral("1 AS \"__none\"") : items.join(QStringLiteral(", ")))
                  + QStringLiteral(" FROM ") + source.from;
     if (!formula.where.isEmpty())
         select.sql += QStringLiteral(" WHERE ") + formula.where;
@@ -142,8 +143,9 @@ SqlPiece ReportQuery::rows() const
         if (fields.contains(column, Qt::CaseInsensitive) || mentions(m_report.order, column))
             wanted << column;
     const QString order = m_report.order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + m_report.order;
-    const bool orderNeedsComputed = std::any_of(m_report.computed.cbegin(), m_report.computed.cend(),
-                                                [this](const ComputedColumn& column) { return mentions(m_report.order, column.name); });
+    const bool orderNeedsComputed =
+        std::any_of(m_report.computed.cbegin(), m_report.computed.cend(),
+                    [this](const ComputedColumn& column) { return mentions(m_report.order, column.name); });
     if (m_report.computed.isEmpty() || !m_plainFormula || orderNeedsComputed) {
         SqlPiece select = plainSelect(m_lines, wanted, m_report.computed, m_formula);
         select.sql += order;
@@ -276,7 +278,7 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
             if (context.columns.contains(field, Qt::CaseInsensitive))
                 items << quoted(field);
     } else {
-        items = groups;   // the heading totals: the group columns and the sums
+        items = groups; // the heading totals: the group columns and the sums
     }
     SqlPiece summed;
     for (int i = 0; i < m_terms.size(); ++i) {

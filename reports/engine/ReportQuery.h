@@ -2,9 +2,9 @@
 // The statements a run reads: the template's rows in its order, or its rows summed by the
 // database per group, from the lines themselves or, when the template names a totals view and
 // its sums add up the same way over it, from that view.
-#include "SqlExpression.h"
 #include "ReportTemplate.h"
 #include "SelectionFormula.h"
+#include "SqlExpression.h"
 
 #include <QSqlDatabase>
 
@@ -43,7 +43,7 @@ public:
 
 private:
     struct Source {
-        QString from;             // the FROM clause: the view, named as the template's source
+        QString from; // the FROM clause: the view, named as the template's source
         QStringList columns;
     };
 
@@ -60,12 +60,12 @@ private:
 
     const ReportTemplate& m_report;
     QString m_formulaText;
-    QString m_like;                       // the engine's like that ignores case
+    QString m_like; // the engine's like that ignores case
     SqlContext m_context;
     Source m_lines;
     std::optional<Source> m_totals;
-    CompiledFormula m_formula;                // over the source's columns and the computed
-    std::optional<CompiledFormula> m_plainFormula;   // over the source's columns alone, when it compiles
+    CompiledFormula m_formula;                     // over the source's columns and the computed
+    std::optional<CompiledFormula> m_plainFormula; // over the source's columns alone, when it compiles
     QList<SumTerm> m_terms;
-    QStringList m_fields;                     // read outside sums
+    QStringList m_fields; // read outside sums
 };

@@ -1,8 +1,8 @@
 #include "ReportRun.h"
 
 #include "EngineError.h"
-#include "ReportDocument.h"
 #include "Printing.h"
+#include "ReportDocument.h"
 #include "ReportPlan.h"
 #include "ReportQuery.h"
 #include "ReportTemplate.h"
@@ -48,7 +48,8 @@ QVariant boundNumber(const ParameterSpec& declared, const QVariant& value)
     bool valid = false;
     const double fraction = text.toDouble(&valid);
     if (!valid)
-        throw ParameterError(QStringLiteral("The value \"%1\" of parameter %2 is not a number").arg(value.toString(), declared.name));
+        throw ParameterError(
+            QStringLiteral("The value \"%1\" of parameter %2 is not a number").arg(value.toString(), declared.name));
     return fraction;
 }
 
@@ -60,8 +61,8 @@ QVariant boundDate(const ParameterSpec& declared, const QVariant& value)
         return value.toDate().toString(bookDateFormat);
     const QString text = value.toString().trimmed();
     if (!text.isEmpty() && !QDate::fromString(text, bookDateFormat).isValid())
-        throw ParameterError(
-            QStringLiteral("The value \"%1\" of parameter %2 is not a date written yyyy/MM/dd").arg(value.toString(), declared.name));
+        throw ParameterError(QStringLiteral("The value \"%1\" of parameter %2 is not a date written yyyy/MM/dd")
+                                 .arg(value.toString(), declared.name));
     return value.toString();
 }
 
@@ -147,8 +148,8 @@ std::unique_ptr<ReportDocument> runReport(const ReportTemplate& report, const Re
         run.beforeReading();
     try {
         // Rows summed by the database are read at once; any other report streams its rows.
-        std::unique_ptr<RowSource> source = summed ? readAll(connection, select)
-                                                   : queryRows(connection.database(), select.sql, select.values);
+        std::unique_ptr<RowSource> source =
+            summed ? readAll(connection, select) : queryRows(connection.database(), select.sql, select.values);
         if (headTotals)
             options.headTotalRows = readAll(connection, *headTotals);
         auto document = std::make_unique<ReportDocument>(report, std::move(source), options);

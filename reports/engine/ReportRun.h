@@ -16,14 +16,14 @@ struct ParameterSpec;
 
 struct ReportRun {
     QString templatePath;
-    QString formula;                                 // the selection formula; empty selects every row
+    QString formula; // the selection formula; empty selects every row
     // By name, case ignored. Values keep their type: a date as QDate, a number as qint64 (or
     // Amount, or double), a text as QString. A text is also taken for any kind and read as
     // that kind (a command line has nothing else); an empty date is the template's "no date".
     QList<QPair<QString, QVariant>> parameters;
-    Connection* connection = nullptr;                // the program's; the rows stream through it
-    QString companyName;                             // printed at the top
-    bool drillData = false;                          // items keep what a click on them means
+    Connection* connection = nullptr; // the program's; the rows stream through it
+    QString companyName;              // printed at the top
+    bool drillData = false;           // items keep what a click on them means
     // Called once the run's query is composed and checked, before its rows are read: where a
     // caller lets go of what an earlier run showed.
     std::function<void()> beforeReading;

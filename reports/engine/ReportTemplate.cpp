@@ -83,9 +83,11 @@ private:
     // The paper `size` names; none when it names none.
     QPageSize paper() const
     {
-        static const std::pair<const char*, QPageSize::PageSizeId> papers[] = {
-            {"A3", QPageSize::A3}, {"A4", QPageSize::A4}, {"A5", QPageSize::A5},
-            {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal}};
+        static const std::pair<const char*, QPageSize::PageSizeId> papers[] = {{"A3", QPageSize::A3},
+                                                                               {"A4", QPageSize::A4},
+                                                                               {"A5", QPageSize::A5},
+                                                                               {"Letter", QPageSize::Letter},
+                                                                               {"Legal", QPageSize::Legal}};
         const QString name = attribute("size");
         if (name.isEmpty())
             return QPageSize();
@@ -125,14 +127,15 @@ private:
         report.paper = paper();
         report.standardHeader = flag("standard-header", true);
         report.standardFooter = flag("standard-footer", true);
-        QList<std::tuple<int, QString, QString>> resets;   // running total, the groups that restart and feed it
+        QList<std::tuple<int, QString, QString>> resets; // running total, the groups that restart and feed it
         QList<qint64> groupLines;
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
             if (name == QLatin1String("source"))
                 readSource(report);
             else if (name == QLatin1String("parameter")) {
-                report.parameters.append({attribute("name"), attribute("type").isEmpty() ? QStringLiteral("text") : attribute("type"),
+                report.parameters.append({attribute("name"),
+                                          attribute("type").isEmpty() ? QStringLiteral("text") : attribute("type"),
                                           attribute("default")});
                 m_xml.skipCurrentElement();
             } else if (name == QLatin1String("header")) {
@@ -215,9 +218,11 @@ private:
             return;
         }
         const QString condition = attribute("if");
-        const Expression sum = Expression::parse(QStringLiteral("running(%1%2)").arg(attribute("value").isEmpty() ? QStringLiteral("0") : attribute("value"),
-                                                                                      condition.isEmpty() ? QString() : QStringLiteral(" if ") + condition),
-                                                 w);
+        const Expression sum =
+            Expression::parse(QStringLiteral("running(%1%2)")
+                                  .arg(attribute("value").isEmpty() ? QStringLiteral("0") : attribute("value"),
+                                       condition.isEmpty() ? QString() : QStringLiteral(" if ") + condition),
+                              w);
         QStringList fields, parameters;
         QList<SumTerm> terms;
         sum.collect(fields, terms, parameters);
@@ -247,7 +252,8 @@ private:
                 fail(QStringLiteral("<source> holds <computed> and <totals> elements"));
             const ComputedColumn computed{attribute("name"), attribute("sql")};
             if (holdsSeveralStatements(computed.sql))
-                fail(QStringLiteral("the sql of <computed name=\"%1\"> holds more than one statement").arg(computed.name));
+                fail(QStringLiteral("the sql of <computed name=\"%1\"> holds more than one statement")
+                         .arg(computed.name));
             report.computed.append(computed);
             m_xml.skipCurrentElement();
         }
@@ -265,7 +271,8 @@ private:
         names << report.totals.view << report.totals.lines;
         for (const QString& name : names)
             if (!plainName.match(name).hasMatch())
-                fail(QStringLiteral("<totals> names a view, its summed columns and its line count: letters, digits and _ only"));
+                fail(QStringLiteral(
+                    "<totals> names a view, its summed columns and its line count: letters, digits and _ only"));
         m_xml.skipCurrentElement();
     }
 
@@ -363,7 +370,9 @@ private:
     {
         ShapeSpec shape;
         const auto name = m_xml.name();
-        shape.kind = name == QLatin1String("line") ? ShapeSpec::Line : name == QLatin1String("box") ? ShapeSpec::Box : ShapeSpec::Image;
+        shape.kind = name == QLatin1String("line")  ? ShapeSpec::Line
+                     : name == QLatin1String("box") ? ShapeSpec::Box
+                                                    : ShapeSpec::Image;
         shape.column = columnOf(report);
         shape.span = attribute("span").isEmpty() ? 1 : qMax(1, attribute("span").toInt());
         shape.top = number("top", 0);
@@ -457,7 +466,8 @@ void ReportTemplate::collect(QStringList& fields, QList<SumTerm>& terms, QString
         if (running.perLevel > 0)
             continue;
         QStringList inner;
-        if (!std::any_of(terms.cbegin(), terms.cend(), [&](const SumTerm& term) { return term.key == running.term.key; }))
+        if (!std::any_of(terms.cbegin(), terms.cend(),
+                         [&](const SumTerm& term) { return term.key == running.term.key; }))
             terms.append(running.term);
         for (const auto& node : {running.term.value, running.term.condition})
             if (node)

@@ -31,21 +31,21 @@ struct ColumnSpec {
 };
 
 struct CellSpec {
-    int column = 0;             // index into the columns
-    int span = 1;               // columns the cell covers
+    int column = 0; // index into the columns
+    int span = 1;   // columns the cell covers
     Expression value;
-    TextTemplate text;          // used when there is no value
-    Expression indent;          // steps of indentation on the leading side
-    Expression visible;         // the cell prints only when this holds; empty: always
+    TextTemplate text;  // used when there is no value
+    Expression indent;  // steps of indentation on the leading side
+    Expression visible; // the cell prints only when this holds; empty: always
     CellFormat format = CellFormat::Text;
     CellAlign align = CellAlign::Leading;
     bool bold = false;
-    bool boldGiven = false;     // bold="false" sets a heading's cell in plain type
-    bool wrap = false;          // the text wraps onto as many lines as it needs
-    bool box = false;           // a frame around the cell
-    bool blankZero = false;     // a value of nought prints nothing
-    double fontSize = 0;        // points; 0: the band's own size
-    double top = 0;             // points below the band's top: a band of several lines
+    bool boldGiven = false; // bold="false" sets a heading's cell in plain type
+    bool wrap = false;      // the text wraps onto as many lines as it needs
+    bool box = false;       // a frame around the cell
+    bool blankZero = false; // a value of nought prints nothing
+    double fontSize = 0;    // points; 0: the band's own size
+    double top = 0;         // points below the band's top: a band of several lines
 };
 
 // A line, a box or an image placed in a band by columns, `top` points below the band's top.
@@ -54,24 +54,24 @@ struct ShapeSpec {
     int column = 0;
     int span = 1;
     double top = 0;
-    double height = 0;          // boxes and images; 0: down to the band's foot
-    QString file;               // images: the file, found beside the template's folder
+    double height = 0; // boxes and images; 0: down to the band's foot
+    QString file;      // images: the file, found beside the template's folder
 };
 
 struct BandSpec {
     bool present = false;
     QList<CellSpec> cells;
     QList<ShapeSpec> shapes;
-    Expression visible;         // the whole band prints only when this holds
-    double height = 0;          // points at least; 0: one line of its style
+    Expression visible; // the whole band prints only when this holds
+    double height = 0;  // points at least; 0: one line of its style
 };
 
 struct GroupSpec {
-    QString by;                 // the column whose change starts a new group
+    QString by; // the column whose change starts a new group
     BandSpec header;
     BandSpec footer;
-    BandSpec continued;         // repeats at the top of a page the group runs onto
-    bool newPage = false;       // each group after the first starts a page
+    BandSpec continued;   // repeats at the top of a page the group runs onto
+    bool newPage = false; // each group after the first starts a page
 };
 
 // A running total: each row adds `value` (when `condition` holds); it starts again from
@@ -89,13 +89,13 @@ struct RunningSpec {
 
 struct ParameterSpec {
     QString name;
-    QString type;               // text, number, date
+    QString type; // text, number, date
     QString defaultValue;
 };
 
 struct ComputedColumn {
     QString name;
-    QString sql;                // may name parameters as :frDate
+    QString sql; // may name parameters as :frDate
 };
 
 // A view that holds the source's lines already summed (per account and day, say): the same
@@ -115,25 +115,25 @@ struct ReportTemplate {
     QString title;
     bool rightToLeft = false;
     bool landscape = false;
-    QPageSize paper;                    // the paper it names; none: the locale's
-    bool standardHeader = true;         // company, title and the header lines on each page
-    bool standardFooter = true;         // print date and page number at each page's foot
+    QPageSize paper;            // the paper it names; none: the locale's
+    bool standardHeader = true; // company, title and the header lines on each page
+    bool standardFooter = true; // print date and page number at each page's foot
     bool columnCaptions = true;
     bool columnRules = true;
     QString source;
     QString order;
     QList<ComputedColumn> computed;
-    TotalsSpec totals;                  // none when its view is empty
+    TotalsSpec totals; // none when its view is empty
     QList<ParameterSpec> parameters;
     QList<TextTemplate> headerLines;
-    BandSpec pageHeader;                // below the standard header, on every page
-    BandSpec pageFooter;                // at every page's foot; its sums are the page's
+    BandSpec pageHeader; // below the standard header, on every page
+    BandSpec pageFooter; // at every page's foot; its sums are the page's
     QList<ColumnSpec> columns;
     QList<RunningSpec> runnings;
-    QList<GroupSpec> groups;            // outermost first
+    QList<GroupSpec> groups; // outermost first
     BandSpec detail;
     bool detailHidden = false;
-    QStringList detailFields;           // fields a click on a detail line reports besides its cells'
+    QStringList detailFields; // fields a click on a detail line reports besides its cells'
     BandSpec summary;
 
     // Reads and checks a template; a missing file or a fault is an EngineError naming the file
@@ -146,6 +146,6 @@ struct ReportTemplate {
     void collect(QStringList& fields, QList<SumTerm>& terms, QStringList& parameters) const;
     // Every field named anywhere, inside sums too.
     QStringList allFields() const;
-    const ParameterSpec* parameter(const QString& name) const;   // by name, case ignored
-    const RunningSpec* running(const QString& name) const;       // by name, case ignored
+    const ParameterSpec* parameter(const QString& name) const; // by name, case ignored
+    const RunningSpec* running(const QString& name) const;     // by name, case ignored
 };

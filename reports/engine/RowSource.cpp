@@ -13,7 +13,8 @@ namespace {
 class QueryRows : public RowSource {
 public:
     QueryRows(QSqlDatabase database, QString select, QVariantList values, QStringList columns = {})
-        : m_database(std::move(database)), m_select(std::move(select)), m_values(std::move(values)), m_columns(std::move(columns))
+        : m_database(std::move(database)), m_select(std::move(select)), m_values(std::move(values)),
+          m_columns(std::move(columns))
     {
         if (m_columns.isEmpty()) {
             run(0);
@@ -41,7 +42,8 @@ public:
         m_query = std::make_unique<QSqlQuery>(m_database);
         m_query->setForwardOnly(true);
         // The database skips rows far faster than they can be fetched one by one.
-        const QString text = offset > 0 ? Dialect::forDriver(m_database.driverName()).rowsAfter(m_select, offset) : m_select;
+        const QString text =
+            offset > 0 ? Dialect::forDriver(m_database.driverName()).rowsAfter(m_select, offset) : m_select;
         StatementRecorder::record(text);
         if (!m_query->prepare(text))
             throw EngineError(m_query->lastError().text());
@@ -89,8 +91,7 @@ class MemoryRows : public RowSource {
 public:
     MemoryRows(QStringList columns, std::shared_ptr<const std::vector<QVariantList>> rows)
         : m_columns(std::move(columns)), m_rows(std::move(rows))
-    {
-    }
+    {}
 
     QStringList columns() const override { return m_columns; }
     void restart(qint64 offset) override { m_at = size_t(offset); }

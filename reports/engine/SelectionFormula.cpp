@@ -12,8 +12,8 @@ enum class TokenKind { Field, Number, Text, Operator, Word, Open, Close, End };
 
 struct Token {
     TokenKind kind;
-    QString text;        // the field's column, the number, the unquoted text, the operator or word
-    QString table;       // fields only
+    QString text;  // the field's column, the number, the unquoted text, the operator or word
+    QString table; // fields only
     int position;
 };
 
@@ -28,7 +28,7 @@ public:
     CompiledFormula compile()
     {
         CompiledFormula compiled;
-        if (m_tokens.size() == 1)   // only the end
+        if (m_tokens.size() == 1) // only the end
             return compiled;
         compiled.where = disjunction(compiled.values);
         if (current().kind != TokenKind::End)
@@ -39,14 +39,17 @@ public:
 private:
     [[noreturn]] void fail(const QString& what) const
     {
-        throw EngineError(QStringLiteral("Error in formula at %1: %2 (%3)").arg(current().position + 1).arg(what, quotedInMessage(m_formula)));
+        throw EngineError(QStringLiteral("Error in formula at %1: %2 (%3)")
+                              .arg(current().position + 1)
+                              .arg(what, quotedInMessage(m_formula)));
     }
 
     const Token& current() const { return m_tokens.at(m_next); }
     Token take() { return m_tokens.at(m_next++); }
     bool atWord(const char* word) const
     {
-        return current().kind == TokenKind::Word && current().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return current().kind == TokenKind::Word
+               && current().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
     QString disjunction(QVariantList& values)
@@ -116,7 +119,8 @@ private:
         for (const QString& column : m_columns)
             if (column.compare(field.text, Qt::CaseInsensitive) == 0)
                 return column;
-        throw EngineError(QStringLiteral("Error in formula: the field {%1.%2} is not known").arg(field.table, field.text));
+        throw EngineError(
+            QStringLiteral("Error in formula: the field {%1.%2} is not known").arg(field.table, field.text));
     }
 
     static QVariant numberValue(const QString& text)
@@ -164,7 +168,8 @@ private:
                 const int dot = f.indexOf(u'.', i);
                 if (close < 0 || dot < 0 || dot > close)
                     throwAt(start, QStringLiteral("a field is written {table.column}"));
-                m_tokens.append({TokenKind::Field, f.mid(dot + 1, close - dot - 1).trimmed(), f.mid(i + 1, dot - i - 1).trimmed(), start});
+                m_tokens.append({TokenKind::Field, f.mid(dot + 1, close - dot - 1).trimmed(),
+                                 f.mid(i + 1, dot - i - 1).trimmed(), start});
                 i = close + 1;
             } else if (c == u'\'' || c == u'"') {
                 QString text;
@@ -199,7 +204,8 @@ private:
             } else if (c == u'<' || c == u'>' || c == u'=') {
                 QString op(c);
                 ++i;
-                if (i < f.size() && ((c == u'<' && (f.at(i) == u'=' || f.at(i) == u'>')) || (c == u'>' && f.at(i) == u'=')))
+                if (i < f.size()
+                    && ((c == u'<' && (f.at(i) == u'=' || f.at(i) == u'>')) || (c == u'>' && f.at(i) == u'=')))
                     op += f.at(i++);
                 m_tokens.append({TokenKind::Operator, op, {}, start});
             } else if (c == u'(' || c == u')') {
@@ -223,7 +229,8 @@ private:
 
     [[noreturn]] void throwAt(int position, const QString& what) const
     {
-        throw EngineError(QStringLiteral("Error in formula at %1: %2 (%3)").arg(position + 1).arg(what, quotedInMessage(m_formula)));
+        throw EngineError(
+            QStringLiteral("Error in formula at %1: %2 (%3)").arg(position + 1).arg(what, quotedInMessage(m_formula)));
     }
 
     QString m_formula;
@@ -237,7 +244,8 @@ private:
 
 } // namespace
 
-CompiledFormula compileFormula(const QString& formula, const QString& source, const QStringList& columns, const QString& like)
+CompiledFormula compileFormula(const QString& formula, const QString& source, const QStringList& columns,
+                               const QString& like)
 {
     return Parser(formula, source, columns, like).compile();
 }

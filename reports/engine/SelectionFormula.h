@@ -7,8 +7,8 @@
 #include <QVariantList>
 
 struct CompiledFormula {
-    QString where;          // empty: every record
-    QVariantList values;    // bound in order to the "?" of `where`
+    QString where;       // empty: every record
+    QVariantList values; // bound in order to the "?" of `where`
 };
 
 // `source` is the table or view the template reads; `columns` its columns; `like` the engine's

@@ -71,10 +71,12 @@ public:
             return QStringLiteral("(-%1)").arg(tenThousandths(*node.children.front()));
         case ExpressionNode::Conditional:
             return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)")
-                .arg(plain(*node.children.at(0)), tenThousandths(*node.children.at(1)), tenThousandths(*node.children.at(2)));
+                .arg(plain(*node.children.at(0)), tenThousandths(*node.children.at(1)),
+                     tenThousandths(*node.children.at(2)));
         case ExpressionNode::Binary:
             if (node.name == u"+" || node.name == u"-")
-                return QStringLiteral("(%1 %2 %3)").arg(tenThousandths(*node.children.at(0)), node.name, tenThousandths(*node.children.at(1)));
+                return QStringLiteral("(%1 %2 %3)")
+                    .arg(tenThousandths(*node.children.at(0)), node.name, tenThousandths(*node.children.at(1)));
             break;
         case ExpressionNode::Call:
             if (node.name == u"abs")

@@ -11,14 +11,14 @@
 #include <optional>
 
 struct SqlContext {
-    QStringList columns;                    // of the rows the sum runs over
-    QMap<QString, QVariant> parameters;     // by lower-case name
-    QString lineCount;                      // rows that stand for several lines: the column counting them
+    QStringList columns;                // of the rows the sum runs over
+    QMap<QString, QVariant> parameters; // by lower-case name
+    QString lineCount;                  // rows that stand for several lines: the column counting them
 };
 
 struct SqlPiece {
     QString sql;
-    QVariantList values;                    // bound in order to its "?"
+    QVariantList values; // bound in order to its "?"
 };
 
 // What one row adds to the term, as a count of ten-thousandths (1 per row for a count);

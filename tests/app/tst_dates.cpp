@@ -49,11 +49,16 @@ void TestDates::displayRoundTripsInTheSavedFormat_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QDate>("date");
-    QTest::newRow("day first") << "dd/MM/yyyy" << "08/01/2009" << QDate(2009, 1, 8);
-    QTest::newRow("month first") << "M/d/yyyy" << "1/8/2009" << QDate(2009, 1, 8);
-    QTest::newRow("two-digit year typed stays in this century") << "dd/MM/yyyy" << "08/01/09" << QDate(2009, 1, 8);
-    QTest::newRow("not a date") << "dd/MM/yyyy" << "hello" << QDate();
-    QTest::newRow("empty") << "dd/MM/yyyy" << "" << QDate();
+    QTest::newRow("day first") << "dd/MM/yyyy"
+                               << "08/01/2009" << QDate(2009, 1, 8);
+    QTest::newRow("month first") << "M/d/yyyy"
+                                 << "1/8/2009" << QDate(2009, 1, 8);
+    QTest::newRow("two-digit year typed stays in this century") << "dd/MM/yyyy"
+                                                                << "08/01/09" << QDate(2009, 1, 8);
+    QTest::newRow("not a date") << "dd/MM/yyyy"
+                                << "hello" << QDate();
+    QTest::newRow("empty") << "dd/MM/yyyy"
+                           << "" << QDate();
 }
 
 void TestDates::displayRoundTripsInTheSavedFormat()
@@ -71,32 +76,52 @@ void TestDates::typedAsTheLocaleTypesIt_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QDate>("date");   // invalid: refused
+    QTest::addColumn<QDate>("date"); // invalid: refused
     const QDate jan20(2026, 1, 20), jan1(2026, 1, 1);
 
-    QTest::newRow("C, as shown") << "C" << "20 Jan 2026" << jan20;
-    QTest::newRow("C, in figures") << "C" << "20/1/2026" << jan20;
-    QTest::newRow("en_US, one digit") << "en_US" << "1/20/2026" << jan20;
-    QTest::newRow("en_US, two-digit year") << "en_US" << "01/20/26" << jan20;
-    QTest::newRow("en_US, year first") << "en_US" << "2026-01-20" << jan20;
-    QTest::newRow("en_US, day first is no date") << "en_US" << "20/1/2026" << QDate();
-    QTest::newRow("en_GB, one-digit month") << "en_GB" << "20/1/2026" << jan20;
-    QTest::newRow("en_GB, one-digit day") << "en_GB" << "1/01/2026" << jan1;
-    QTest::newRow("en_GB, year first") << "en_GB" << "2026/1/20" << jan20;
-    QTest::newRow("en_GB, dots") << "en_GB" << "20.01.2026" << jan20;
-    QTest::newRow("en_GB, month first is no date") << "en_GB" << "1/20/2026" << QDate();
-    QTest::newRow("en_GB, 31 February") << "en_GB" << "31/02/2026" << QDate();
-    QTest::newRow("ar_SA, western digits") << "ar_SA" << "1/1/2026" << jan1;
-    QTest::newRow("ar_SA, year first") << "ar_SA" << "2026/01/01" << jan1;
+    QTest::newRow("C, as shown") << "C"
+                                 << "20 Jan 2026" << jan20;
+    QTest::newRow("C, in figures") << "C"
+                                   << "20/1/2026" << jan20;
+    QTest::newRow("en_US, one digit") << "en_US"
+                                      << "1/20/2026" << jan20;
+    QTest::newRow("en_US, two-digit year") << "en_US"
+                                           << "01/20/26" << jan20;
+    QTest::newRow("en_US, year first") << "en_US"
+                                       << "2026-01-20" << jan20;
+    QTest::newRow("en_US, day first is no date") << "en_US"
+                                                 << "20/1/2026" << QDate();
+    QTest::newRow("en_GB, one-digit month") << "en_GB"
+                                            << "20/1/2026" << jan20;
+    QTest::newRow("en_GB, one-digit day") << "en_GB"
+                                          << "1/01/2026" << jan1;
+    QTest::newRow("en_GB, year first") << "en_GB"
+                                       << "2026/1/20" << jan20;
+    QTest::newRow("en_GB, dots") << "en_GB"
+                                 << "20.01.2026" << jan20;
+    QTest::newRow("en_GB, month first is no date") << "en_GB"
+                                                   << "1/20/2026" << QDate();
+    QTest::newRow("en_GB, 31 February") << "en_GB"
+                                        << "31/02/2026" << QDate();
+    QTest::newRow("ar_SA, western digits") << "ar_SA"
+                                           << "1/1/2026" << jan1;
+    QTest::newRow("ar_SA, year first") << "ar_SA"
+                                       << "2026/01/01" << jan1;
     QTest::newRow("ar_SA, Arabic-Indic digits") << "ar_SA" << QString::fromUtf8("١/١/٢٠٢٦") << jan1;
     QTest::newRow("ar_SA, as shown, with marks") << "ar_SA" << QString::fromUtf8("٢٠\u200F/١\u200F/٢٠٢٦") << jan20;
-    QTest::newRow("ar_SA, day first") << "ar_SA" << "20/1/2026" << jan20;
-    QTest::newRow("ar_EG, day first") << "ar_EG" << "20/1/2026" << jan20;
+    QTest::newRow("ar_SA, day first") << "ar_SA"
+                                      << "20/1/2026" << jan20;
+    QTest::newRow("ar_EG, day first") << "ar_EG"
+                                      << "20/1/2026" << jan20;
     QTest::newRow("ar_EG, Arabic-Indic year first") << "ar_EG" << QString::fromUtf8("٢٠٢٦/١/٢٠") << jan20;
-    QTest::newRow("ar_EG, month 13") << "ar_EG" << "2026/13/01" << QDate();
-    QTest::newRow("ar_EG, three-digit year") << "ar_EG" << "1/1/202" << QDate();
-    QTest::newRow("ar_EG, four numbers") << "ar_EG" << "1/1/2026/5" << QDate();
-    QTest::newRow("ar_EG, words") << "ar_EG" << "tomorrow" << QDate();
+    QTest::newRow("ar_EG, month 13") << "ar_EG"
+                                     << "2026/13/01" << QDate();
+    QTest::newRow("ar_EG, three-digit year") << "ar_EG"
+                                             << "1/1/202" << QDate();
+    QTest::newRow("ar_EG, four numbers") << "ar_EG"
+                                         << "1/1/2026/5" << QDate();
+    QTest::newRow("ar_EG, words") << "ar_EG"
+                                  << "tomorrow" << QDate();
 }
 
 // Every date field reads what was typed through the one helper, with the format the start-up keeps.

@@ -34,21 +34,40 @@ public:
         grid = new LineGrid(this);
         grid->setRowSet(lines);
         grid->setColumns({
-            {.name = QStringLiteral("acd_lne"), .english = QStringLiteral("Line"), .arabic = QString::fromUtf8("تسلسل"),
-             .kind = ColumnKind::Number, .width = 30, .readOnly = true},
-            {.name = QStringLiteral("acd_L1"), .english = QStringLiteral("Account"), .arabic = QString::fromUtf8("الحساب"),
-             .kind = ColumnKind::Number, .width = 60, .pick = true,
-             .check = [this](int row) { return positive(row, QStringLiteral("acd_L1"), QStringLiteral("Account Error")); }},
-            {.name = QStringLiteral("acd_acceng"), .arabicName = QStringLiteral("acd_accarb"),
-             .english = QStringLiteral("Account Name"), .arabic = QString::fromUtf8("اسم الحساب"), .width = 150,
+            {.name = QStringLiteral("acd_lne"),
+             .english = QStringLiteral("Line"),
+             .arabic = QString::fromUtf8("تسلسل"),
+             .kind = ColumnKind::Number,
+             .width = 30,
              .readOnly = true},
-            {.name = QStringLiteral("acd_dr"), .english = QStringLiteral("Debit"), .arabic = QString::fromUtf8("مدين"),
-             .kind = ColumnKind::Amount, .width = 70,
+            {.name = QStringLiteral("acd_L1"),
+             .english = QStringLiteral("Account"),
+             .arabic = QString::fromUtf8("الحساب"),
+             .kind = ColumnKind::Number,
+             .width = 60,
+             .pick = true,
+             .check =
+                 [this](int row) { return positive(row, QStringLiteral("acd_L1"), QStringLiteral("Account Error")); }},
+            {.name = QStringLiteral("acd_acceng"),
+             .arabicName = QStringLiteral("acd_accarb"),
+             .english = QStringLiteral("Account Name"),
+             .arabic = QString::fromUtf8("اسم الحساب"),
+             .width = 150,
+             .readOnly = true},
+            {.name = QStringLiteral("acd_dr"),
+             .english = QStringLiteral("Debit"),
+             .arabic = QString::fromUtf8("مدين"),
+             .kind = ColumnKind::Amount,
+             .width = 70,
              .check = [this](int row) { return debitCheck(row); }},
-            {.name = QStringLiteral("acd_note"), .english = QStringLiteral("Note"), .arabic = QString::fromUtf8("البيان"),
-             .width = 200, .pick = true},
+            {.name = QStringLiteral("acd_note"),
+             .english = QStringLiteral("Note"),
+             .arabic = QString::fromUtf8("البيان"),
+             .width = 200,
+             .pick = true},
         });
-        connect(grid, &LineGrid::lineAdded, this, [this](int row) { lines->setValue(row, QStringLiteral("acd_lne"), row + 1); });
+        connect(grid, &LineGrid::lineAdded, this,
+                [this](int row) { lines->setValue(row, QStringLiteral("acd_lne"), row + 1); });
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(grid);
     }
@@ -148,7 +167,7 @@ void TestLineGrid::enterChainFillsALineAndStartsTheNext()
     window.grid->enterLines();
     QCOMPARE(window.grid->currentGridColumn(), int(Account));
     drive(window, {QStringLiteral("5"), QStringLiteral("<Enter>")});
-    QCOMPARE(window.grid->currentGridColumn(), int(Debit));   // the read-only name is passed by
+    QCOMPARE(window.grid->currentGridColumn(), int(Debit)); // the read-only name is passed by
     drive(window, {QStringLiteral("7.25"), QStringLiteral("<Enter>"), QStringLiteral("x"), QStringLiteral("<Enter>")});
 
     QCOMPARE(recorder.texts(), QStringList());
@@ -206,11 +225,12 @@ void TestLineGrid::failingCheckKeepsTheUserOnItsColumn_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("column");
 
-    const QList<std::pair<const char*, Qt::LayoutDirection>> directions{{"ltr", Qt::LeftToRight}, {"rtl", Qt::RightToLeft}};
+    const QList<std::pair<const char*, Qt::LayoutDirection>> directions{{"ltr", Qt::LeftToRight},
+                                                                        {"rtl", Qt::RightToLeft}};
     for (const auto& [name, direction] : directions) {
         QTest::addRow("%s: Enter on account 0", name)
-            << direction << QStringList{QStringLiteral("0"), QStringLiteral("<Enter>")} << QStringLiteral("Account Error")
-            << int(Account);
+            << direction << QStringList{QStringLiteral("0"), QStringLiteral("<Enter>")}
+            << QStringLiteral("Account Error") << int(Account);
         QTest::addRow("%s: down without a debit", name)
             << direction << QStringList{QStringLiteral("5"), QStringLiteral("<Enter>"), QStringLiteral("<Down>")}
             << QStringLiteral("Debit Error") << int(Debit);
@@ -258,7 +278,8 @@ void TestLineGrid::pickWritesIntoTheCell_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("picked");
 
-    const QList<std::pair<const char*, Qt::LayoutDirection>> directions{{"ltr", Qt::LeftToRight}, {"rtl", Qt::RightToLeft}};
+    const QList<std::pair<const char*, Qt::LayoutDirection>> directions{{"ltr", Qt::LeftToRight},
+                                                                        {"rtl", Qt::RightToLeft}};
     for (const auto& [name, direction] : directions) {
         QTest::addRow("%s: Ctrl+F5 on the account", name) << direction << false << int(Account) << true;
         QTest::addRow("%s: double-click on the account", name) << direction << true << int(Account) << true;
@@ -353,7 +374,8 @@ void TestLineGrid::directionFlipRebindsTitlesAndNames()
     };
     QCOMPARE(shownName(), QStringLiteral("Cash"));
     QCOMPARE(title(Debit), QStringLiteral("Debit"));
-    QVERIFY(grid->columnViewportPosition(grid->modelColumn(Line)) < grid->columnViewportPosition(grid->modelColumn(Note)));
+    QVERIFY(grid->columnViewportPosition(grid->modelColumn(Line))
+            < grid->columnViewportPosition(grid->modelColumn(Note)));
 
     window.setLayoutDirection(Qt::RightToLeft);
     QCoreApplication::processEvents();
@@ -361,7 +383,8 @@ void TestLineGrid::directionFlipRebindsTitlesAndNames()
     QCOMPARE(title(Debit), QString::fromUtf8("مدين"));
     QCOMPARE(grid->horizontalHeader()->visualIndex(grid->modelColumn(Name)), int(Name));
     QVERIFY(grid->isColumnHidden(window.lines->columnOf(QStringLiteral("acd_acceng"))));
-    QVERIFY(grid->columnViewportPosition(grid->modelColumn(Line)) > grid->columnViewportPosition(grid->modelColumn(Note)));
+    QVERIFY(grid->columnViewportPosition(grid->modelColumn(Line))
+            > grid->columnViewportPosition(grid->modelColumn(Note)));
 
     window.setLayoutDirection(Qt::LeftToRight);
     QCOMPARE(shownName(), QStringLiteral("Cash"));

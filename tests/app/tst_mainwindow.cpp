@@ -8,11 +8,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -237,7 +237,8 @@ void TestMainWindow::languageSwitchGivesTheKeysBackToTheWindow()
     QWidget* child = m_window->openWindow(QStringLiteral("TFQorBanks"));
     auto* second = child->findChild<QLineEdit*>(QStringLiteral("second"));
     second->setFocus();
-    for (const auto& [bar, entry] : {std::pair{m_window->MainMenu1, "N1"}, std::pair{m_window->MainMenu2, "MenuItem17"}}) {
+    for (const auto& [bar, entry] :
+         {std::pair{m_window->MainMenu1, "N1"}, std::pair{m_window->MainMenu2, "MenuItem17"}}) {
         bar->setFocus();
         QVERIFY(!second->hasFocus());
         topLevel(bar, QLatin1String(entry))->trigger();

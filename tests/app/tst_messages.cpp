@@ -58,13 +58,15 @@ void TestMessages::guardedActionShowsTheEngineText()
     MessageRecorder recorder;
     bool after = false;
     guarded(nullptr, [&] {
-        ZNPDataModule->ADOConnectionGen1.exec(QStringLiteral("insert into QorBranches values ('0001', 'one', 'a ', 'b ')"));
+        ZNPDataModule->ADOConnectionGen1.exec(
+            QStringLiteral("insert into QorBranches values ('0001', 'one', 'a ', 'b ')"));
         after = true;
     });
     QVERIFY(!after);
     QCOMPARE(recorder.boxes().size(), 1);
     QCOMPARE(recorder.boxes().first().kind, MessageRecorder::Kind::Error);
-    QVERIFY2(recorder.lastText().contains(QStringLiteral("cannot store TEXT value in INTEGER column")), qPrintable(recorder.lastText()));
+    QVERIFY2(recorder.lastText().contains(QStringLiteral("cannot store TEXT value in INTEGER column")),
+             qPrintable(recorder.lastText()));
 }
 
 void TestMessages::errorInAnEventHandlerEndsOnlyTheClick()

@@ -83,11 +83,12 @@ void TestRealBoxes::saveQuestionReturnsTheButtonPressed_data()
     QTest::newRow("save") << int(QMessageBox::Save) << false << int(SaveAnswer::Save) << "Save";
     QTest::newRow("discard") << int(QMessageBox::Discard) << false << int(SaveAnswer::Discard) << "Discard";
     QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << int(SaveAnswer::Cancel) << "Cancel";
-    QTest::newRow("save, arabic window") << int(QMessageBox::Save) << true << int(SaveAnswer::Save) << QString::fromUtf8("حفظ");
-    QTest::newRow("discard, arabic window") << int(QMessageBox::Discard) << true << int(SaveAnswer::Discard)
-                                            << QString::fromUtf8("تجاهل");
-    QTest::newRow("cancel, arabic window") << int(QMessageBox::Cancel) << true << int(SaveAnswer::Cancel)
-                                           << QString::fromUtf8("إلغاء");
+    QTest::newRow("save, arabic window") << int(QMessageBox::Save) << true << int(SaveAnswer::Save)
+                                         << QString::fromUtf8("حفظ");
+    QTest::newRow("discard, arabic window")
+        << int(QMessageBox::Discard) << true << int(SaveAnswer::Discard) << QString::fromUtf8("تجاهل");
+    QTest::newRow("cancel, arabic window")
+        << int(QMessageBox::Cancel) << true << int(SaveAnswer::Cancel) << QString::fromUtf8("إلغاء");
 }
 
 void TestRealBoxes::saveQuestionReturnsTheButtonPressed()

@@ -78,14 +78,22 @@ void TestStartUp::foldersFollowTheSetting_data()
     QTest::addColumn<QString>("dataDir");
     QTest::addColumn<QString>("repsA1Dir");
     QTest::addColumn<QString>("repsE2Dir");
-    QTest::newRow("trailing slash") << QByteArray("[General]\ndir=/opt/acc/\n") << "/opt/acc/" << "/opt/acc/Data"
-                                    << "/opt/acc/RepsA1/" << "/opt/acc/RepsE2/";
+    QTest::newRow("trailing slash") << QByteArray("[General]\ndir=/opt/acc/\n") << "/opt/acc/"
+                                    << "/opt/acc/Data"
+                                    << "/opt/acc/RepsA1/"
+                                    << "/opt/acc/RepsE2/";
     QTest::newRow("no trailing slash used as stored") << QByteArray("[General]\ndir=/opt/Acc\n") << "/opt/Acc"
-                                                      << "/opt/AccData" << "/opt/AccRepsA1/" << "/opt/AccRepsE2/";
+                                                      << "/opt/AccData"
+                                                      << "/opt/AccRepsA1/"
+                                                      << "/opt/AccRepsE2/";
     QTest::newRow("blanks trimmed") << QByteArray("[General]\ndir=\"   /srv/qor/  \"\n") << "/srv/qor/"
-                                    << "/srv/qor/Data" << "/srv/qor/RepsA1/" << "/srv/qor/RepsE2/";
+                                    << "/srv/qor/Data"
+                                    << "/srv/qor/RepsA1/"
+                                    << "/srv/qor/RepsE2/";
     QTest::newRow("value missing: relative paths, no message") << QByteArray("[General]\nother=1\n") << ""
-                                                               << "Data" << "RepsA1/" << "RepsE2/";
+                                                               << "Data"
+                                                               << "RepsA1/"
+                                                               << "RepsE2/";
 }
 
 void TestStartUp::foldersFollowTheSetting()
@@ -107,7 +115,8 @@ void TestStartUp::foldersFollowTheSetting()
     QCOMPARE(RepsE1Dir, InstallDir + QStringLiteral("RepsE1/"));
     QCOMPARE(LanguageFlag, EnglishLanguage);
     QCOMPARE(window.windowTitle(), TFQorAccMain::englishTitle());
-    QCOMPARE(Connection::dataSourceOf(dataModule.ADOConnectionGen1.connectionText()), DataDir + QStringLiteral("/QorimTrial.mdb"));
+    QCOMPARE(Connection::dataSourceOf(dataModule.ADOConnectionGen1.connectionText()),
+             DataDir + QStringLiteral("/QorimTrial.mdb"));
     QCOMPARE(dataModule.ADOConnectionSearch1.connectionText(), ConnectionText);
     QVERIFY(ConnectionText.startsWith(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=")));
 }
@@ -121,7 +130,8 @@ void TestStartUp::installedProgramReachesItsDatabase()
     QVERIFY(window.FormShow());
     QCOMPARE(InstallDir, installation.folder());
     QVERIFY(ConnectionText.endsWith(QStringLiteral("Database Password=test-password")));
-    QCOMPARE(dataModule.ADOConnectionGen1.scalar(QStringLiteral("select count(*) from QorAccVchrTypes")).toLongLong(), 6);
+    QCOMPARE(dataModule.ADOConnectionGen1.scalar(QStringLiteral("select count(*) from QorAccVchrTypes")).toLongLong(),
+             6);
 }
 
 void TestStartUp::programExitsNonZeroWhenNotInstalled()
@@ -193,21 +203,24 @@ void TestStartUp::installCommandRefusesAnEmptyDatabase()
     QCOMPARE(program.exitCode(), 2);
     QVERIFY(!QString::fromUtf8(program.readAllStandardOutput()).contains(QStringLiteral("kept")));
     const QString errors = QString::fromUtf8(program.readAllStandardError());
-    QVERIFY2(errors.contains(database + QStringLiteral(" is empty, not a Qor Accounts database; move it away and install again")),
+    QVERIFY2(errors.contains(
+                 database + QStringLiteral(" is empty, not a Qor Accounts database; move it away and install again")),
              qPrintable(errors));
     QCOMPARE(QFileInfo(database).size(), 0);
     ConfigHome config(home.filePath(QStringLiteral("config")));
-    QVERIFY(!settings::installationExists());   // the setting never points at a broken book
+    QVERIFY(!settings::installationExists()); // the setting never points at a broken book
 }
 
 void TestStartUp::startMendsTheBookOrSaysWhatIsWrong_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<QString>("said");   // in the standard error box; empty: nothing
-    QTest::newRow("the day totals table dropped") << "DROP TABLE QorAccDayBal" << "";
-    QTest::newRow("a table lost") << "DROP TABLE QorAccBanks"
-                                  << "The book could not be brought up to date:\nThe book has lost its table QorAccBanks;"
-                                     " restore the book from a copy.\r";
+    QTest::addColumn<QString>("said"); // in the standard error box; empty: nothing
+    QTest::newRow("the day totals table dropped") << "DROP TABLE QorAccDayBal"
+                                                  << "";
+    QTest::newRow("a table lost")
+        << "DROP TABLE QorAccBanks"
+        << "The book could not be brought up to date:\nThe book has lost its table QorAccBanks;"
+           " restore the book from a copy.\r";
 }
 
 // The day totals' table dropped used to leave its triggers refusing every save from then on.
@@ -227,42 +240,57 @@ void TestStartUp::startMendsTheBookOrSaysWhatIsWrong()
         QVERIFY2(recorder.lastText().startsWith(said), qPrintable(recorder.lastText()));
     }
     Connection& book = dataModule.ADOConnectionGen1;
-    book.execInTransaction({"insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_dat) values ('00010001000001', 1, 1, 1, '2026/03/01')",
-                            "insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr)"
+    book.execInTransaction({"insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_dat) values "
+                            "('00010001000001', 1, 1, 1, '2026/03/01')",
+                            "insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne, acd_L1, acd_L2, acd_L3, "
+                            "acd_L4, acd_dr, acd_cr)"
                             " values (1, 1, 1, 1, 1101, 0, 0, 0, 5, 0)"});
     QCOMPARE(book.scalar("select adb_dr from QorAccDayBal where adb_L1 = 1101").toLongLong(), 50000);
 }
 
 void TestStartUp::commandLineWorksWithoutADisplay_data()
 {
-    QTest::addColumn<QStringList>("arguments");   // "TB" stands for the trial balance template of the installation
+    QTest::addColumn<QStringList>("arguments"); // "TB" stands for the trial balance template of the installation
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QString>("out");             // the whole of standard output, or "*" for anything
-    QTest::addColumn<QString>("error");           // a part of standard error (a usage error: its only line)
+    QTest::addColumn<QString>("out");   // the whole of standard output, or "*" for anything
+    QTest::addColumn<QString>("error"); // a part of standard error (a usage error: its only line)
 
-    const QStringList trialBalance{"--report", "TB", "--param", "grplvl=6", "--param", "No0Bal=1", "--param", "toDate=2026/12/31"};
+    const QStringList trialBalance{"--report", "TB",       "--param", "grplvl=6",
+                                   "--param",  "No0Bal=1", "--param", "toDate=2026/12/31"};
     const QString usage = QStringLiteral("qoraccounts: ");
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "*" << "";
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "qoraccounts " QOR_VERSION "\n" << "";
-    QTest::newRow("an unknown option") << QStringList{"--frobnicate"} << 2 << "" << usage + "Unknown option 'frobnicate'";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "*"
+                          << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "qoraccounts " QOR_VERSION "\n"
+                             << "";
+    QTest::newRow("an unknown option") << QStringList{"--frobnicate"} << 2 << ""
+                                       << usage + "Unknown option 'frobnicate'";
     QTest::newRow("a stray word") << QStringList{"ledger"} << 2 << "" << usage + "Unexpected argument 'ledger'";
-    QTest::newRow("an option of another command") << QStringList{"--pdf", "out.pdf"} << 2 << "" << usage + "--pdf is an option of --report";
-    QTest::newRow("a report without an output") << QStringList{"--report", "TB"} << 2 << "" << usage + "--report needs --pdf OUT or --csv OUT";
-    QTest::newRow("a date parameter that is no date") << trialBalance + QStringList{"--param", "frDate=notadate", "--csv", "tb.csv"} << 2
-                                                      << "" << usage + "The value \"notadate\" of parameter frDate is not a date";
+    QTest::newRow("an option of another command")
+        << QStringList{"--pdf", "out.pdf"} << 2 << "" << usage + "--pdf is an option of --report";
+    QTest::newRow("a report without an output")
+        << QStringList{"--report", "TB"} << 2 << "" << usage + "--report needs --pdf OUT or --csv OUT";
+    QTest::newRow("a date parameter that is no date")
+        << trialBalance + QStringList{"--param", "frDate=notadate", "--csv", "tb.csv"} << 2 << ""
+        << usage + "The value \"notadate\" of parameter frDate is not a date";
     QTest::newRow("a date parameter out of the calendar")
         << trialBalance + QStringList{"--param", "frDate=2026/13/45", "--csv", "tb.csv"} << 2 << ""
         << usage + "The value \"2026/13/45\" of parameter frDate is not a date";
-    QTest::newRow("a number parameter that is no number") << trialBalance + QStringList{"--param", "grplvl=six", "--csv", "tb.csv"} << 2
-                                                          << "" << usage + "The value \"six\" of parameter grplvl is not a number";
-    QTest::newRow("a parameter the template lacks") << trialBalance + QStringList{"--param", "month=3", "--csv", "tb.csv"} << 2 << ""
-                                                    << usage + "202:Parameter Name could not be found";
-    QTest::newRow("a parameter without a value") << trialBalance + QStringList{"--param", "frDate", "--csv", "tb.csv"} << 2 << ""
-                                                 << usage + "A parameter is written NAME=VALUE: 'frDate'.";
-    QTest::newRow("both outputs to standard output") << trialBalance + QStringList{"--csv", "-", "--pdf", "-"} << 2 << ""
-                                                     << usage + "Only one of --pdf and --csv can write to standard output.";
-    QTest::newRow("a sound report") << trialBalance + QStringList{"--param", "frDate=2026/02/01", "--csv", "tb.csv"} << 0 << "" << "";
-    QTest::newRow("windows without a display") << QStringList{} << 1 << "" << usage + "no display to show the windows on";
+    QTest::newRow("a number parameter that is no number")
+        << trialBalance + QStringList{"--param", "grplvl=six", "--csv", "tb.csv"} << 2 << ""
+        << usage + "The value \"six\" of parameter grplvl is not a number";
+    QTest::newRow("a parameter the template lacks")
+        << trialBalance + QStringList{"--param", "month=3", "--csv", "tb.csv"} << 2 << ""
+        << usage + "202:Parameter Name could not be found";
+    QTest::newRow("a parameter without a value") << trialBalance + QStringList{"--param", "frDate", "--csv", "tb.csv"}
+                                                 << 2 << "" << usage + "A parameter is written NAME=VALUE: 'frDate'.";
+    QTest::newRow("both outputs to standard output")
+        << trialBalance + QStringList{"--csv", "-", "--pdf", "-"} << 2 << ""
+        << usage + "Only one of --pdf and --csv can write to standard output.";
+    QTest::newRow("a sound report") << trialBalance + QStringList{"--param", "frDate=2026/02/01", "--csv", "tb.csv"}
+                                    << 0 << ""
+                                    << "";
+    QTest::newRow("windows without a display")
+        << QStringList{} << 1 << "" << usage + "no display to show the windows on";
 }
 
 // Run as a user would run it on a server: the commands answer, and a usage error exits 2
@@ -297,7 +325,8 @@ void TestStartUp::commandLineWorksWithoutADisplay()
         QVERIFY2(errors.contains(error), qPrintable(errors));
     }
     // A refused report writes nothing; a sound one its file.
-    QCOMPARE(QFileInfo::exists(work.filePath(QStringLiteral("tb.csv"))), exitCode == 0 && arguments.contains(QStringLiteral("tb.csv")));
+    QCOMPARE(QFileInfo::exists(work.filePath(QStringLiteral("tb.csv"))),
+             exitCode == 0 && arguments.contains(QStringLiteral("tb.csv")));
 }
 
 void TestStartUp::reportToStandardOutputIsTheFileItWouldWrite_data()
@@ -315,8 +344,10 @@ void TestStartUp::reportToStandardOutputIsTheFileItWouldWrite()
     QFETCH(QByteArray, start);
     TestInstallation installation(TestInstallation::Demo);
     QTemporaryDir work;
-    const QStringList report{"--report", installation.folder() + QStringLiteral("RepsE1/QorAccRepTrlBal1.rpt"), "--param",
-                             "frDate=2026/02/01", "--param", "toDate=2026/03/31", "--param", "grplvl=6"};
+    const QStringList report{"--report", installation.folder() + QStringLiteral("RepsE1/QorAccRepTrlBal1.rpt"),
+                             "--param",  "frDate=2026/02/01",
+                             "--param",  "toDate=2026/03/31",
+                             "--param",  "grplvl=6"};
     const auto run = [&](const QString& output) {
         QProcess program;
         program.setProcessEnvironment(withoutDisplay(installation.configHome(), work));
@@ -333,7 +364,7 @@ void TestStartUp::reportToStandardOutputIsTheFileItWouldWrite()
     QVERIFY(file.open(QIODevice::ReadOnly));
     if (option == QLatin1String("--csv"))
         QCOMPARE(written, file.readAll());
-    else   // a PDF carries its moment of making: the same size, give or take the date's digits
+    else // a PDF carries its moment of making: the same size, give or take the date's digits
         QVERIFY(qAbs(written.size() - file.size()) < 64);
 }
 

@@ -31,7 +31,7 @@ void TestAccountNames::cleanupTestCase()
 
 void TestAccountNames::deepestLevelNamed_data()
 {
-    QTest::addColumn<QString>("account");   // a full number
+    QTest::addColumn<QString>("account"); // a full number
     QTest::addColumn<QString>("arabic");
     QTest::addColumn<QString>("english");
 
@@ -40,8 +40,12 @@ void TestAccountNames::deepestLevelNamed_data()
     QTest::newRow("level 4") << "1102-2" << QString::fromUtf8("بنك الخليج") << "Gulf Bank";
     QTest::newRow("level 3") << "1102" << QString::fromUtf8("البنوك") << "Banks";
     QTest::newRow("level 1") << "1000" << QString::fromUtf8("الأصول") << "Assets";
-    QTest::newRow("no such level 4") << "1102-9" << "" << "";
-    QTest::newRow("nothing typed") << "0" << "" << "";
+    QTest::newRow("no such level 4") << "1102-9"
+                                     << ""
+                                     << "";
+    QTest::newRow("nothing typed") << "0"
+                                   << ""
+                                   << "";
 }
 
 void TestAccountNames::deepestLevelNamed()
@@ -57,14 +61,15 @@ void TestAccountNames::deepestLevelNamed()
 void TestAccountNames::partialNames_data()
 {
     QTest::addColumn<QString>("account");
-    QTest::addColumn<int>("level");         // the column being typed, 1 to 4
+    QTest::addColumn<int>("level"); // the column being typed, 1 to 4
     QTest::addColumn<bool>("arabic");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("name");
 
     QTest::newRow("the level-3 code") << "1102-2-1-1" << 1 << false << true << "Banks";
     QTest::newRow("the level-4 number") << "1102-2-1-1" << 2 << false << true << "Gulf Bank";
-    QTest::newRow("the level-5 number, in Arabic") << "1102-2-1-1" << 3 << true << true << QString::fromUtf8("حسابات بالريال");
+    QTest::newRow("the level-5 number, in Arabic")
+        << "1102-2-1-1" << 3 << true << true << QString::fromUtf8("حسابات بالريال");
     QTest::newRow("the level-6 number") << "1102-2-1-1" << 4 << false << true << "Current Account";
     QTest::newRow("a column left at 0") << "1102-0" << 2 << false << false << "";
     QTest::newRow("no code yet") << "0-2" << 2 << false << false << "";

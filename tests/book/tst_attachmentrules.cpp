@@ -40,31 +40,55 @@ void TestAttachmentRules::writeFile(const QString& path, const QByteArray& conte
 
 void TestAttachmentRules::outcomes_data()
 {
-    QTest::addColumn<QString>("action");       // find, open, folder, drill
+    QTest::addColumn<QString>("action"); // find, open, folder, drill
     QTest::addColumn<QString>("branch");
     QTest::addColumn<QString>("serial");
     QTest::addColumn<bool>("desktopOpens");
     QTest::addColumn<AttachmentOutcome>("outcome");
-    QTest::addColumn<QString>("opened");       // below the installation; empty: nothing was opened
-    QTest::addColumn<QString>("message");      // %1: the installation folder
+    QTest::addColumn<QString>("opened");  // below the installation; empty: nothing was opened
+    QTest::addColumn<QString>("message"); // %1: the installation folder
 
     using O = AttachmentOutcome;
     const QString missing = VoucherAttachments::noAttachmentMessage();
     const QString cannotOpen = QString::fromUtf8("Cannot open \r%1JVPic/2/57.pdf\rتعذر الفتح");
-    QTest::newRow("found") << "find" << "2" << "57" << true << O::Found << "" << "";
-    QTest::newRow("missing") << "find" << "2" << "58" << true << O::Missing << "" << missing;
-    QTest::newRow("a branch that is no number") << "find" << "../2" << "57" << true << O::BranchError << ""
-                                                << VoucherAttachments::branchErrorMessage();
-    QTest::newRow("no serial") << "find" << "2" << "" << true << O::SerialError << ""
-                               << VoucherAttachments::serialErrorMessage();
-    QTest::newRow("opened") << "open" << "2" << "57" << true << O::Opened << "JVPic/2/57.pdf" << "";
-    QTest::newRow("could not open") << "open" << "2" << "57" << false << O::CouldNotOpen << "JVPic/2/57.pdf" << cannotOpen;
-    QTest::newRow("nothing to open") << "open" << "2" << "58" << true << O::Missing << "" << missing;
-    QTest::newRow("the branch folder") << "folder" << "3" << "" << true << O::Opened << "JVPic/3" << "";
-    QTest::newRow("a drill that opens") << "drill" << "2" << "57" << true << O::Opened << "JVPic/2/57.pdf" << "";
-    QTest::newRow("a drill that could not open") << "drill" << "2" << "57" << false << O::CouldNotOpen << "JVPic/2/57.pdf"
-                                                 << cannotOpen;
-    QTest::newRow("a drill to an opening voucher") << "drill" << "2" << "" << true << O::Missing << "" << missing;
+    QTest::newRow("found") << "find"
+                           << "2"
+                           << "57" << true << O::Found << ""
+                           << "";
+    QTest::newRow("missing") << "find"
+                             << "2"
+                             << "58" << true << O::Missing << "" << missing;
+    QTest::newRow("a branch that is no number")
+        << "find"
+        << "../2"
+        << "57" << true << O::BranchError << "" << VoucherAttachments::branchErrorMessage();
+    QTest::newRow("no serial") << "find"
+                               << "2"
+                               << "" << true << O::SerialError << "" << VoucherAttachments::serialErrorMessage();
+    QTest::newRow("opened") << "open"
+                            << "2"
+                            << "57" << true << O::Opened << "JVPic/2/57.pdf"
+                            << "";
+    QTest::newRow("could not open") << "open"
+                                    << "2"
+                                    << "57" << false << O::CouldNotOpen << "JVPic/2/57.pdf" << cannotOpen;
+    QTest::newRow("nothing to open") << "open"
+                                     << "2"
+                                     << "58" << true << O::Missing << "" << missing;
+    QTest::newRow("the branch folder") << "folder"
+                                       << "3"
+                                       << "" << true << O::Opened << "JVPic/3"
+                                       << "";
+    QTest::newRow("a drill that opens") << "drill"
+                                        << "2"
+                                        << "57" << true << O::Opened << "JVPic/2/57.pdf"
+                                        << "";
+    QTest::newRow("a drill that could not open") << "drill"
+                                                 << "2"
+                                                 << "57" << false << O::CouldNotOpen << "JVPic/2/57.pdf" << cannotOpen;
+    QTest::newRow("a drill to an opening voucher") << "drill"
+                                                   << "2"
+                                                   << "" << true << O::Missing << "" << missing;
 }
 
 void TestAttachmentRules::outcomes()
@@ -85,10 +109,11 @@ void TestAttachmentRules::outcomes()
     };
     const VoucherAttachments rules(install());
     const QStringList names{"{vwQorAccTransHedDet.ach_brn}", "{vwQorAccTransHedDet.ach_srl}"};
-    const AttachmentResult result = action == "find"     ? rules.find(branch, serial)
-                                    : action == "open"   ? rules.openAttachment(branch, serial, open)
-                                    : action == "folder" ? rules.openBranchFolder(branch, open)
-                                                         : rules.openFromDrill(names, {branch, serial}, "/t/JV.rpt", open);
+    const AttachmentResult result = action == "find"   ? rules.find(branch, serial)
+                                    : action == "open" ? rules.openAttachment(branch, serial, open)
+                                    : action == "folder"
+                                        ? rules.openBranchFolder(branch, open)
+                                        : rules.openFromDrill(names, {branch, serial}, "/t/JV.rpt", open);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(openedPaths, opened.isEmpty() ? QStringList() : QStringList{install() + opened});
     QCOMPARE(result.message, message.contains("%1") ? message.arg(install()) : message);
@@ -98,11 +123,11 @@ void TestAttachmentRules::outcomes()
 void TestAttachmentRules::attachCopiesOnlyAPdf_data()
 {
     QTest::addColumn<bool>("rootFolder");
-    QTest::addColumn<QByteArray>("picked");       // the picked file's content; empty: nothing picked
+    QTest::addColumn<QByteArray>("picked"); // the picked file's content; empty: nothing picked
     QTest::addColumn<bool>("attachedBefore");
-    QTest::addColumn<bool>("replace");            // the answer to the question
+    QTest::addColumn<bool>("replace"); // the answer to the question
     QTest::addColumn<AttachmentOutcome>("outcome");
-    QTest::addColumn<QByteArray>("stored");       // JVPic/2/57.pdf afterwards; empty: none
+    QTest::addColumn<QByteArray>("stored"); // JVPic/2/57.pdf afterwards; empty: none
 
     using O = AttachmentOutcome;
     const QByteArray mine = "%PDF-1.7 mine", old = "%PDF-1.4 old";
@@ -144,9 +169,10 @@ void TestAttachmentRules::attachCopiesOnlyAPdf()
     QCOMPARE(file.exists(), !stored.isEmpty());
     if (file.open(QIODevice::ReadOnly))
         QCOMPARE(file.readAll(), stored);
-    const QString said = outcome == AttachmentOutcome::NotPdf           ? VoucherAttachments::notPdfMessage(pickedPath)
-                         : outcome == AttachmentOutcome::FolderNotFound ? VoucherAttachments::folderNotFoundMessage(install() + "JVPic")
-                                                                        : QString();
+    const QString said = outcome == AttachmentOutcome::NotPdf ? VoucherAttachments::notPdfMessage(pickedPath)
+                         : outcome == AttachmentOutcome::FolderNotFound
+                             ? VoucherAttachments::folderNotFoundMessage(install() + "JVPic")
+                             : QString();
     QCOMPARE(result.message, said);
 }
 

@@ -51,11 +51,25 @@ QString check(const ChartStore& store, int level, const QStringList& numbers)
 {
     QList<ChartCheck> checks;
     switch (level) {
-    case 2: checks << store.levelTwoNumber(numbers[0]); if (checks.last().ok) checks << store.levelTwoFree(numbers[0]); break;
-    case 3: checks << store.levelThreeParent(numbers[0]); if (checks.last().ok) checks << store.levelThreeFree(numbers[0]); break;
-    case 4: checks << store.levelFourNumber(numbers[0], numbers[1]); break;
-    case 5: checks << store.levelFiveNumber(numbers[0], numbers[1], numbers[2]); break;
-    default: checks << store.levelSixNumber(numbers[0], numbers[1], numbers[2], numbers[3]); break;
+    case 2:
+        checks << store.levelTwoNumber(numbers[0]);
+        if (checks.last().ok)
+            checks << store.levelTwoFree(numbers[0]);
+        break;
+    case 3:
+        checks << store.levelThreeParent(numbers[0]);
+        if (checks.last().ok)
+            checks << store.levelThreeFree(numbers[0]);
+        break;
+    case 4:
+        checks << store.levelFourNumber(numbers[0], numbers[1]);
+        break;
+    case 5:
+        checks << store.levelFiveNumber(numbers[0], numbers[1], numbers[2]);
+        break;
+    default:
+        checks << store.levelSixNumber(numbers[0], numbers[1], numbers[2], numbers[3]);
+        break;
     }
     for (const ChartCheck& checked : checks)
         if (!checked.ok)
@@ -68,40 +82,47 @@ QString check(const ChartStore& store, int level, const QStringList& numbers)
 void TestChartStore::numberChecks_data()
 {
     QTest::addColumn<int>("level");
-    QTest::addColumn<QStringList>("numbers");   // the page's number fields, parents first
-    QTest::addColumn<QString>("refusal");       // empty: the number may be taken
+    QTest::addColumn<QStringList>("numbers"); // the page's number fields, parents first
+    QTest::addColumn<QString>("refusal");     // empty: the number may be taken
 
     QTest::newRow("2: a free code") << 2 << QStringList{"13"} << "";
-    QTest::newRow("2: taken") << 2 << QStringList{"11"} << QString::fromUtf8("Level Number 2 exists\rرقم المستوى 2 موجود");
+    QTest::newRow("2: taken") << 2 << QStringList{"11"}
+                              << QString::fromUtf8("Level Number 2 exists\rرقم المستوى 2 موجود");
     QTest::newRow("2: a level-1 code") << 2 << QStringList{"10"} << levelTwoError;
     QTest::newRow("2: one digit") << 2 << QStringList{"1"} << levelTwoError;
     QTest::newRow("2: no such level 1") << 2 << QStringList{"61"} << levelTwoError;
     QTest::newRow("2: nothing typed") << 2 << QStringList{"0"} << levelTwoError;
     QTest::newRow("3: a free code") << 3 << QStringList{"1107"} << "";
-    QTest::newRow("3: taken") << 3 << QStringList{"1101"} << QString::fromUtf8("Level Number 3 exists\rرقم المستوى 3 موجود");
-    QTest::newRow("3: too short") << 3 << QStringList{"999"} << QString::fromUtf8("Level Number 1 Error \rمستوى رقم 1 خطأ");
+    QTest::newRow("3: taken") << 3 << QStringList{"1101"}
+                              << QString::fromUtf8("Level Number 3 exists\rرقم المستوى 3 موجود");
+    QTest::newRow("3: too short") << 3 << QStringList{"999"}
+                                  << QString::fromUtf8("Level Number 1 Error \rمستوى رقم 1 خطأ");
     QTest::newRow("3: under a level-1 code") << 3 << QStringList{"1000"} << "Summarry Account not found ";
     QTest::newRow("3: no such level 2") << 3 << QStringList{"1301"} << "Summarry Account not found ";
     QTest::newRow("4: a free number") << 4 << QStringList{"1106", "1"} << "";
     QTest::newRow("4: zero") << 4 << QStringList{"1106", "0"} << "Number should 1..9999 ";
     QTest::newRow("4: five digits") << 4 << QStringList{"1106", "10000"} << "Number should 1..9999 ";
-    QTest::newRow("4: the parent holds lines") << 4 << QStringList{"1104", "1"}
-                                               << QString::fromUtf8("Level 2 has Transaction \rمستوى 2 لة حركات");
+    QTest::newRow("4: the parent holds lines")
+        << 4 << QStringList{"1104", "1"} << QString::fromUtf8("Level 2 has Transaction \rمستوى 2 لة حركات");
     QTest::newRow("4: level 6 hangs there") << 4 << QStringList{"1103", "1"} << "Check Level 6 ";
-    QTest::newRow("4: taken") << 4 << QStringList{"1101", "1"} << QString::fromUtf8("Level Number 4 exists\rرقم المستوى 4 موجود");
+    QTest::newRow("4: taken") << 4 << QStringList{"1101", "1"}
+                              << QString::fromUtf8("Level Number 4 exists\rرقم المستوى 4 موجود");
     QTest::newRow("5: a free number") << 5 << QStringList{"1102", "2", "3"} << "";
     QTest::newRow("5: level 6 hangs there") << 5 << QStringList{"1102", "1", "1"} << "Check Level 6 ";
-    QTest::newRow("5: the parent holds lines") << 5 << QStringList{"1101", "1", "1"}
-                                               << QString::fromUtf8("Level 4 has Transaction \rمستوى 4 لة حركات");
-    QTest::newRow("5: taken") << 5 << QStringList{"1102", "2", "1"} << QString::fromUtf8("Level Number 5 exists\rرقم المستوى 5 موجود");
+    QTest::newRow("5: the parent holds lines")
+        << 5 << QStringList{"1101", "1", "1"} << QString::fromUtf8("Level 4 has Transaction \rمستوى 4 لة حركات");
+    QTest::newRow("5: taken") << 5 << QStringList{"1102", "2", "1"}
+                              << QString::fromUtf8("Level Number 5 exists\rرقم المستوى 5 موجود");
     QTest::newRow("6: a free number") << 6 << QStringList{"1103", "0", "0", "5"} << "";
-    QTest::newRow("6: skips a level 4 that exists") << 6 << QStringList{"1101", "0", "0", "1"}
-                                                    << QString::fromUtf8("Level Number 4 error \rرقم مستوى 4 خطأ");
-    QTest::newRow("6: skips a level 5 that exists") << 6 << QStringList{"1102", "2", "0", "1"}
-                                                    << QString::fromUtf8("Level Number 5 error \rرقم مستوى 5 خطأ");
-    QTest::newRow("6: the parent holds lines") << 6 << QStringList{"1101", "1", "0", "1"}
-                                               << QString::fromUtf8("Previous Level has Transaction \rمستوى سابق لة حركات");
-    QTest::newRow("6: taken") << 6 << QStringList{"1103", "0", "0", "1"} << QString::fromUtf8("Level Number 6 exists\rرقم المستوى 6 موجود");
+    QTest::newRow("6: skips a level 4 that exists")
+        << 6 << QStringList{"1101", "0", "0", "1"} << QString::fromUtf8("Level Number 4 error \rرقم مستوى 4 خطأ");
+    QTest::newRow("6: skips a level 5 that exists")
+        << 6 << QStringList{"1102", "2", "0", "1"} << QString::fromUtf8("Level Number 5 error \rرقم مستوى 5 خطأ");
+    QTest::newRow("6: the parent holds lines")
+        << 6 << QStringList{"1101", "1", "0", "1"}
+        << QString::fromUtf8("Previous Level has Transaction \rمستوى سابق لة حركات");
+    QTest::newRow("6: taken") << 6 << QStringList{"1103", "0", "0", "1"}
+                              << QString::fromUtf8("Level Number 6 exists\rرقم المستوى 6 موجود");
 }
 
 void TestChartStore::numberChecks()
@@ -119,7 +140,7 @@ void TestChartStore::parents_data()
     QTest::addColumn<bool>("zeroPasses");
     QTest::addColumn<bool>("arabic");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<QString>("said");   // the name, or the refusal
+    QTest::addColumn<QString>("said"); // the name, or the refusal
 
     const QString level3 = QString::fromUtf8("Level Number 3 error \rرقم مستوى 3 خطأ");
     const QString level4 = QString::fromUtf8("Level Number 4 error \rرقم مستوى 4 خطأ");
@@ -129,9 +150,10 @@ void TestChartStore::parents_data()
     QTest::newRow("level 4 named") << "4" << QStringList{"1102", "2"} << false << false << true << "Gulf Bank";
     QTest::newRow("no such level 4") << "4" << QStringList{"1102", "9"} << false << false << false << level4;
     QTest::newRow("level 4 none, where 0 passes") << "4" << QStringList{"1102", "0"} << true << false << true << "";
-    QTest::newRow("level 4 none, where it must exist") << "4" << QStringList{"1102", "0"} << false << false << false << level4;
-    QTest::newRow("level 5 named in Arabic") << "5" << QStringList{"1102", "2", "1"} << false << true << true
-                                             << QString::fromUtf8("حسابات بالريال");
+    QTest::newRow("level 4 none, where it must exist")
+        << "4" << QStringList{"1102", "0"} << false << false << false << level4;
+    QTest::newRow("level 5 named in Arabic")
+        << "5" << QStringList{"1102", "2", "1"} << false << true << true << QString::fromUtf8("حسابات بالريال");
     QTest::newRow("no such level 5") << "5" << QStringList{"1102", "2", "7"} << false << false << false
                                      << QString::fromUtf8("Level Number 5 error \rرقم مستوى 5 خطأ");
 }
@@ -151,8 +173,9 @@ void TestChartStore::parents()
         QCOMPARE(checked.message, said);
         return;
     }
-    const ChartParent parent = which == "4" ? chart.levelFourParent(numbers[0], numbers[1], zeroPasses, arabic)
-                                            : chart.levelFiveParent(numbers[0], numbers[1], numbers[2], zeroPasses, arabic);
+    const ChartParent parent = which == "4"
+                                   ? chart.levelFourParent(numbers[0], numbers[1], zeroPasses, arabic)
+                                   : chart.levelFiveParent(numbers[0], numbers[1], numbers[2], zeroPasses, arabic);
     QCOMPARE(parent.ok, ok);
     QCOMPARE(ok ? parent.name : parent.message, said);
 }
@@ -189,7 +212,8 @@ void TestChartStore::proposals()
 void TestChartStore::addAndDeleteKeepTheParentFlag()
 {
     const AccountParts car{{1202, 2, 0, 1}};
-    const QString parentFlag = "select acc_typ from QorAccounts where acc_L1 = 1202 and acc_L2 = 2 and acc_L3 = 0 and acc_L4 = 0";
+    const QString parentFlag =
+        "select acc_typ from QorAccounts where acc_L1 = 1202 and acc_L2 = 2 and acc_L3 = 0 and acc_L4 = 0";
     const QString levelRow = accountRowStatements(car, "سيارة المدير", "Manager's Car", false).first();
     QCOMPARE(ChartStore::levelKey(6, car, QString()), car.key());
 
@@ -218,11 +242,16 @@ void TestChartStore::deleteIsRefusedWhileAccountsOrLinesDependOnIt_data()
     QTest::addColumn<QString>("shownNumber");
     QTest::addColumn<ChartDeleteRefusal>("refusal");
 
-    QTest::newRow("a level 2 with level-3 accounts") << 2 << "1100" << "1100" << ChartDeleteRefusal::HasChildren;
-    QTest::newRow("a level 3 with children") << 3 << "1101" << "1101" << ChartDeleteRefusal::HasChildren;
-    QTest::newRow("a level 5 with children") << 5 << "110200020001" << "1102" << ChartDeleteRefusal::HasChildren;
-    QTest::newRow("posted to") << 6 << "1103000000000001" << "1103" << ChartDeleteRefusal::HasPostings;
-    QTest::newRow("free to go") << 6 << "1103000000000004" << "1103" << ChartDeleteRefusal::None;
+    QTest::newRow("a level 2 with level-3 accounts") << 2 << "1100"
+                                                     << "1100" << ChartDeleteRefusal::HasChildren;
+    QTest::newRow("a level 3 with children") << 3 << "1101"
+                                             << "1101" << ChartDeleteRefusal::HasChildren;
+    QTest::newRow("a level 5 with children") << 5 << "110200020001"
+                                             << "1102" << ChartDeleteRefusal::HasChildren;
+    QTest::newRow("posted to") << 6 << "1103000000000001"
+                               << "1103" << ChartDeleteRefusal::HasPostings;
+    QTest::newRow("free to go") << 6 << "1103000000000004"
+                                << "1103" << ChartDeleteRefusal::None;
 }
 
 void TestChartStore::deleteIsRefusedWhileAccountsOrLinesDependOnIt()

@@ -91,25 +91,30 @@ void TestLinePreparation::checksAndBalance_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QList<TypedLine>>("lines");
     QTest::addColumn<QString>("headerAmount");
-    QTest::addColumn<QString>("message");   // empty: prepared
+    QTest::addColumn<QString>("message"); // empty: prepared
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("column");
 
     const QString unbalanced = lineChecks::unbalancedMessage();
     const QString debitOrCredit = lineChecks::debitOrCreditMessage();
 
-    QTest::newRow("balanced") << "journal" << QList{debit("150"), credit("100"), credit("50")} << "0" << "" << -1 << "";
-    QTest::newRow("0.1 + 0.2 against 0.3")
-        << "journal" << QList{debit("0.1"), debit("0.2"), credit("0.3")} << "0" << "" << -1 << "";
+    QTest::newRow("balanced") << "journal" << QList{debit("150"), credit("100"), credit("50")} << "0"
+                              << "" << -1 << "";
+    QTest::newRow("0.1 + 0.2 against 0.3") << "journal" << QList{debit("0.1"), debit("0.2"), credit("0.3")} << "0"
+                                           << "" << -1 << "";
     QTest::newRow("sums differ only beyond the fourth decimal")
-        << "journal" << QList{debit("100.00004"), credit("100")} << "0" << "" << -1 << "";
+        << "journal" << QList{debit("100.00004"), credit("100")} << "0"
+        << "" << -1 << "";
     QTest::newRow("one ten-thousandth apart")
         << "journal" << QList{debit("100.0001"), credit("100")} << "0" << unbalanced << -1 << "";
     QTest::newRow("a single line is unbalanced before it is too few")
         << "journal" << QList{debit("100")} << "0" << unbalanced << -1 << "";
-    QTest::newRow("journal without lines") << "journal" << QList<TypedLine>{} << "0" << "Line < 2" << -1 << "acd_L1";
-    QTest::newRow("opening without lines") << "opening" << QList<TypedLine>{} << "0" << "Line < 1" << -1 << "acd_L1";
-    QTest::newRow("opening with two lines") << "opening" << QList{debit("5"), credit("5")} << "0" << "" << -1 << "";
+    QTest::newRow("journal without lines") << "journal" << QList<TypedLine>{} << "0"
+                                           << "Line < 2" << -1 << "acd_L1";
+    QTest::newRow("opening without lines") << "opening" << QList<TypedLine>{} << "0"
+                                           << "Line < 1" << -1 << "acd_L1";
+    QTest::newRow("opening with two lines") << "opening" << QList{debit("5"), credit("5")} << "0"
+                                            << "" << -1 << "";
     QTest::newRow("summary account, from the accounts layer")
         << "journal" << QList{debit("100"), credit("100", 1000)} << "0" << fixture::detailAccountMessage() << 1
         << "acd_L4";
@@ -123,23 +128,21 @@ void TestLinePreparation::checksAndBalance_data()
                                     << lineChecks::debitMessage() << 0 << "acd_dr";
     QTest::newRow("negative credit") << "journal" << QList{credit("-5"), debit("-5")} << "0" << debitOrCredit << 0
                                      << "acd_cr";
-    QTest::newRow("debit that is no number") << "journal" << QList{debit("1.2.3"), credit("1")} << "0"
-                                             << lineChecks::debitMessage() << 0 << "acd_dr";
-    QTest::newRow("first failure wins")
-        << "journal" << QList{debit("1"), credit("1", 2000), debit("-1")} << "0" << fixture::detailAccountMessage()
-        << 1 << "acd_L4";
-    QTest::newRow("unknown note number")
-        << "journal" << QList{debit("1"), TypedLine{.credit = "1", .noteNumber = 5}} << "0"
-        << lineChecks::noteNumberMessage() << 1 << "acd_notnum";
-    QTest::newRow("receipt of 500 as 300 and 200")
-        << "cashReceipt" << QList{credit("300"), credit("200")} << "500" << "" << -1 << "";
+    QTest::newRow("debit that is no number")
+        << "journal" << QList{debit("1.2.3"), credit("1")} << "0" << lineChecks::debitMessage() << 0 << "acd_dr";
+    QTest::newRow("first failure wins") << "journal" << QList{debit("1"), credit("1", 2000), debit("-1")} << "0"
+                                        << fixture::detailAccountMessage() << 1 << "acd_L4";
+    QTest::newRow("unknown note number") << "journal" << QList{debit("1"), TypedLine{.credit = "1", .noteNumber = 5}}
+                                         << "0" << lineChecks::noteNumberMessage() << 1 << "acd_notnum";
+    QTest::newRow("receipt of 500 as 300 and 200") << "cashReceipt" << QList{credit("300"), credit("200")} << "500"
+                                                   << "" << -1 << "";
     QTest::newRow("receipt lines 499.99 against 500")
         << "cashReceipt" << QList{credit("300"), credit("199.99")} << "500" << unbalanced << -1 << "";
     QTest::newRow("receipt without lines") << "cashReceipt" << QList<TypedLine>{} << "500" << unbalanced << -1 << "";
     QTest::newRow("receipt line without amount")
         << "cashReceipt" << QList{credit("500"), credit("")} << "500" << lineChecks::creditMessage() << 1 << "acd_cr";
-    QTest::newRow("payment lines against the amount")
-        << "cashPayment" << QList{debit("0.1"), debit("0.2")} << "0.3" << "" << -1 << "";
+    QTest::newRow("payment lines against the amount") << "cashPayment" << QList{debit("0.1"), debit("0.2")} << "0.3"
+                                                      << "" << -1 << "";
     QTest::newRow("payment line with a negative amount")
         << "cashPayment" << QList{debit("-1"), debit("2")} << "1" << lineChecks::creditMessage() << 0 << "acd_dr";
 }
@@ -158,7 +161,7 @@ void TestLinePreparation::checksAndBalance()
     QCOMPARE(prepared.ok, message.isEmpty());
     QCOMPARE(prepared.line, line);
     QCOMPARE(prepared.column, column);
-    QCOMPARE(m_lines->rowCount(), lines.size());   // a refusal leaves every line with the caller
+    QCOMPARE(m_lines->rowCount(), lines.size()); // a refusal leaves every line with the caller
 }
 
 void TestLinePreparation::renumbersWithoutGaps_data()

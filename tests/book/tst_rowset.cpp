@@ -47,7 +47,8 @@ QStringList storedLines(Connection& db, int voucher = 1)
 {
     QStringList lines;
     const auto rows = db.select(QStringLiteral("select acd_lne, acd_note from QorAccTransDet where acd_num = %1 "
-                                               "order by acd_lne").arg(voucher));
+                                               "order by acd_lne")
+                                    .arg(voucher));
     for (const Record& row : rows)
         lines << row.text(QStringLiteral("acd_lne")) + u' ' + row.text(QStringLiteral("acd_note")).trimmed();
     return lines;
@@ -58,7 +59,7 @@ int appendLine(RowSet& lines, const QString& note)
     const int row = lines.appendRow();
     lines.setValue(row, QStringLiteral("acd_brn"), 1);
     lines.setValue(row, QStringLiteral("acd_typ"), 1);
-    lines.setValue(row, QStringLiteral("acd_num"), QStringLiteral("1"));   // as typed
+    lines.setValue(row, QStringLiteral("acd_num"), QStringLiteral("1")); // as typed
     lines.setValue(row, QStringLiteral("acd_dr"), QStringLiteral("12.5"));
     lines.setValue(row, QStringLiteral("acd_note"), note);
     return row;
@@ -116,7 +117,8 @@ void TestRowSet::retypedValueIsNoChange_data()
     QTest::addColumn<bool>("changed");
 
     QTest::newRow("same number as text") << QStringLiteral("acd_lne") << QVariant(QStringLiteral("1")) << false;
-    QTest::newRow("same amount with decimals") << QStringLiteral("acd_dr") << QVariant(QStringLiteral("10.00")) << false;
+    QTest::newRow("same amount with decimals")
+        << QStringLiteral("acd_dr") << QVariant(QStringLiteral("10.00")) << false;
     QTest::newRow("same note") << QStringLiteral("acd_note") << QVariant(QStringLiteral("a")) << false;
     QTest::newRow("another number") << QStringLiteral("acd_lne") << QVariant(QStringLiteral("4")) << true;
     QTest::newRow("amount emptied") << QStringLiteral("acd_dr") << QVariant(QString()) << true;
@@ -158,7 +160,9 @@ void TestRowSet::changesAreWrittenTogetherAtCommit()
     QCOMPARE(storedLines(installation.db()), changedVoucher);
     QCOMPARE(storedLines(installation.db(), 2), QStringList{QStringLiteral("1 other")});
     QVERIFY(!lines->hasPendingChanges());
-    QCOMPARE(installation.db().scalar(QStringLiteral("select acd_dr from QorAccTransDet where acd_note = 'd''x'")).toDouble(),
+    QCOMPARE(installation.db()
+                 .scalar(QStringLiteral("select acd_dr from QorAccTransDet where acd_note = 'd''x'"))
+                 .toDouble(),
              12.5);
 }
 
@@ -179,8 +183,10 @@ void TestRowSet::storedRowsAreEditedNotInsertedAgain()
     lines->apply(installation.db());
     StatementRecorder::stop();
     QCOMPARE(StatementRecorder::statements(),
-             QStringList{QStringLiteral("update QorAccTransDet set acd_note = 'd2 ' where rowid = %1").arg(lines->rowId(2))});
-    QCOMPARE(storedLines(installation.db()), (QStringList{QStringLiteral("1 a"), QStringLiteral("2 c2"), QStringLiteral("3 d2")}));
+             QStringList{
+                 QStringLiteral("update QorAccTransDet set acd_note = 'd2 ' where rowid = %1").arg(lines->rowId(2))});
+    QCOMPARE(storedLines(installation.db()),
+             (QStringList{QStringLiteral("1 a"), QStringLiteral("2 c2"), QStringLiteral("3 d2")}));
 }
 
 void TestRowSet::failureLeavesDatabaseAndPendingChanges_data()
@@ -191,9 +197,10 @@ void TestRowSet::failureLeavesDatabaseAndPendingChanges_data()
 
     // The new line is written last, after the deletion and the edit reached the database.
     QTest::newRow("16-bit column overflows") << QStringLiteral("acd_num") << QVariant(40000) << QVariant(1);
-    QTest::newRow("amount is not a number") << QStringLiteral("acd_dr") << QVariant(QStringLiteral("12x")) << QVariant(12);
-    QTest::newRow("note longer than its column") << QStringLiteral("acd_note") << QVariant(QString(256, u'n'))
-                                                 << QVariant(QStringLiteral("d'x"));
+    QTest::newRow("amount is not a number")
+        << QStringLiteral("acd_dr") << QVariant(QStringLiteral("12x")) << QVariant(12);
+    QTest::newRow("note longer than its column")
+        << QStringLiteral("acd_note") << QVariant(QString(256, u'n')) << QVariant(QStringLiteral("d'x"));
 }
 
 void TestRowSet::failureLeavesDatabaseAndPendingChanges()
@@ -248,7 +255,9 @@ void TestRowSet::renumberWritesOnlyChangedNumbers()
     for (int row = 0; row < lines->rowCount(); ++row) {
         const int number = first + row;
         if (renumbered.contains(number))
-            expected << QStringLiteral("update QorAccTransDet set acd_lne = %1 where rowid = %2").arg(number).arg(lines->rowId(row));
+            expected << QStringLiteral("update QorAccTransDet set acd_lne = %1 where rowid = %2")
+                            .arg(number)
+                            .arg(lines->rowId(row));
     }
     StatementRecorder::start();
     lines->apply(installation.db());
@@ -277,8 +286,8 @@ void TestRowSet::renumberingNeverConfusesRows()
     lines->setValue(2, QStringLiteral("acd_note"), QStringLiteral("b2"));
     lines->renumber(QStringLiteral("acd_lne"));
     lines->apply(installation.db());
-    QCOMPARE(storedLines(installation.db()),
-             (QStringList{QStringLiteral("1 new"), QStringLiteral("2 a"), QStringLiteral("3 b2"), QStringLiteral("4 c")}));
+    QCOMPARE(storedLines(installation.db()), (QStringList{QStringLiteral("1 new"), QStringLiteral("2 a"),
+                                                          QStringLiteral("3 b2"), QStringLiteral("4 c")}));
 }
 
 void TestRowSet::differsFromStoredAsTheUserSeesIt_data()

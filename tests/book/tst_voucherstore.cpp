@@ -28,7 +28,7 @@ private:
     VoucherStore& storeFor(const VoucherDeclaration& declaration) { return m_fixture->storeFor(declaration); }
 
     std::unique_ptr<StoreFixture> m_fixture;
-    Connection* m_window = nullptr;          // the voucher window's own connection
+    Connection* m_window = nullptr; // the voucher window's own connection
     BookInstallation* m_installation = nullptr;
 };
 
@@ -44,24 +44,26 @@ void TestVoucherStore::cleanup()
     m_fixture.reset();
 }
 
-
 void TestVoucherStore::proposalsCountFirst_data()
 {
-    QTest::addColumn<QList<QList<int>>>("stored");   // branch, type, number, serial (-1: none)
+    QTest::addColumn<QList<QList<int>>>("stored"); // branch, type, number, serial (-1: none)
     QTest::addColumn<QString>("branch");
     QTest::addColumn<QString>("type");
     QTest::addColumn<qint64>("number");
     QTest::addColumn<qint64>("serial");
 
-    QTest::newRow("empty table") << QList<QList<int>>{} << "1" << "1" << qint64(1) << qint64(1);
-    QTest::newRow("after number 5, serial 3") << QList<QList<int>>{{1, 1, 5, 3}} << "1" << "1" << qint64(6) << qint64(4);
-    QTest::newRow("another type: own numbers, shared serials")
-        << QList<QList<int>>{{1, 1, 5, 3}} << "1" << "2" << qint64(1) << qint64(4);
-    QTest::newRow("another branch") << QList<QList<int>>{{1, 1, 5, 3}} << "2" << "1" << qint64(1) << qint64(1);
-    QTest::newRow("only opening vouchers, which have no serial")
-        << QList<QList<int>>{{1, 0, 1, -1}} << "1" << "1" << qint64(1) << qint64(1);
-    QTest::newRow("the highest, not the last")
-        << QList<QList<int>>{{1, 1, 9, 8}, {1, 1, 2, 12}} << "01" << "1" << qint64(10) << qint64(13);
+    QTest::newRow("empty table") << QList<QList<int>>{} << "1"
+                                 << "1" << qint64(1) << qint64(1);
+    QTest::newRow("after number 5, serial 3") << QList<QList<int>>{{1, 1, 5, 3}} << "1"
+                                              << "1" << qint64(6) << qint64(4);
+    QTest::newRow("another type: own numbers, shared serials") << QList<QList<int>>{{1, 1, 5, 3}} << "1"
+                                                               << "2" << qint64(1) << qint64(4);
+    QTest::newRow("another branch") << QList<QList<int>>{{1, 1, 5, 3}} << "2"
+                                    << "1" << qint64(1) << qint64(1);
+    QTest::newRow("only opening vouchers, which have no serial") << QList<QList<int>>{{1, 0, 1, -1}} << "1"
+                                                                 << "1" << qint64(1) << qint64(1);
+    QTest::newRow("the highest, not the last") << QList<QList<int>>{{1, 1, 9, 8}, {1, 1, 2, 12}} << "01"
+                                               << "1" << qint64(10) << qint64(13);
 }
 
 void TestVoucherStore::proposalsCountFirst()
@@ -86,7 +88,8 @@ void TestVoucherStore::nextLineNumberCountsFirst()
     QCOMPARE(store.nextLineNumber(id), 1);
     for (int line : {1, 2, 5})
         m_installation->db().exec(
-            QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne) values (1, 1, 4, %1)").arg(line));
+            QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne) values (1, 1, 4, %1)")
+                .arg(line));
     QCOMPARE(store.nextLineNumber(id), 6);
 }
 
@@ -144,7 +147,8 @@ void TestVoucherStore::counterLineInTheDeclaredOrder()
     const VoucherStore& store = storeFor(declaration);
     const bool receipt = declaration.counterLine == CounterLine::FirstLine;
     const auto line = [receipt](int account, const QString& amount) {
-        return receipt ? TypedLine{.account = account, .credit = amount} : TypedLine{.account = account, .debit = amount};
+        return receipt ? TypedLine{.account = account, .credit = amount}
+                       : TypedLine{.account = account, .debit = amount};
     };
     const auto lines = linesOf(store, {line(3101, "300"), line(3102, "200")});
 
@@ -156,7 +160,8 @@ void TestVoucherStore::counterLineInTheDeclaredOrder()
 
     const QStringList recorded = StatementRecorder::statements();
     const auto indexOf = [&recorded](const QString& start) {
-        return std::find_if(recorded.cbegin(), recorded.cend(), [&start](const QString& s) { return s.startsWith(start); })
+        return std::find_if(recorded.cbegin(), recorded.cend(),
+                            [&start](const QString& s) { return s.startsWith(start); })
                - recorded.cbegin();
     };
     const auto counter = indexOf("insert into QorAccTransDet ( acd_brn");
@@ -164,7 +169,7 @@ void TestVoucherStore::counterLineInTheDeclaredOrder()
     const auto header = indexOf("insert into QorAccTransHed(");
     QCOMPARE(counter < typedLine, counterLineFirst);
     QVERIFY(counter < header && typedLine < header);
-    QCOMPARE(result.serial, "1");   // assigned, never typed
+    QCOMPARE(result.serial, "1"); // assigned, never typed
 }
 
 void TestVoucherStore::editReplacesTheCounterLine()
@@ -176,25 +181,27 @@ void TestVoucherStore::editReplacesTheCounterLine()
 
     const Record shown = m_window->select(voucherSql::selectHeader(saved.id.key())).front();
     store.loadLines(*lines, saved.id);
-    QCOMPARE(lines->rowCount(), 2);   // the counter line stays out of the grid
+    QCOMPARE(lines->rowCount(), 2); // the counter line stays out of the grid
     lines->setValue(0, "acd_cr", "400");
     VoucherDraft edited = cashDraft(vouchers::chequeReceipt, "3", "600", "1");
     edited.counterAccount = AccountParts{{1202, 0, 0, 0}};
     const WriteResult result = store.update(edited, *lines, VoucherStore::shownValues(shown));
     QVERIFY2(result.ok(), qPrintable(result.message));
-    QCOMPARE(storedLines(m_installation->db(), saved.id), (QStringList{"1 600 0 1202", "2 0 400 3101", "3 0 200 3102"}));
+    QCOMPARE(storedLines(m_installation->db(), saved.id),
+             (QStringList{"1 600 0 1202", "2 0 400 3101", "3 0 200 3102"}));
 }
 
 void TestVoucherStore::editRenumbersTheLines()
 {
     const VoucherStore& store = storeFor(vouchers::journal);
-    const auto lines = linesOf(store, {{.debit = "10"}, {.credit = "4"}, {.debit = "3"}, {.credit = "3"}, {.credit = "6"}});
+    const auto lines =
+        linesOf(store, {{.debit = "10"}, {.credit = "4"}, {.debit = "3"}, {.credit = "3"}, {.credit = "6"}});
     const VoucherDraft draft = journalDraft("1", "", "16");
     QVERIFY(store.save(draft, *lines).ok());
 
     const Record shown = m_window->select(voucherSql::selectHeader(draft.id.key())).front();
     store.loadLines(*lines, draft.id);
-    lines->removeRows(2, 2);   // lines 1, 2 and 5 are left
+    lines->removeRows(2, 2); // lines 1, 2 and 5 are left
     const WriteResult result = store.update(journalDraft("1", "", "10"), *lines, VoucherStore::shownValues(shown));
     QVERIFY2(result.ok(), qPrintable(result.message));
     QCOMPARE(storedLines(m_installation->db(), draft.id), (QStringList{"1 10 0 1101", "2 0 4 1101", "3 0 6 1101"}));
@@ -206,21 +213,33 @@ void TestVoucherStore::clashesAreRefusedWithAFreshProposal_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("serial");
-    QTest::addColumn<QString>("message");   // empty: written
+    QTest::addColumn<QString>("message"); // empty: written
     QTest::addColumn<qint64>("proposedNumber");
     QTest::addColumn<qint64>("proposedSerial");
     QTest::addColumn<QString>("writtenSerial");
 
-    QTest::newRow("number taken") << "journal" << "1" << "" << VoucherStore::numberExistsMessage() << qint64(2)
-                                  << qint64(0) << "";
-    QTest::newRow("serial taken") << "journal" << "2" << "1" << VoucherStore::serialExistsMessage() << qint64(0)
-                                  << qint64(2) << "";
-    QTest::newRow("serial beyond the next") << "journal" << "2" << "5" << VoucherStore::serialErrorMessage()
-                                            << qint64(0) << qint64(2) << "";
-    QTest::newRow("blank serial: the next") << "journal" << "2" << "" << "" << qint64(0) << qint64(0) << "2";
-    QTest::newRow("the next serial typed") << "journal" << "2" << "2" << "" << qint64(0) << qint64(0) << "2";
-    QTest::newRow("cash receipt: a typed serial is never taken")
-        << "cashReceipt" << "1" << "1" << "" << qint64(0) << qint64(0) << "2";
+    QTest::newRow("number taken") << "journal"
+                                  << "1"
+                                  << "" << VoucherStore::numberExistsMessage() << qint64(2) << qint64(0) << "";
+    QTest::newRow("serial taken") << "journal"
+                                  << "2"
+                                  << "1" << VoucherStore::serialExistsMessage() << qint64(0) << qint64(2) << "";
+    QTest::newRow("serial beyond the next")
+        << "journal"
+        << "2"
+        << "5" << VoucherStore::serialErrorMessage() << qint64(0) << qint64(2) << "";
+    QTest::newRow("blank serial: the next") << "journal"
+                                            << "2"
+                                            << ""
+                                            << "" << qint64(0) << qint64(0) << "2";
+    QTest::newRow("the next serial typed") << "journal"
+                                           << "2"
+                                           << "2"
+                                           << "" << qint64(0) << qint64(0) << "2";
+    QTest::newRow("cash receipt: a typed serial is never taken") << "cashReceipt"
+                                                                 << "1"
+                                                                 << "1"
+                                                                 << "" << qint64(0) << qint64(0) << "2";
 }
 
 void TestVoucherStore::clashesAreRefusedWithAFreshProposal()
@@ -253,7 +272,8 @@ void TestVoucherStore::clashesAreRefusedWithAFreshProposal()
         return;
     }
     QVERIFY(result.ok());
-    QCOMPARE(m_installation->db().scalar("select ach_srl from QorAccTransHed where ach_key = '" + draft.id.key() + " '")
+    QCOMPARE(m_installation->db()
+                 .scalar("select ach_srl from QorAccTransHed where ach_key = '" + draft.id.key() + " '")
                  .toString(),
              writtenSerial);
 }

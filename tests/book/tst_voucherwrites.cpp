@@ -25,7 +25,7 @@ private:
     VoucherStore& storeFor(const VoucherDeclaration& declaration) { return m_fixture->storeFor(declaration); }
 
     std::unique_ptr<StoreFixture> m_fixture;
-    Connection* m_window = nullptr;          // the voucher window's own connection
+    Connection* m_window = nullptr; // the voucher window's own connection
     BookInstallation* m_installation = nullptr;
 };
 
@@ -47,12 +47,18 @@ void TestVoucherWrites::failingWriteChangesNothing_data()
     QTest::addColumn<QString>("failingStep");
     QTest::addColumn<bool>("edit");
 
-    QTest::newRow("a line of a save") << "journal" << "line" << false;
-    QTest::newRow("the header insert, after the lines") << "journal" << "header" << false;
-    QTest::newRow("a payment's counter line, after the lines") << "cashPayment" << "counter" << false;
-    QTest::newRow("a line of an edit") << "journal" << "line" << true;
-    QTest::newRow("the header update, after the lines") << "journal" << "header" << true;
-    QTest::newRow("a receipt's counter line of an edit") << "cashReceipt" << "counter" << true;
+    QTest::newRow("a line of a save") << "journal"
+                                      << "line" << false;
+    QTest::newRow("the header insert, after the lines") << "journal"
+                                                        << "header" << false;
+    QTest::newRow("a payment's counter line, after the lines") << "cashPayment"
+                                                               << "counter" << false;
+    QTest::newRow("a line of an edit") << "journal"
+                                       << "line" << true;
+    QTest::newRow("the header update, after the lines") << "journal"
+                                                        << "header" << true;
+    QTest::newRow("a receipt's counter line of an edit") << "cashReceipt"
+                                                         << "counter" << true;
 }
 
 void TestVoucherWrites::failingWriteChangesNothing()
@@ -171,7 +177,7 @@ void TestVoucherWrites::twoConnectionsNeverShareASerial()
             for (int attempt = 0; attempt < 1000; ++attempt) {
                 VoucherDraft draft = journalDraft(QString::number(number), "", "150");
                 draft.id.type = type;
-                draft.fields[2].text = type;   // the type field
+                draft.fields[2].text = type; // the type field
                 const WriteResult result = store.save(draft, *lines);
                 if (result.ok()) {
                     ++saved;
@@ -195,7 +201,8 @@ void TestVoucherWrites::twoConnectionsNeverShareASerial()
 
     Connection& db = m_installation->db();
     QCOMPARE(db.scalar("select count(*) from QorAccTransHed").toLongLong(), 2 * perCopy);
-    QCOMPARE(db.scalar("select count(distinct ach_srl) from QorAccTransHed where ach_brn = 1").toLongLong(), 2 * perCopy);
+    QCOMPARE(db.scalar("select count(distinct ach_srl) from QorAccTransHed where ach_brn = 1").toLongLong(),
+             2 * perCopy);
     QCOMPARE(db.scalar("select Max(ach_srl) from QorAccTransHed").toLongLong(), 2 * perCopy);
     QCOMPARE(db.scalar("select count(distinct ach_srlkey) from QorAccTransHed").toLongLong(), 2 * perCopy);
     QCOMPARE(db.scalar("select count(*) from QorAccTransDet").toLongLong(), 4 * perCopy);

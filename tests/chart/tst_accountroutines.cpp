@@ -4,8 +4,8 @@
 #include "ChartFixture.h"
 #include "MessageRecorder.h"
 #include "TestInstallation.h"
-#include "WindowFixture.h"
 #include "UZNPDataModule.h"
+#include "WindowFixture.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -105,7 +105,7 @@ void TestAccountRoutines::namesThePath()
 void TestAccountRoutines::postingNeedsADetailAccount_data()
 {
     QTest::addColumn<AccountParts>("account");
-    QTest::addColumn<QString>("message");   // empty: accepted
+    QTest::addColumn<QString>("message"); // empty: accepted
     const QString detail = QString::fromUtf8("Enter Detail Account\rبجب إدخال حساب تحليلي");
     QTest::newRow("level 1") << parts(1000) << detail;
     QTest::newRow("level 2 always") << parts(1100) << detail;
@@ -114,14 +114,16 @@ void TestAccountRoutines::postingNeedsADetailAccount_data()
     QTest::newRow("level 4 with a level-6 child") << parts(1101, 3) << detail;
     QTest::newRow("level 6 under level 4") << parts(1101, 3, 0, 7) << QString();
     QTest::newRow("level 6 under level 3") << parts(1103, 0, 0, 2) << QString();
-    QTest::newRow("no such account") << parts(1104) << QString::fromUtf8("Account Number is not Correct\rرقم الحساب خطا");
+    QTest::newRow("no such account") << parts(1104)
+                                     << QString::fromUtf8("Account Number is not Correct\rرقم الحساب خطا");
 }
 
 void TestAccountRoutines::postingNeedsADetailAccount()
 {
     QFETCH(AccountParts, account);
     QFETCH(QString, message);
-    QCOMPARE(showAccountResult(nullptr, accounts::checkPosting(m_fixture->installation().db(), account)), message.isEmpty());
+    QCOMPARE(showAccountResult(nullptr, accounts::checkPosting(m_fixture->installation().db(), account)),
+             message.isEmpty());
     QCOMPARE(m_fixture->messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
@@ -138,7 +140,8 @@ void TestAccountRoutines::partByPartNamesTheFailingLevel_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("level 1") << parts(1199) << QString::fromUtf8("Account Level 1 Error \rمستوى 1 خطا");
     QTest::newRow("level 2") << parts(1101, 9) << QString::fromUtf8("Account Level 2 Error \rمستوى 2 خطا");
-    QTest::newRow("level 5 without level 4") << parts(1101, 0, 5, 0) << QString::fromUtf8("Account Level 3 Error \rمستوى 3 خطا");
+    QTest::newRow("level 5 without level 4")
+        << parts(1101, 0, 5, 0) << QString::fromUtf8("Account Level 3 Error \rمستوى 3 خطا");
     QTest::newRow("level 6") << parts(1101, 3, 0, 8) << QString::fromUtf8("Account Level 4 Error \rمستوى 4 خطا");
     QTest::newRow("summary") << parts(1101, 3) << QString::fromUtf8("Enter Detail Account\rبجب إدخال حساب تحليلي");
     QTest::newRow("good") << parts(1101, 3, 0, 7) << QString();
@@ -148,7 +151,8 @@ void TestAccountRoutines::partByPartNamesTheFailingLevel()
 {
     QFETCH(AccountParts, line);
     QFETCH(QString, message);
-    QCOMPARE(showAccountResult(nullptr, accounts::checkPartByPart(m_fixture->installation().db(), line)), message.isEmpty());
+    QCOMPARE(showAccountResult(nullptr, accounts::checkPartByPart(m_fixture->installation().db(), line)),
+             message.isEmpty());
     QCOMPARE(m_fixture->messages().texts(), message.isEmpty() ? QStringList() : QStringList{message});
 }
 
@@ -156,7 +160,8 @@ void TestAccountRoutines::mastersUseTheEnglishOnlyWording()
 {
     QLabel label(QStringLiteral("old"));
     Connection& db = m_fixture->installation().db();
-    QVERIFY(!showAccountResult(nullptr, accounts::pathName(db, parts(1199), false, accounts::Wording::EnglishOnly), &label));
+    QVERIFY(!showAccountResult(nullptr, accounts::pathName(db, parts(1199), false, accounts::Wording::EnglishOnly),
+                               &label));
     QCOMPARE(m_fixture->messages().lastText(), QStringLiteral("Account Number is not Correct"));
     QVERIFY(label.text().isEmpty());
     QVERIFY(!showAccountResult(nullptr, accounts::checkPosting(db, parts(1199), accounts::Wording::EnglishOnly)));
@@ -166,8 +171,8 @@ void TestAccountRoutines::mastersUseTheEnglishOnlyWording()
 void TestAccountRoutines::checkStopsAtTheGivenPart_data()
 {
     QTest::addColumn<AccountParts>("line");
-    QTest::addColumn<int>("upToPart");       // 0: every part, then the posting check
-    QTest::addColumn<int>("stoppedAt");      // 0: accepted
+    QTest::addColumn<int>("upToPart");  // 0: every part, then the posting check
+    QTest::addColumn<int>("stoppedAt"); // 0: accepted
     QTest::addColumn<QString>("message");
     const QString level = QStringLiteral("Account Level %1 Error \r");
     QTest::newRow("part 1 missing") << parts(1199) << 1 << 1 << level.arg(1) + QString::fromUtf8("مستوى 1 خطا");
@@ -176,11 +181,13 @@ void TestAccountRoutines::checkStopsAtTheGivenPart_data()
     QTest::newRow("part 3 not looked at") << parts(1101, 0, 5) << 2 << 0 << QString();
     QTest::newRow("part 3 missing") << parts(1101, 0, 5) << 3 << 3 << level.arg(3) + QString::fromUtf8("مستوى 3 خطا");
     QTest::newRow("part 4 not looked at") << parts(1101, 3, 0, 8) << 3 << 0 << QString();
-    QTest::newRow("part 4 missing") << parts(1101, 3, 0, 8) << 4 << 4 << level.arg(4) + QString::fromUtf8("مستوى 4 خطا");
+    QTest::newRow("part 4 missing") << parts(1101, 3, 0, 8) << 4 << 4
+                                    << level.arg(4) + QString::fromUtf8("مستوى 4 خطا");
     QTest::newRow("a summary account exists") << parts(1101, 3) << 4 << 0 << QString();
-    QTest::newRow("a summary account is not posted to") << parts(1101, 3) << 0 << 4
-                                                         << QString::fromUtf8("Enter Detail Account\rبجب إدخال حساب تحليلي");
-    QTest::newRow("a missing part before the posting check") << parts(1101, 9) << 0 << 2 << level.arg(2) + QString::fromUtf8("مستوى 2 خطا");
+    QTest::newRow("a summary account is not posted to")
+        << parts(1101, 3) << 0 << 4 << QString::fromUtf8("Enter Detail Account\rبجب إدخال حساب تحليلي");
+    QTest::newRow("a missing part before the posting check")
+        << parts(1101, 9) << 0 << 2 << level.arg(2) + QString::fromUtf8("مستوى 2 خطا");
     QTest::newRow("a detail account") << parts(1101, 3, 0, 7) << 0 << 0 << QString();
 }
 
@@ -190,11 +197,12 @@ void TestAccountRoutines::checkStopsAtTheGivenPart()
     QFETCH(int, upToPart);
     QFETCH(int, stoppedAt);
     Connection& db = m_fixture->installation().db();
-    const accounts::CheckResult result = upToPart == 0 ? accounts::checkPartByPart(db, line) : accounts::checkParts(db, line, upToPart);
+    const accounts::CheckResult result =
+        upToPart == 0 ? accounts::checkPartByPart(db, line) : accounts::checkParts(db, line, upToPart);
     QCOMPARE(result.ok, stoppedAt == 0);
     QCOMPARE(result.stoppedAt, stoppedAt);
     QTEST(result.message, "message");
-    QVERIFY(m_fixture->messages().boxes().isEmpty());   // the window shows it, not the routine
+    QVERIFY(m_fixture->messages().boxes().isEmpty()); // the window shows it, not the routine
 }
 
 QTEST_MAIN(TestAccountRoutines)

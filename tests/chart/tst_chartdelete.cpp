@@ -6,9 +6,9 @@
 #include "MessageRecorder.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
-#include "WindowFixture.h"
 #include "UQorAccChart.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 
 #include <QLabel>
 #include <QSemaphore>
@@ -52,11 +52,15 @@ private slots:
 private:
     void addAccounts(const QStringList& numbers, const QString& summary);
     TFQorAccChart* openWindow();
-    void clickAccount(const QString& number) { QVERIFY2(clickNode(m_window->TreeView1, nodeText(number)), qPrintable(number)); }
+    void clickAccount(const QString& number)
+    {
+        QVERIFY2(clickNode(m_window->TreeView1, nodeText(number)), qPrintable(number));
+    }
     qint64 count(const QString& statement) { return m_fixture->installation().db().scalar(statement).toLongLong(); }
     qint64 flagOf(const QString& number)
     {
-        return count(QStringLiteral("select acc_typ from QorAccounts where acc_key = '%1'").arg(fromFullNumber(number).key()));
+        return count(
+            QStringLiteral("select acc_typ from QorAccounts where acc_key = '%1'").arg(fromFullNumber(number).key()));
     }
 
     std::unique_ptr<WindowFixture> m_fixture;
@@ -80,7 +84,8 @@ void TestChartDelete::cleanup()
 void TestChartDelete::addAccounts(const QStringList& numbers, const QString& summary)
 {
     for (const QString& number : numbers)
-        addAccount(m_fixture->installation().db(), fromFullNumber(number), QStringLiteral("A") + number, number == summary ? 1 : 0);
+        addAccount(m_fixture->installation().db(), fromFullNumber(number), QStringLiteral("A") + number,
+                   number == summary ? 1 : 0);
 }
 
 TFQorAccChart* TestChartDelete::openWindow()
@@ -91,17 +96,21 @@ TFQorAccChart* TestChartDelete::openWindow()
 
 void TestChartDelete::lastChildResetsTheParentFlag_data()
 {
-    QTest::addColumn<QStringList>("accounts");   // the parent first
+    QTest::addColumn<QStringList>("accounts"); // the parent first
     QTest::addColumn<QString>("deleted");
-    QTest::addColumn<int>("flag");                // the parent's after the delete
+    QTest::addColumn<int>("flag"); // the parent's after the delete
     QTest::newRow("level 4, the only child of level 3") << QStringList{"1102", "1102-1"} << "1102-1" << 0;
     QTest::newRow("level 5, the only child of level 4") << QStringList{"1102-1", "1102", "1102-1-1"} << "1102-1-1" << 0;
-    QTest::newRow("level 6, the only child of level 5") << QStringList{"1102-1-1", "1102", "1102-1", "1102-1-1-1"} << "1102-1-1-1" << 0;
-    QTest::newRow("level 6, the only child of level 4") << QStringList{"1102-1", "1102", "1102-1-0-1"} << "1102-1-0-1" << 0;
+    QTest::newRow("level 6, the only child of level 5")
+        << QStringList{"1102-1-1", "1102", "1102-1", "1102-1-1-1"} << "1102-1-1-1" << 0;
+    QTest::newRow("level 6, the only child of level 4")
+        << QStringList{"1102-1", "1102", "1102-1-0-1"} << "1102-1-0-1" << 0;
     QTest::newRow("level 6, the only child of level 3") << QStringList{"1102", "1102-0-0-1"} << "1102-0-0-1" << 0;
     QTest::newRow("level 4 beside a sibling") << QStringList{"1102", "1102-1", "1102-2"} << "1102-2" << 1;
-    QTest::newRow("level 5 beside a sibling") << QStringList{"1102-1", "1102", "1102-1-1", "1102-1-2"} << "1102-1-1" << 1;
-    QTest::newRow("level 6 beside a sibling under level 3") << QStringList{"1102", "1102-0-0-1", "1102-0-0-2"} << "1102-0-0-2" << 1;
+    QTest::newRow("level 5 beside a sibling")
+        << QStringList{"1102-1", "1102", "1102-1-1", "1102-1-2"} << "1102-1-1" << 1;
+    QTest::newRow("level 6 beside a sibling under level 3")
+        << QStringList{"1102", "1102-0-0-1", "1102-0-0-2"} << "1102-0-0-2" << 1;
 }
 
 void TestChartDelete::lastChildResetsTheParentFlag()
@@ -117,7 +126,8 @@ void TestChartDelete::lastChildResetsTheParentFlag()
     QCOMPARE(m_fixture->messages().texts().value(0), QString::fromUtf8("Delete ? \rحذف ؟"));
     const AccountParts gone = fromFullNumber(deleted);
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccounts where acc_key = '%1'").arg(gone.key())), 0);
-    const char* const levelRows[] = {"", "", "", "", "QorAccL2 where L2_key", "QorAccL3 where L3_key", "QorAccL4 where L4_key"};
+    const char* const levelRows[] = {
+        "", "", "", "", "QorAccL2 where L2_key", "QorAccL3 where L3_key", "QorAccL4 where L4_key"};
     QCOMPARE(count(QStringLiteral("select count(*) from %1 = '%2'")
                        .arg(QLatin1String(levelRows[gone.level()]), gone.key().left(4 * (gone.level() - 2)))),
              0);
@@ -126,7 +136,7 @@ void TestChartDelete::lastChildResetsTheParentFlag()
 
 void TestChartDelete::failingDeleteLeavesTheAccountWhole_data()
 {
-    QTest::addColumn<QString>("refusal");   // a trigger that makes one statement of the delete fail
+    QTest::addColumn<QString>("refusal"); // a trigger that makes one statement of the delete fail
     QTest::newRow("the index row") << "BEFORE DELETE ON QorAccounts";
     QTest::newRow("the parent's flag") << "BEFORE UPDATE ON QorAccounts";
 }
@@ -135,7 +145,8 @@ void TestChartDelete::failingDeleteLeavesTheAccountWhole()
 {
     QFETCH(QString, refusal);
     addAccounts({"1101", "1101-1", "1101-1-0-1"}, QStringLiteral("1101-1"));
-    m_fixture->installation().db().query(QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused here'); END").arg(refusal));
+    m_fixture->installation().db().query(
+        QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused here'); END").arg(refusal));
     TFQorAccChart* window = openWindow();
     clickAccount(QStringLiteral("1101-1-0-1"));
     press(window, Qt::Key_F9);
@@ -167,8 +178,10 @@ void TestChartDelete::parentFlagFollowsAnAddRacingTheDelete()
             try {
                 Connection copy(QStringLiteral("other copy"));
                 copy.setConnectionText(ConnectionText);
-                QStringList save = accountRowStatements(parts(1101, 1, 0, 2), QStringLiteral("ح"), QStringLiteral("A1101-1-0-2"), false);
-                save << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = 1101 and acc_L2 = 1 and acc_L3 = 0 and acc_L4 = 0");
+                QStringList save = accountRowStatements(parts(1101, 1, 0, 2), QStringLiteral("ح"),
+                                                        QStringLiteral("A1101-1-0-2"), false);
+                save << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = 1101 and acc_L2 = 1 and "
+                                       "acc_L3 = 0 and acc_L4 = 0");
                 copy.execInTransaction(save);
             } catch (const StoreError& error) {
                 otherCopyError = error.text();
@@ -183,7 +196,8 @@ void TestChartDelete::parentFlagFollowsAnAddRacingTheDelete()
     otherCopy.join();
     QCOMPARE(otherCopyError, QString());
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccL4 where L4_key = '1101000100000001'")), 0);
-    QCOMPARE(count(QStringLiteral("select count(*) from QorAccounts where acc_L1 = 1101 and acc_L2 = 1 and acc_L4 > 0")), 1);
+    QCOMPARE(
+        count(QStringLiteral("select count(*) from QorAccounts where acc_L1 = 1101 and acc_L2 = 1 and acc_L4 > 0")), 1);
     QCOMPARE(flagOf(QStringLiteral("1101-1")), 1);
 }
 

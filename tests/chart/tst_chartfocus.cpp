@@ -5,9 +5,9 @@
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "TestInstallation.h"
-#include "WindowFixture.h"
 #include "UQorAccChart.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 
 #include <QTreeWidget>
 #include <QtTest>
@@ -25,7 +25,10 @@ private slots:
 
 private:
     TFQorAccChart* openWindow();
-    void clickNode(const QString& beginning) { QVERIFY2(::clickNode(m_window->TreeView1, beginning), qPrintable(beginning)); }
+    void clickNode(const QString& beginning)
+    {
+        QVERIFY2(::clickNode(m_window->TreeView1, beginning), qPrintable(beginning));
+    }
 
     std::unique_ptr<WindowFixture> m_fixture;
     TFQorAccChart* m_window = nullptr;
@@ -66,9 +69,15 @@ void TestChartFocus::enterSkipsHiddenFields_data()
     QTest::addColumn<QString>("numberEdit");
     QTest::addColumn<QString>("next");
     // Page 2 keeps its four-digit code in a hidden field right after the two-digit entry.
-    QTest::newRow("level 2") << "1000" << "Edit34" << "Edit35";
-    QTest::newRow("level 3") << "1100" << "Edit1" << "Edit2";
-    QTest::newRow("level 4") << "1102" << "Edit5" << "Edit6";
+    QTest::newRow("level 2") << "1000"
+                             << "Edit34"
+                             << "Edit35";
+    QTest::newRow("level 3") << "1100"
+                             << "Edit1"
+                             << "Edit2";
+    QTest::newRow("level 4") << "1102"
+                             << "Edit5"
+                             << "Edit6";
 }
 
 void TestChartFocus::enterSkipsHiddenFields()
@@ -102,7 +111,7 @@ void TestChartFocus::downWalksTheWholeTree()
         QVERIFY2(tree->hasFocus(), qPrintable(nodes.at(i)->text(0)));
     }
     QCOMPARE(window->Edit32->text(), QStringLiteral("Equity"));
-    press(window, Qt::Key_Down);   // the last node stays
+    press(window, Qt::Key_Down); // the last node stays
     QCOMPARE(tree->currentItem(), nodes.last());
     for (int i = nodes.size() - 2; i >= 0; --i) {
         press(window, Qt::Key_Up);
@@ -120,17 +129,41 @@ void TestChartFocus::downWalksTheWholeTree()
 void TestChartFocus::treeKeepsTheFocusAfterAMove_data()
 {
     QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("move");   // a key, a typed number, or a delete
+    QTest::addColumn<QString>("move"); // a key, a typed number, or a delete
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QString>("below");   // the node Down reaches afterwards
-    QTest::newRow("click on the last of a level") << "1103" << "" << "1103" << "2000";
-    QTest::newRow("F2 first") << "1103" << "F2" << "1101" << "0001  Box";
-    QTest::newRow("F3 previous") << "1102" << "F3" << "1101" << "0001  Box";
-    QTest::newRow("F4 next") << "1101" << "F4" << "1102" << "1103";
-    QTest::newRow("F5 last") << "1101" << "F5" << "4102" << "5000";
-    QTest::newRow("typed number past the end") << "1101" << "4109" << "4102" << "5000";
-    QTest::newRow("typed number inside") << "1103" << "1102" << "1102" << "1103";
-    QTest::newRow("delete") << "1102" << "F9" << "1103" << "2000";
+    QTest::addColumn<QString>("below"); // the node Down reaches afterwards
+    QTest::newRow("click on the last of a level") << "1103"
+                                                  << ""
+                                                  << "1103"
+                                                  << "2000";
+    QTest::newRow("F2 first") << "1103"
+                              << "F2"
+                              << "1101"
+                              << "0001  Box";
+    QTest::newRow("F3 previous") << "1102"
+                                 << "F3"
+                                 << "1101"
+                                 << "0001  Box";
+    QTest::newRow("F4 next") << "1101"
+                             << "F4"
+                             << "1102"
+                             << "1103";
+    QTest::newRow("F5 last") << "1101"
+                             << "F5"
+                             << "4102"
+                             << "5000";
+    QTest::newRow("typed number past the end") << "1101"
+                                               << "4109"
+                                               << "4102"
+                                               << "5000";
+    QTest::newRow("typed number inside") << "1103"
+                                         << "1102"
+                                         << "1102"
+                                         << "1103";
+    QTest::newRow("delete") << "1102"
+                            << "F9"
+                            << "1103"
+                            << "2000";
 }
 
 void TestChartFocus::treeKeepsTheFocusAfterAMove()
@@ -141,7 +174,8 @@ void TestChartFocus::treeKeepsTheFocusAfterAMove()
     QFETCH(QString, below);
     TFQorAccChart* window = openWindow();
     clickNode(start);
-    const QHash<QString, Qt::Key> keys{{"F2", Qt::Key_F2}, {"F3", Qt::Key_F3}, {"F4", Qt::Key_F4}, {"F5", Qt::Key_F5}, {"F9", Qt::Key_F9}};
+    const QHash<QString, Qt::Key> keys{
+        {"F2", Qt::Key_F2}, {"F3", Qt::Key_F3}, {"F4", Qt::Key_F4}, {"F5", Qt::Key_F5}, {"F9", Qt::Key_F9}};
     if (keys.contains(move)) {
         press(window, keys.value(move));
     } else if (!move.isEmpty()) {
@@ -152,7 +186,8 @@ void TestChartFocus::treeKeepsTheFocusAfterAMove()
     QVERIFY(window->TreeView1->hasFocus());
     QVERIFY(window->TreeView1->currentItem()->text(0).startsWith(shown));
     press(window, Qt::Key_Down);
-    QVERIFY2(window->TreeView1->currentItem()->text(0).startsWith(below), qPrintable(window->TreeView1->currentItem()->text(0)));
+    QVERIFY2(window->TreeView1->currentItem()->text(0).startsWith(below),
+             qPrintable(window->TreeView1->currentItem()->text(0)));
 }
 
 QTEST_MAIN(TestChartFocus)

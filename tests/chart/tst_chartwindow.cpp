@@ -7,11 +7,11 @@
 #include "ReportRecorder.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
-#include "WindowFixture.h"
 #include "UQorAccChart.h"
 #include "UZNPAccSearch.h"
 #include "UZNPDataModule.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -165,12 +165,24 @@ void TestChartWindow::proposalsForANewChild_data()
     QTest::addColumn<QString>("node");
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("proposal");
-    QTest::newRow("next level 2 under 1000") << "1000" << "Edit34" << "12";
-    QTest::newRow("next level 2 under 2000") << "2000" << "Edit34" << "22";
-    QTest::newRow("next level 3 under 1100") << "1100" << "Edit1" << "1104";
-    QTest::newRow("first level 3 under 2100") << "2100" << "Edit1" << "2101";
-    QTest::newRow("first level 4 under 1101") << "1101" << "Edit5" << "1";
-    QTest::newRow("next level 6 under 1103") << "0001  Cust" << "Edit16" << "2";
+    QTest::newRow("next level 2 under 1000") << "1000"
+                                             << "Edit34"
+                                             << "12";
+    QTest::newRow("next level 2 under 2000") << "2000"
+                                             << "Edit34"
+                                             << "22";
+    QTest::newRow("next level 3 under 1100") << "1100"
+                                             << "Edit1"
+                                             << "1104";
+    QTest::newRow("first level 3 under 2100") << "2100"
+                                              << "Edit1"
+                                              << "2101";
+    QTest::newRow("first level 4 under 1101") << "1101"
+                                              << "Edit5"
+                                              << "1";
+    QTest::newRow("next level 6 under 1103") << "0001  Cust"
+                                             << "Edit16"
+                                             << "2";
 }
 
 void TestChartWindow::proposalsForANewChild()
@@ -202,9 +214,10 @@ void TestChartWindow::savesEveryLevelWithItsIndexRowAndParentFlag()
     QCOMPARE(m_fixture->messages().texts(), QStringList());
     QCOMPARE(StatementRecorder::statements().filter(QStringLiteral("insert into")),
              (QStringList{"insert into QorAccL1(L1_key ,L1_num ,L1_arb ,L1_eng) Values ( '1200'  ,1200,' ','Fixed ')",
-                          "insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ) Values ('1200000000000000', 1200, 0, 0, 0, 1 )"}));
+                          "insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ) Values "
+                          "('1200000000000000', 1200, 0, 0, 0, 1 )"}));
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
-    QCOMPARE(window->Edit34->text(), QStringLiteral("13"));   // ready for the next sibling
+    QCOMPARE(window->Edit34->text(), QStringLiteral("13")); // ready for the next sibling
 
     // Leave insert mode: the tree shows 1200; add its level 3, 4, 5 and 6 children in turn.
     press(window, Qt::Key_F6);
@@ -227,16 +240,19 @@ void TestChartWindow::savesEveryLevelWithItsIndexRowAndParentFlag()
         clickNode(QLatin1String(step.node));
         press(window, Qt::Key_F6);
         QCOMPARE(window->mode(), QStringLiteral("Insert"));
-        typeText(window->focusWidget() == window->Edit2 ? window->Edit3 : window->findChild<QLineEdit*>(
-                     window->level() == 4 ? QStringLiteral("Edit7") : window->level() == 5 ? QStringLiteral("Edit12") : QStringLiteral("Edit18")),
+        typeText(window->focusWidget() == window->Edit2
+                     ? window->Edit3
+                     : window->findChild<QLineEdit*>(window->level() == 4   ? QStringLiteral("Edit7")
+                                                     : window->level() == 5 ? QStringLiteral("Edit12")
+                                                                            : QStringLiteral("Edit18")),
                  QLatin1String(step.name));
         press(window, Qt::Key_F7);
         QVERIFY2(m_fixture->messages().boxes().isEmpty(), qPrintable(m_fixture->messages().lastText()));
-        QCOMPARE(count(QLatin1String(step.accountsRow)), 0);   // a new account is a detail account
+        QCOMPARE(count(QLatin1String(step.accountsRow)), 0); // a new account is a detail account
         QCOMPARE(m_fixture->installation().db().scalar(QLatin1String(step.accountsRow)).isNull(), false);
         if (step.parentFlag)
             QCOMPARE(count(QLatin1String(step.parentFlag)), 1);
-        press(window, Qt::Key_F6);   // back to browsing, the tree rebuilt
+        press(window, Qt::Key_F6); // back to browsing, the tree rebuilt
     }
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccL4 where L4_key = '1201000100010001'")), 1);
     QVERIFY(findNode(window->TreeView1, QStringLiteral("0001  Room 1")));
@@ -245,7 +261,8 @@ void TestChartWindow::savesEveryLevelWithItsIndexRowAndParentFlag()
 void TestChartWindow::failingSaveLeavesNothingBehind()
 {
     // An index row that is already there makes the second statement of the save fail.
-    m_fixture->installation().db().exec(QStringLiteral("insert into QorAccounts values ('1100000000000000', 1100, 0, 0, 0, 1)"));
+    m_fixture->installation().db().exec(
+        QStringLiteral("insert into QorAccounts values ('1100000000000000', 1100, 0, 0, 0, 1)"));
     TFQorAccChart* window = openWindow();
     press(window, Qt::Key_F6);
     retype(window->Edit34, QStringLiteral("11"));
@@ -266,27 +283,64 @@ void TestChartWindow::refusals_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("level 2 entry 10") << "1000" << "Edit34" << "10" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
-    QTest::newRow("level 2 entry 1") << "1000" << "Edit34" << "1" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
-    QTest::newRow("level 2 proposal 20 after 1900") << "1000" << "" << "" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
-    QTest::newRow("level 2 exists") << "1000" << "Edit34" << "11" << QString::fromUtf8("Level Number 2 exists\rرقم المستوى 2 موجود");
-    QTest::newRow("level 3 out of range") << "1100" << "Edit1" << "999" << QString::fromUtf8("Level Number 1 Error \rمستوى رقم 1 خطأ");
-    QTest::newRow("level 3 without its level 2") << "1100" << "Edit1" << "1201" << QStringLiteral("Summarry Account not found ");
-    QTest::newRow("level 4 under a posted level 3") << "1101" << "" << "" << QString::fromUtf8("Level 2 has Transaction \rمستوى 2 لة حركات");
-    QTest::newRow("level 4 beside level 6") << "1103" << "" << "" << QStringLiteral("Check Level 6 ");
-    QTest::newRow("level 4 number 0") << "1102" << "Edit5" << "0" << QStringLiteral("Number should 1..9999 ");
-    QTest::newRow("level 6 under a level 3 with level 4 children") << "0001  Drawer" << "Edit14" << "0"
-                                                                   << QString::fromUtf8("Level Number 4 error \rرقم مستوى 4 خطأ");
+    QTest::newRow("level 2 entry 10") << "1000"
+                                      << "Edit34"
+                                      << "10" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
+    QTest::newRow("level 2 entry 1") << "1000"
+                                     << "Edit34"
+                                     << "1" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
+    QTest::newRow("level 2 proposal 20 after 1900")
+        << "1000"
+        << ""
+        << "" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
+    QTest::newRow("level 2 exists") << "1000"
+                                    << "Edit34"
+                                    << "11" << QString::fromUtf8("Level Number 2 exists\rرقم المستوى 2 موجود");
+    QTest::newRow("level 3 out of range") << "1100"
+                                          << "Edit1"
+                                          << "999" << QString::fromUtf8("Level Number 1 Error \rمستوى رقم 1 خطأ");
+    QTest::newRow("level 3 without its level 2") << "1100"
+                                                 << "Edit1"
+                                                 << "1201" << QStringLiteral("Summarry Account not found ");
+    QTest::newRow("level 4 under a posted level 3")
+        << "1101"
+        << ""
+        << "" << QString::fromUtf8("Level 2 has Transaction \rمستوى 2 لة حركات");
+    QTest::newRow("level 4 beside level 6") << "1103"
+                                            << ""
+                                            << "" << QStringLiteral("Check Level 6 ");
+    QTest::newRow("level 4 number 0") << "1102"
+                                      << "Edit5"
+                                      << "0" << QStringLiteral("Number should 1..9999 ");
+    QTest::newRow("level 6 under a level 3 with level 4 children")
+        << "0001  Drawer"
+        << "Edit14"
+        << "0" << QString::fromUtf8("Level Number 4 error \rرقم مستوى 4 خطأ");
     // Each part names an existing account of exactly the level above.
     const QString level3Error = QString::fromUtf8("Level Number 3 error \rرقم مستوى 3 خطأ");
-    QTest::newRow("level 2 entry with no level 1") << "1000" << "Edit34" << "05" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
-    QTest::newRow("level 2 entry under a missing level 1") << "1000" << "Edit34" << "63"
-                                                           << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
-    QTest::newRow("level 3 under a level-1 code") << "1100" << "Edit1" << "1050" << QStringLiteral("Summarry Account not found ");
-    QTest::newRow("level 4 under a level-2 code") << "1102" << "Edit4" << "1100" << level3Error;
-    QTest::newRow("level 5 under a level-2 code") << "0001  National" << "Edit8" << "1100" << level3Error;
-    QTest::newRow("level 6 under a level-2 code") << "0001  Customer one" << "Edit13" << "1900" << level3Error;
-    QTest::newRow("level 6 under a level-1 code") << "0001  Customer one" << "Edit13" << "1000" << level3Error;
+    QTest::newRow("level 2 entry with no level 1")
+        << "1000"
+        << "Edit34"
+        << "05" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
+    QTest::newRow("level 2 entry under a missing level 1")
+        << "1000"
+        << "Edit34"
+        << "63" << QString::fromUtf8("Level Number 2 Error\rرقم المستوى 2 خطأ");
+    QTest::newRow("level 3 under a level-1 code") << "1100"
+                                                  << "Edit1"
+                                                  << "1050" << QStringLiteral("Summarry Account not found ");
+    QTest::newRow("level 4 under a level-2 code") << "1102"
+                                                  << "Edit4"
+                                                  << "1100" << level3Error;
+    QTest::newRow("level 5 under a level-2 code") << "0001  National"
+                                                  << "Edit8"
+                                                  << "1100" << level3Error;
+    QTest::newRow("level 6 under a level-2 code") << "0001  Customer one"
+                                                  << "Edit13"
+                                                  << "1900" << level3Error;
+    QTest::newRow("level 6 under a level-1 code") << "0001  Customer one"
+                                                  << "Edit13"
+                                                  << "1000" << level3Error;
 }
 
 void TestChartWindow::refusals()
@@ -311,7 +365,7 @@ void TestChartWindow::refusals()
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
     if (!edit.isEmpty())
         retype(window->findChild<QLineEdit*>(edit), typed);
-    if (edit == QLatin1String("Edit14"))   // a level-6 account directly under 1102
+    if (edit == QLatin1String("Edit14")) // a level-6 account directly under 1102
         retype(window->Edit15, QStringLiteral("0"));
     for (const char* english : {"Edit36", "Edit3", "Edit7", "Edit18"})
         window->findChild<QLineEdit*>(QLatin1String(english))->setText(QStringLiteral("Name"));
@@ -369,8 +423,10 @@ void TestChartWindow::emailCheck()
     QCOMPARE(window->Edit26->hasFocus(), accepted);
     m_fixture->messages().clear();
     press(window, Qt::Key_F7);
-    QCOMPARE(count(QStringLiteral("select count(*) from QorAccL4 where L4_key = '1103000000000002'")), accepted ? 1 : 0);
-    QCOMPARE(m_fixture->messages().texts(), accepted ? QStringList() : QStringList{QStringLiteral("not a Valid e-mail ")});
+    QCOMPARE(count(QStringLiteral("select count(*) from QorAccL4 where L4_key = '1103000000000002'")),
+             accepted ? 1 : 0);
+    QCOMPARE(m_fixture->messages().texts(),
+             accepted ? QStringList() : QStringList{QStringLiteral("not a Valid e-mail ")});
     if (accepted)
         QCOMPARE(count(QStringLiteral("select L4_crlmt from QorAccL4 where L4_key = '1103000000000002'")), 0);
 }
@@ -381,7 +437,10 @@ void TestChartWindow::apostropheInANameIsSavedAndShownBack()
     press(window, Qt::Key_F6);
     typeText(window->Edit36, QStringLiteral("O'Neil's Assets"));
     press(window, Qt::Key_F7);
-    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select L1_eng from QorAccL1 where L1_num = 1100")).toString(),
+    QCOMPARE(m_fixture->installation()
+                 .db()
+                 .scalar(QStringLiteral("select L1_eng from QorAccL1 where L1_num = 1100"))
+                 .toString(),
              QStringLiteral("O'Neil's Assets "));
     press(window, Qt::Key_F6);
     clickNode(QStringLiteral("1100"));
@@ -404,13 +463,13 @@ void TestChartWindow::deleteResetsTheParentFlag()
     QCOMPARE(window->StaticCur->text(), QStringLiteral("2"));
     press(window, Qt::Key_F9);
     QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Delete ? \rحذف ؟")});
-    QCOMPARE(count(drawerFlag), 1);   // one child left
+    QCOMPARE(count(drawerFlag), 1); // one child left
     QCOMPARE(window->Edit18->text(), QStringLiteral("Envelope 1"));
     QCOMPARE(window->StaticTot->text(), QStringLiteral("1"));
     press(window, Qt::Key_F9);
     QCOMPARE(count(drawerFlag), 0);
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccL4")), 0);
-    QCOMPARE(window->mode(), QStringLiteral("Insert"));   // the level is empty now
+    QCOMPARE(window->mode(), QStringLiteral("Insert")); // the level is empty now
     // The deleted node stays in the tree until it is rebuilt.
     QVERIFY(findNode(window->TreeView1, QStringLiteral("0001  Envelope 1")));
 }
@@ -429,11 +488,13 @@ void TestChartWindow::deleteRefusesAccountsWithChildrenOrLines()
     m_fixture->messages().clear();
     clickNode(QStringLiteral("0001  Box"));
     press(window, Qt::Key_F9);
-    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
+    QCOMPARE(m_fixture->messages().texts(),
+             QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
     m_fixture->messages().clear();
     clickNode(QStringLiteral("1000"));
     press(window, Qt::Key_F9);
-    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
+    QCOMPARE(m_fixture->messages().texts(),
+             QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccounts")), 8);
 }
 
@@ -461,7 +522,8 @@ void TestChartWindow::searchOnTheCurrentPage()
     Connection& db = m_fixture->installation().db();
     addAccount(db, parts(1100), QStringLiteral("Current"), 1);
     for (int code : {1101, 1105, 1120})
-        addAccount(db, parts(code), code == 1105 ? QStringLiteral("Bank O'Neil") : QStringLiteral("Account %1").arg(code));
+        addAccount(db, parts(code),
+                   code == 1105 ? QStringLiteral("Bank O'Neil") : QStringLiteral("Account %1").arg(code));
     TFQorAccChart* window = openWindow();
     clickNode(QStringLiteral("1101"));
     press(window, Qt::Key_F1, Qt::ControlModifier);
@@ -484,7 +546,7 @@ void TestChartWindow::printsTheWholeChart()
     ReportRecorder reports;
     TFQorAccChart* window = openWindow();
     press(window, Qt::Key_F6);
-    press(window, Qt::Key_F10);   // prints in insert mode too
+    press(window, Qt::Key_F10); // prints in insert mode too
     QCOMPARE(reports.requests.size(), 1);
     QCOMPARE(reports.requests.first().templatePath, RepsE1Dir + QStringLiteral("QorAccChart.rpt"));
     QCOMPARE(reports.requests.first().formula, QString());

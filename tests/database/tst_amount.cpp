@@ -36,7 +36,7 @@ void TestAmount::parsesWhatUsersType_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<qint64>("tenThousandths");
-    QTest::addColumn<QString>("refusal");   // the English sentence of the message
+    QTest::addColumn<QString>("refusal"); // the English sentence of the message
 
     QTest::newRow("plain") << english << "1234.5" << true << qint64(12345000) << QString();
     QTest::newRow("grouped") << english << "1,234,567.25" << true << qint64(12345672500) << QString();
@@ -47,25 +47,35 @@ void TestAmount::parsesWhatUsersType_data()
     QTest::newRow("plus") << english << "+3" << true << qint64(30000) << QString();
     QTest::newRow("largest") << english << "922337203685477.5807" << true << largest << QString();
     QTest::newRow("smallest") << english << "-922337203685477.5807" << true << -largest << QString();
-    QTest::newRow("arabic digits and separators") << arabic << QString::fromUtf8("١٬٢٣٤٫٥") << true << qint64(12345000) << QString();
-    QTest::newRow("arabic negative sign") << arabic << QString::fromUtf8("\u061C-٣٫٢٥") << true << qint64(-32500) << QString();
+    QTest::newRow("arabic digits and separators")
+        << arabic << QString::fromUtf8("١٬٢٣٤٫٥") << true << qint64(12345000) << QString();
+    QTest::newRow("arabic negative sign")
+        << arabic << QString::fromUtf8("\u061C-٣٫٢٥") << true << qint64(-32500) << QString();
     QTest::newRow("arabic locale, western point") << arabic << "12.75" << true << qint64(127500) << QString();
     QTest::newRow("comma as the point") << german << "1.234,5" << true << qint64(12345000) << QString();
 
-    QTest::newRow("five decimals") << english << "0.00001" << false << qint64(0) << "An amount has at most four decimals";
+    QTest::newRow("five decimals") << english << "0.00001" << false << qint64(0)
+                                   << "An amount has at most four decimals";
     QTest::newRow("two points") << english << "1.2.3" << false << qint64(0) << "An amount has one decimal point";
-    QTest::newRow("two arabic points") << arabic << QString::fromUtf8("١٫٢٫٣") << false << qint64(0) << "An amount has one decimal point";
+    QTest::newRow("two arabic points") << arabic << QString::fromUtf8("١٫٢٫٣") << false << qint64(0)
+                                       << "An amount has one decimal point";
     QTest::newRow("two signs") << english << "--5" << false << qint64(0) << "An amount has one sign, before its digits";
-    QTest::newRow("sign after the digits") << english << "5-" << false << qint64(0) << "An amount has one sign, before its digits";
-    QTest::newRow("one above the largest") << english << "922337203685477.5808" << false << qint64(0) << "The amount is too large";
-    QTest::newRow("far too many digits") << english << "99999999999999999999" << false << qint64(0) << "The amount is too large";
+    QTest::newRow("sign after the digits")
+        << english << "5-" << false << qint64(0) << "An amount has one sign, before its digits";
+    QTest::newRow("one above the largest")
+        << english << "922337203685477.5808" << false << qint64(0) << "The amount is too large";
+    QTest::newRow("far too many digits") << english << "99999999999999999999" << false << qint64(0)
+                                         << "The amount is too large";
     QTest::newRow("one group") << english << "1,234" << true << qint64(12340000) << QString();
     QTest::newRow("a group and decimals") << english << "12,345.5" << true << qint64(123455000) << QString();
     QTest::newRow("misplaced group") << english << "1,5" << false << qint64(0) << "The amount is not a number";
     QTest::newRow("last group of four") << english << "1,2345" << false << qint64(0) << "The amount is not a number";
-    QTest::newRow("last group of four, decimals") << english << "12,3456.5" << false << qint64(0) << "The amount is not a number";
-    QTest::newRow("last of three groups too long") << english << "1,234,56789" << false << qint64(0) << "The amount is not a number";
-    QTest::newRow("group in the decimals") << english << "1.234,5" << false << qint64(0) << "The amount is not a number";
+    QTest::newRow("last group of four, decimals")
+        << english << "12,3456.5" << false << qint64(0) << "The amount is not a number";
+    QTest::newRow("last of three groups too long")
+        << english << "1,234,56789" << false << qint64(0) << "The amount is not a number";
+    QTest::newRow("group in the decimals")
+        << english << "1.234,5" << false << qint64(0) << "The amount is not a number";
     QTest::newRow("letters") << english << "12a" << false << qint64(0) << "The amount is not a number";
     QTest::newRow("a sign alone") << english << "-" << false << qint64(0) << "The amount is not a number";
     QTest::newRow("nothing") << english << "  " << false << qint64(0) << "Enter an amount";
@@ -88,7 +98,7 @@ void TestAmount::parsesWhatUsersType()
     const QStringList languages = parsed.message.split(u'\r');
     QCOMPARE(languages.size(), 2);
     QCOMPARE(languages.first(), refusal);
-    QVERIFY(languages.last().contains(QChar(0x0644)));   // the Arabic sentence is there
+    QVERIFY(languages.last().contains(QChar(0x0644))); // the Arabic sentence is there
 }
 
 void TestAmount::formatsWithGrouping_data()
@@ -143,13 +153,13 @@ void TestAmount::plainTextForStatements()
     QFETCH(QString, plain);
     QCOMPARE(Amount::fromTenThousandths(tenThousandths).plainText(), plain);
     QCOMPARE(sql::amount(Amount::fromTenThousandths(tenThousandths)), plain);
-    QCOMPARE(sql::amount(plain), plain);   // the plain text is what the statement helper accepts
+    QCOMPARE(sql::amount(plain), plain); // the plain text is what the statement helper accepts
 }
 
 void TestAmount::storedDoublesSumExactly()
 {
     const double asDoubles = 0.1 + 0.2 - 0.3;
-    QVERIFY(asDoubles != 0.0);   // the drift exact sums exist for
+    QVERIFY(asDoubles != 0.0); // the drift exact sums exist for
     const Amount sum = Amount::fromDouble(0.1) + Amount::fromDouble(0.2) - Amount::fromDouble(0.3);
     QVERIFY(sum.isZero());
     Amount tenths;
@@ -158,7 +168,7 @@ void TestAmount::storedDoublesSumExactly()
     QCOMPARE(tenths, Amount::fromTenThousandths(1000 * 1000));
     QCOMPARE(Amount::fromDouble(2.675).tenThousandths(), qint64(26750));
     QCOMPARE(Amount::fromDouble(-70.25).tenThousandths(), qint64(-702500));
-    QCOMPARE(Amount::fromDouble(1.23456).tenThousandths(), qint64(12346));   // rounded to four decimals
+    QCOMPARE(Amount::fromDouble(1.23456).tenThousandths(), qint64(12346)); // rounded to four decimals
     QCOMPARE((-Amount::fromDouble(5)).tenThousandths(), qint64(-50000));
 }
 

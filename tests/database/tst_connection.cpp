@@ -1,7 +1,7 @@
 // The store's connection: opening, errors with the engine's text, rows by name, transactions.
+#include "BookInstallation.h"
 #include "StatementRecorder.h"
 #include "Store.h"
-#include "BookInstallation.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -73,7 +73,8 @@ void TestConnection::twoStatementsSayWhatIsWrong()
 void TestConnection::readsRowsByNameIgnoringCase()
 {
     BookInstallation installation;
-    const Records rows = installation.db().select(QStringLiteral("select vtp_num, vtp_eng from QorAccVchrTypes order by vtp_num"));
+    const Records rows =
+        installation.db().select(QStringLiteral("select vtp_num, vtp_eng from QorAccVchrTypes order by vtp_num"));
     QCOMPARE(int(rows.size()), 6);
     QCOMPARE(rows.at(2).value(QStringLiteral("VTP_NUM")).toLongLong(), 2);
     QCOMPARE(rows.at(2).text(QStringLiteral("vtp_eng")).trimmed(), QStringLiteral("Cash Receipt Voucher"));
@@ -128,7 +129,8 @@ void TestConnection::secondConnectionSeesCommittedRows()
     other.setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
     QCOMPARE(other.scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), 0);
     installation.db().begin();
-    installation.db().exec(QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('0001', 1, 'a ', 'b ')"));
+    installation.db().exec(
+        QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('0001', 1, 'a ', 'b ')"));
     QCOMPARE(other.scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), 0);
     installation.db().commit();
     QCOMPARE(other.scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), 1);
@@ -158,8 +160,10 @@ void TestConnection::ourBookIsMeasuredOtherFilesAreNot()
 }
 
 namespace {
-const QString branch = QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('0001', 1, 'a ', 'b ')");
-const QString header = QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl) values ('%1', 1, 1, %2, 7)");
+const QString branch =
+    QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('0001', 1, 'a ', 'b ')");
+const QString header = QStringLiteral(
+    "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl) values ('%1', 1, 1, %2, 7)");
 } // namespace
 
 // What went wrong is read from the engine's code, so callers need not read its words.
@@ -169,16 +173,22 @@ void TestConnection::failuresCarryTheirKind_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<StoreErrorKind>("kind");
     QTest::newRow("a key stored twice") << branch << branch << StoreErrorKind::Unique;
-    QTest::newRow("a serial stored twice in a branch") << header.arg(QStringLiteral("00010001000001")).arg(1)
-                                                       << header.arg(QStringLiteral("00010001000002")).arg(2) << StoreErrorKind::Unique;
+    QTest::newRow("a serial stored twice in a branch")
+        << header.arg(QStringLiteral("00010001000001")).arg(1) << header.arg(QStringLiteral("00010001000002")).arg(2)
+        << StoreErrorKind::Unique;
     QTest::newRow("a text longer than its column")
-        << QString() << QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb) values ('0001', 1, '%1')").arg(QString(61, u'x'))
+        << QString()
+        << QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb) values ('0001', 1, '%1')")
+               .arg(QString(61, u'x'))
         << StoreErrorKind::Check;
     QTest::newRow("a 16-bit number out of range")
-        << QString() << QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne) values (1, 1, 40000, 1)")
+        << QString()
+        << QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne) values (1, 1, 40000, 1)")
         << StoreErrorKind::Check;
-    QTest::newRow("a value past the engine's limit") << QString() << QStringLiteral("select zeroblob(2000000000)") << StoreErrorKind::TooLong;
-    QTest::newRow("a table that does not exist") << QString() << QStringLiteral("select * from NoSuchTable") << StoreErrorKind::Other;
+    QTest::newRow("a value past the engine's limit")
+        << QString() << QStringLiteral("select zeroblob(2000000000)") << StoreErrorKind::TooLong;
+    QTest::newRow("a table that does not exist")
+        << QString() << QStringLiteral("select * from NoSuchTable") << StoreErrorKind::Other;
     QTest::newRow("two statements") << QString() << QStringLiteral("select 1; select 2") << StoreErrorKind::Other;
 }
 
@@ -243,7 +253,8 @@ void TestConnection::oneStatementPerText_data()
            "update notes set a = case when a = 'y' then 'z' else a end where a = 'y'; end"
         << false;
     QTest::newRow("a statement after a trigger")
-        << "create trigger trNotes after insert on notes begin delete from notes where a = 'x'; end; delete from notes" << true;
+        << "create trigger trNotes after insert on notes begin delete from notes where a = 'x'; end; delete from notes"
+        << true;
 }
 
 void TestConnection::oneStatementPerText()
@@ -279,7 +290,9 @@ void TestConnection::newRowsAreNamedByTheirRowId()
     db.exec(branch);
     const qint64 id = db.lastInsertedRowId();
     const QString rowId = db.dialect().rowIdColumn();
-    QCOMPARE(db.scalar(QStringLiteral("select brn_key from QorBranches where %1 = %2").arg(rowId).arg(id)).toString().trimmed(),
+    QCOMPARE(db.scalar(QStringLiteral("select brn_key from QorBranches where %1 = %2").arg(rowId).arg(id))
+                 .toString()
+                 .trimmed(),
              QStringLiteral("0001"));
 }
 

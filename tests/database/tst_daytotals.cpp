@@ -1,8 +1,8 @@
 // The totals per account, branch and day that the database keeps beside the voucher lines:
 // after any order of writes they hold exactly what summing the lines view gives.
+#include "BookInstallation.h"
 #include "Schema.h"
 #include "Store.h"
-#include "BookInstallation.h"
 
 #include <QtTest>
 
@@ -12,7 +12,10 @@ QString header(int branch, int type, int number, const char* date)
 {
     return QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_dat)"
                           " values ('%1', %2, %3, %4, '%5')")
-        .arg(QStringLiteral("%1%2%3").arg(branch, 4, 10, QChar(u'0')).arg(type, 4, 10, QChar(u'0')).arg(number, 6, 10, QChar(u'0')))
+        .arg(QStringLiteral("%1%2%3")
+                 .arg(branch, 4, 10, QChar(u'0'))
+                 .arg(type, 4, 10, QChar(u'0'))
+                 .arg(number, 6, 10, QChar(u'0')))
         .arg(branch)
         .arg(type)
         .arg(number)
@@ -21,8 +24,9 @@ QString header(int branch, int type, int number, const char* date)
 
 QString line(int branch, int type, int number, int lineNumber, int account, const char* debit, const char* credit)
 {
-    return QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne, acd_L1, acd_L2, acd_L3, acd_L4,"
-                          " acd_dr, acd_cr) values (%1, %2, %3, %4, %5, 1, 0, 0, %6, %7)")
+    return QStringLiteral(
+               "insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne, acd_L1, acd_L2, acd_L3, acd_L4,"
+               " acd_dr, acd_cr) values (%1, %2, %3, %4, %5, 1, 0, 0, %6, %7)")
         .arg(branch)
         .arg(type)
         .arg(number)
@@ -46,16 +50,18 @@ QStringList rows(Connection& db, const QString& select)
 
 QStringList fromLines(Connection& db)
 {
-    return rows(db, QStringLiteral("SELECT ach_brn, ach_dat, acd_L1 || '-' || acd_L2, SUM(CAST(round(acd_dr * 10000) AS INTEGER)),"
-                                   " SUM(CAST(round(acd_cr * 10000) AS INTEGER)), COUNT(*) FROM vwQorAccTransHedDet"
-                                   " GROUP BY ach_brn, ach_dat, acd_L1, acd_L2 ORDER BY ach_brn, ach_dat, acd_L1, acd_L2"));
+    return rows(db, QStringLiteral(
+                        "SELECT ach_brn, ach_dat, acd_L1 || '-' || acd_L2, SUM(CAST(round(acd_dr * 10000) AS INTEGER)),"
+                        " SUM(CAST(round(acd_cr * 10000) AS INTEGER)), COUNT(*) FROM vwQorAccTransHedDet"
+                        " GROUP BY ach_brn, ach_dat, acd_L1, acd_L2 ORDER BY ach_brn, ach_dat, acd_L1, acd_L2"));
 }
 
 QStringList fromTotals(Connection& db)
 {
-    return rows(db, QStringLiteral("SELECT ach_brn, ach_dat, acd_L1 || '-' || acd_L2, CAST(round(acd_dr * 10000) AS INTEGER),"
-                                   " CAST(round(acd_cr * 10000) AS INTEGER), adb_lines FROM vwQorAccDayTotals"
-                                   " ORDER BY ach_brn, ach_dat, acd_L1, acd_L2"));
+    return rows(
+        db, QStringLiteral("SELECT ach_brn, ach_dat, acd_L1 || '-' || acd_L2, CAST(round(acd_dr * 10000) AS INTEGER),"
+                           " CAST(round(acd_cr * 10000) AS INTEGER), adb_lines FROM vwQorAccDayTotals"
+                           " ORDER BY ach_brn, ach_dat, acd_L1, acd_L2"));
 }
 
 } // namespace
@@ -74,7 +80,7 @@ private slots:
 
 void TestDayTotals::totalsFollowEveryWrite_data()
 {
-    QTest::addColumn<QStringList>("writes");   // each entry one transaction of ";"-separated statements
+    QTest::addColumn<QStringList>("writes"); // each entry one transaction of ";"-separated statements
     QTest::addColumn<QStringList>("expected");
 
     const QString voucher1 = header(1, 1, 1, "2026/03/01") + u';' + line(1, 1, 1, 1, 1101, "100.125", "0") + u';'
@@ -85,21 +91,22 @@ void TestDayTotals::totalsFollowEveryWrite_data()
 
     QTest::newRow("a day's vouchers add up, to the last ten-thousandth") << QStringList{voucher1, voucher2} << both;
     QTest::newRow("lines written before their header")
-        << QStringList{line(1, 1, 1, 1, 1101, "5", "0") + u';' + line(1, 1, 1, 2, 3101, "0", "5") + u';' + header(1, 1, 1, "2026/04/02")}
+        << QStringList{line(1, 1, 1, 1, 1101, "5", "0") + u';' + line(1, 1, 1, 2, 3101, "0", "5") + u';'
+                       + header(1, 1, 1, "2026/04/02")}
         << QStringList{"1 2026/04/02 1101-1 50000 0 1", "1 2026/04/02 3101-1 0 50000 1"};
     QTest::newRow("lines without a header count for nothing")
         << QStringList{line(2, 1, 9, 1, 1101, "5", "0")} << QStringList{};
-    QTest::newRow("the date moves")
-        << QStringList{voucher1, voucher2, "update QorAccTransHed set ach_dat = '2026/03/05' where ach_num = 2"}
-        << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 1001250 1", "1 2026/03/05 1101-1 1 0 1",
-                       "1 2026/03/05 3101-1 0 1 1"};
+    QTest::newRow("the date moves") << QStringList{voucher1, voucher2,
+                                                   "update QorAccTransHed set ach_dat = '2026/03/05' where ach_num = 2"}
+                                    << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 1001250 1",
+                                                   "1 2026/03/05 1101-1 1 0 1", "1 2026/03/05 3101-1 0 1 1"};
     QTest::newRow("a voucher renumbered, header first")
         << QStringList{voucher1, "update QorAccTransHed set ach_num = 7, ach_key = '00010001000007' where ach_num = 1;"
                                  "update QorAccTransDet set acd_num = 7 where acd_num = 1"}
         << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 1001250 1"};
     QTest::newRow("an edit rewrites the lines")
-        << QStringList{voucher1, "delete from QorAccTransDet where acd_num = 1;" + line(1, 1, 1, 1, 1102, "7", "0") + u';'
-                                     + line(1, 1, 1, 2, 3101, "0", "7")}
+        << QStringList{voucher1, "delete from QorAccTransDet where acd_num = 1;" + line(1, 1, 1, 1, 1102, "7", "0")
+                                     + u';' + line(1, 1, 1, 2, 3101, "0", "7")}
         << QStringList{"1 2026/03/01 1102-1 70000 0 1", "1 2026/03/01 3101-1 0 70000 1"};
     QTest::newRow("a line's account and amount change")
         << QStringList{voucher1, "update QorAccTransDet set acd_L1 = 1102, acd_dr = 1 where acd_lne = 1"}
@@ -112,18 +119,21 @@ void TestDayTotals::totalsFollowEveryWrite_data()
         << QStringList{header(1, 1, 3, "2026/05/04") + u';' + line(1, 1, 3, 1, 1101, "0.3", "0") + u';'
                        + line(1, 1, 3, 2, 1101, "0.7", "0") + u';' + line(1, 1, 3, 3, 1102, "1234.56", "0") + u';'
                        + line(1, 1, 3, 4, 1102, "19.99", "0") + u';' + line(1, 1, 3, 5, 3101, "0", "1255.55")}
-        << QStringList{"1 2026/05/04 1101-1 10000 0 2", "1 2026/05/04 1102-1 12545500 0 2", "1 2026/05/04 3101-1 0 12555500 1"};
+        << QStringList{"1 2026/05/04 1101-1 10000 0 2", "1 2026/05/04 1102-1 12545500 0 2",
+                       "1 2026/05/04 3101-1 0 12555500 1"};
     QTest::newRow("a voucher deleted, header first")
-        << QStringList{voucher1, voucher2, "delete from QorAccTransHed where ach_num = 1; delete from QorAccTransDet where acd_num = 1"}
+        << QStringList{voucher1, voucher2,
+                       "delete from QorAccTransHed where ach_num = 1; delete from QorAccTransDet where acd_num = 1"}
         << QStringList{"1 2026/03/01 1101-1 1 0 1", "1 2026/03/01 3101-1 0 1 1"};
     QTest::newRow("a voucher deleted, lines first")
-        << QStringList{voucher1, "delete from QorAccTransDet where acd_num = 1; delete from QorAccTransHed where ach_num = 1"}
+        << QStringList{voucher1,
+                       "delete from QorAccTransDet where acd_num = 1; delete from QorAccTransHed where ach_num = 1"}
         << QStringList{};
     QTest::newRow("branches and days apart")
         << QStringList{voucher1, header(2, 1, 1, "2026/03/01") + u';' + line(2, 1, 1, 1, 1101, "3", "0") + u';'
                                      + line(2, 1, 1, 2, 3101, "0", "3")}
-        << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 1001250 1", "2 2026/03/01 1101-1 30000 0 1",
-                       "2 2026/03/01 3101-1 0 30000 1"};
+        << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 1001250 1",
+                       "2 2026/03/01 1101-1 30000 0 1", "2 2026/03/01 3101-1 0 30000 1"};
 }
 
 void TestDayTotals::totalsFollowEveryWrite()
@@ -140,7 +150,7 @@ void TestDayTotals::totalsFollowEveryWrite()
 
 void TestDayTotals::anOlderBookIsBroughtUpToDate_data()
 {
-    QTest::addColumn<bool>("serialsTwice");   // stored before serials were kept unique
+    QTest::addColumn<bool>("serialsTwice"); // stored before serials were kept unique
     QTest::newRow("a sound book") << false;
     QTest::newRow("a book with a serial stored twice") << true;
 }
@@ -157,10 +167,11 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
                           "DROP TRIGGER trDetChanged", "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
                           "DROP TRIGGER trHedChanged", "DROP TABLE QorAccDayBal", "DROP INDEX ixHedSrl",
                           "DROP INDEX ixDetLevels"});
-    db.execInTransaction({header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
-                          header(1, 1, 2, "2026/03/02"), line(1, 1, 2, 1, 1101, "3", "0"), line(1, 1, 2, 2, 3101, "0", "3"),
-                          // The same accounts on the same day in a second branch: each keeps its own figures.
-                          header(2, 1, 1, "2026/03/01"), line(2, 1, 1, 1, 1101, "7", "0"), line(2, 1, 1, 2, 3101, "0", "7")});
+    db.execInTransaction(
+        {header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
+         header(1, 1, 2, "2026/03/02"), line(1, 1, 2, 1, 1101, "3", "0"), line(1, 1, 2, 2, 3101, "0", "3"),
+         // The same accounts on the same day in a second branch: each keeps its own figures.
+         header(2, 1, 1, "2026/03/01"), line(2, 1, 1, 1, 1101, "7", "0"), line(2, 1, 1, 2, 3101, "0", "7")});
     if (serialsTwice)
         db.exec("update QorAccTransHed set ach_srl = 5");
     const QStringList expected = fromLines(db);
@@ -171,10 +182,14 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
     QCOMPARE(upgradeDatabase(db), problems);
     QCOMPARE(problems.size(), serialsTwice ? 1 : 0);
     if (serialsTwice)
-        QVERIFY2(problems.first().startsWith("The index ixHedSrl could not be made: UNIQUE constraint failed"), qPrintable(problems.first()));
+        QVERIFY2(problems.first().startsWith("The index ixHedSrl could not be made: UNIQUE constraint failed"),
+                 qPrintable(problems.first()));
     QCOMPARE(fromTotals(db), expected);
     const auto exists = [&db](const char* name) {
-        return db.scalar(QStringLiteral("select count(*) from sqlite_master where name = '%1'").arg(QLatin1String(name))).toInt() == 1;
+        return db.scalar(
+                     QStringLiteral("select count(*) from sqlite_master where name = '%1'").arg(QLatin1String(name)))
+                   .toInt()
+               == 1;
     };
     QVERIFY(exists("ixDetLevels"));
     QCOMPARE(exists("ixHedSrl"), !serialsTwice);
@@ -186,16 +201,17 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
 namespace {
 QStringList schemaObjects(Connection& db)
 {
-    return rows(db, QStringLiteral("select type, name from sqlite_master where name not like 'sqlite_%' order by name"));
+    return rows(db,
+                QStringLiteral("select type, name from sqlite_master where name not like 'sqlite_%' order by name"));
 }
 } // namespace
 
 void TestDayTotals::aDamagedBookIsMendedWhole_data()
 {
-    QTest::addColumn<QStringList>("damage");   // one transaction, then the book is opened again
+    QTest::addColumn<QStringList>("damage"); // one transaction, then the book is opened again
     QTest::newRow("the totals table dropped") << QStringList{"DROP TABLE QorAccDayBal"};
-    QTest::newRow("a trigger dropped, and a line changed uncounted")
-        << QStringList{"DROP TRIGGER trDetChanged", "update QorAccTransDet set acd_dr = 9 where acd_num = 1 and acd_lne = 1"};
+    QTest::newRow("a trigger dropped, and a line changed uncounted") << QStringList{
+        "DROP TRIGGER trDetChanged", "update QorAccTransDet set acd_dr = 9 where acd_num = 1 and acd_lne = 1"};
     QTest::newRow("an index of the totals dropped") << QStringList{"DROP INDEX ixDayBal"};
     QTest::newRow("the totals view dropped") << QStringList{"DROP VIEW vwQorAccDayTotals"};
     QTest::newRow("the lines view dropped") << QStringList{"DROP VIEW vwQorAccTransHedDet"};
@@ -209,8 +225,9 @@ void TestDayTotals::aDamagedBookIsMendedWhole()
     QFETCH(QStringList, damage);
     BookInstallation installation;
     Connection& db = installation.db();
-    db.execInTransaction({header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
-                          header(2, 1, 1, "2026/03/01"), line(2, 1, 1, 1, 1101, "7", "0"), line(2, 1, 1, 2, 3101, "0", "7")});
+    db.execInTransaction({header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"),
+                          line(1, 1, 1, 2, 3101, "0", "100.125"), header(2, 1, 1, "2026/03/01"),
+                          line(2, 1, 1, 1, 1101, "7", "0"), line(2, 1, 1, 2, 3101, "0", "7")});
     const QStringList sound = schemaObjects(db);
     db.execInTransaction(damage);
 
@@ -230,7 +247,8 @@ void TestDayTotals::whatCannotBeMendedIsSaid()
     BookInstallation installation;
     Connection& db = installation.db();
     db.execInTransaction({"DROP TABLE QorAccDescr", "DROP TABLE QorAccDayBal"});
-    QCOMPARE(upgradeDatabase(db), QStringList{"The book has lost its table QorAccDescr; restore the book from a copy."});
+    QCOMPARE(upgradeDatabase(db),
+             QStringList{"The book has lost its table QorAccDescr; restore the book from a copy."});
     QVERIFY(db.holds("QorAccDayBal"));
 }
 

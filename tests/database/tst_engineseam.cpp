@@ -32,8 +32,9 @@ bool outsideTheCheck(const QString& relativePath)
 
 bool isText(const QString& path)
 {
-    static const QStringList kinds{QStringLiteral("cpp"), QStringLiteral("h"), QStringLiteral("py"), QStringLiteral("rpt"),
-                                   QStringLiteral("txt"), QStringLiteral("sh"), QStringLiteral("xml"), QStringLiteral("sql")};
+    static const QStringList kinds{QStringLiteral("cpp"), QStringLiteral("h"),   QStringLiteral("py"),
+                                   QStringLiteral("rpt"), QStringLiteral("txt"), QStringLiteral("sh"),
+                                   QStringLiteral("xml"), QStringLiteral("sql")};
     return kinds.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
@@ -75,17 +76,25 @@ void TestEngineSeam::wordsAreFoundWhereTheyAre_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("word");
-    QTest::newRow("pragma") << "q.exec(\"PRAGMA cache_size = 1\");" << "PRAGMA";
-    QTest::newRow("lower-case pragma") << "pragma optimize" << "PRAGMA";
+    QTest::newRow("pragma") << "q.exec(\"PRAGMA cache_size = 1\");"
+                            << "PRAGMA";
+    QTest::newRow("lower-case pragma") << "pragma optimize"
+                                       << "PRAGMA";
     QTest::newRow("C++ pragma") << "#pragma once" << QString();
-    QTest::newRow("catalogue") << "select name from sqlite_master" << "sqlite_";
-    QTest::newRow("write lock") << "begin  immediate" << "BEGIN IMMEDIATE";
-    QTest::newRow("row id") << "delete from t where rowid = 1" << "rowid";
+    QTest::newRow("catalogue") << "select name from sqlite_master"
+                               << "sqlite_";
+    QTest::newRow("write lock") << "begin  immediate"
+                                << "BEGIN IMMEDIATE";
+    QTest::newRow("row id") << "delete from t where rowid = 1"
+                            << "rowid";
     QTest::newRow("a member named rowId") << "qint64 rowId(int row) const;" << QString();
-    QTest::newRow("ifnull") << "trim(IFNULL(a, ''))" << "ifnull";
+    QTest::newRow("ifnull") << "trim(IFNULL(a, ''))"
+                            << "ifnull";
     QTest::newRow("coalesce") << "trim(coalesce(a, ''))" << QString();
-    QTest::newRow("new row id") << "select last_insert_rowid()" << "last_insert_rowid";
-    QTest::newRow("collation") << "k TEXT collate RTRIM" << "COLLATE RTRIM";
+    QTest::newRow("new row id") << "select last_insert_rowid()"
+                                << "last_insert_rowid";
+    QTest::newRow("collation") << "k TEXT collate RTRIM"
+                               << "COLLATE RTRIM";
 }
 
 void TestEngineSeam::wordsAreFoundWhereTheyAre()
@@ -109,7 +118,8 @@ void TestEngineSeam::nothingOutsideTheSeamSpellsTheEngine()
     const QString root = QStringLiteral(QOR_SOURCE_DIR);
     QVERIFY2(QFileInfo(root + QStringLiteral("/database/Dialect.h")).isFile(), qPrintable(root));
     const QStringList found = engineWordsUnder(root);
-    QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("an engine's own SQL outside database/:\n") + found.join(u'\n')));
+    QVERIFY2(found.isEmpty(),
+             qPrintable(QStringLiteral("an engine's own SQL outside database/:\n") + found.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(TestEngineSeam)

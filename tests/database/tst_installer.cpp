@@ -57,7 +57,7 @@ void TestInstaller::databaseAppearsOnlyWhenComplete()
     while (install.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         if (QFileInfo::exists(database)) {
             ++looks;
-            QCOMPARE(branchesIn(database), 3);   // the demo company is there in full, or no file at all
+            QCOMPARE(branchesIn(database), 3); // the demo company is there in full, or no file at all
         }
         QThread::usleep(200);
     }
@@ -71,9 +71,12 @@ void TestInstaller::foreignFileIsRefusedAndLeftAlone_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("left empty by an interrupted install") << "empty" << "is empty, not a Qor Accounts database";
-    QTest::newRow("not a database") << "text" << "is not a Qor Accounts database";
-    QTest::newRow("another program's database") << "foreign" << "holds no Qor Accounts tables";
+    QTest::newRow("left empty by an interrupted install") << "empty"
+                                                          << "is empty, not a Qor Accounts database";
+    QTest::newRow("not a database") << "text"
+                                    << "is not a Qor Accounts database";
+    QTest::newRow("another program's database") << "foreign"
+                                                << "holds no Qor Accounts tables";
 }
 
 void TestInstaller::foreignFileIsRefusedAndLeftAlone()
@@ -110,7 +113,8 @@ void TestInstaller::foreignFileIsRefusedAndLeftAlone()
         QVERIFY2(error.text().endsWith(QStringLiteral("; move it away and install again")), qPrintable(error.text()));
     }
     QCOMPARE(contentOf(database), before);
-    QCOMPARE(QDir(folder + QStringLiteral("/Data")).entryList(QDir::Files), QStringList{QLatin1String(DatabaseFileName)});
+    QCOMPARE(QDir(folder + QStringLiteral("/Data")).entryList(QDir::Files),
+             QStringList{QLatin1String(DatabaseFileName)});
 }
 
 void TestInstaller::interruptedBuildsAreTakenAway()

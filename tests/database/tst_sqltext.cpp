@@ -25,26 +25,33 @@ void TestSqlText::translatesJet_data()
 {
     QTest::addColumn<QString>("jet");
     QTest::addColumn<QString>("sqlite");
-    QTest::newRow("plain") << "select count(*) from QorBranches" << "select count(*) from QorBranches";
+    QTest::newRow("plain") << "select count(*) from QorBranches"
+                           << "select count(*) from QorBranches";
     QTest::newRow("top at the end") << "select top 1 * from QorBranches where brn_key > '0003 ' order by brn_key"
                                     << "select * from QorBranches where brn_key > '0003 ' order by brn_key LIMIT 1";
-    QTest::newRow("top upper case") << "SELECT TOP 25 brn_num FROM QorBranches" << "SELECT brn_num FROM QorBranches LIMIT 25";
+    QTest::newRow("top upper case") << "SELECT TOP 25 brn_num FROM QorBranches"
+                                    << "SELECT brn_num FROM QorBranches LIMIT 25";
     QTest::newRow("top distinct") << "select distinct top 2 acd_L1 from QorAccTransDet"
                                   << "select distinct acd_L1 from QorAccTransDet LIMIT 2";
-    QTest::newRow("top in a subquery") << "select * from a where k = (select top 1 k from b order by k desc) and x = 1"
-                                       << "select * from a where k = (select k from b order by k desc LIMIT 1) and x = 1";
+    QTest::newRow("top in a subquery")
+        << "select * from a where k = (select top 1 k from b order by k desc) and x = 1"
+        << "select * from a where k = (select k from b order by k desc LIMIT 1) and x = 1";
     QTest::newRow("mod") << "select Max(L1_num) + 100 from QorAccL1 where L1_num mod 100 = 0"
                          << "select Max(L1_num) + 100 from QorAccL1 where L1_num % 100 = 0";
-    QTest::newRow("MOD upper case") << "where L1_num MOD 1000 <> 0" << "where L1_num % 1000 <> 0";
-    QTest::newRow("concatenation") << "select a & '-' & b from t" << "select a || '-' || b from t";
+    QTest::newRow("MOD upper case") << "where L1_num MOD 1000 <> 0"
+                                    << "where L1_num % 1000 <> 0";
+    QTest::newRow("concatenation") << "select a & '-' & b from t"
+                                   << "select a || '-' || b from t";
     QTest::newRow("top inside a literal") << "select * from t where n = 'select top 1 x'"
                                           << "select * from t where n = 'select top 1 x'";
     QTest::newRow("mod and & inside literals") << "select * from t where n = 'a mod b & c' and m like '%mod%'"
                                                << "select * from t where n = 'a mod b & c' and m like '%mod%'";
     QTest::newRow("doubled quote in literal") << "select * from t where n = 'O''Neil mod ' and x mod 2 = 0"
                                               << "select * from t where n = 'O''Neil mod ' and x % 2 = 0";
-    QTest::newRow("column named like the word") << "select model, modify from t" << "select model, modify from t";
-    QTest::newRow("bracketed name") << "select [mod] from t" << "select [mod] from t";
+    QTest::newRow("column named like the word") << "select model, modify from t"
+                                                << "select model, modify from t";
+    QTest::newRow("bracketed name") << "select [mod] from t"
+                                    << "select [mod] from t";
     QTest::newRow("two statements") << "select top 1 a from t; select top 2 b from u"
                                     << "select a from t LIMIT 1; select b from u LIMIT 2";
 }
@@ -62,11 +69,26 @@ void TestSqlText::quotesText_data()
     QTest::addColumn<QString>("quoted");
     QTest::addColumn<QString>("bare");
     QTest::addColumn<QString>("like");
-    QTest::newRow("plain") << "Riyadh" << "'Riyadh '" << "'Riyadh'" << "'%Riyadh%'";
-    QTest::newRow("apostrophe") << "O'Neil" << "'O''Neil '" << "'O''Neil'" << "'%O''Neil%'";
-    QTest::newRow("surrounding blanks") << "  Jeddah  " << "'Jeddah '" << "'Jeddah'" << "'%Jeddah%'";
-    QTest::newRow("empty") << "" << "' '" << "''" << "'%%'";
-    QTest::newRow("only quotes") << "''" << "''''' '" << "''''''" << "'%''''%'";
+    QTest::newRow("plain") << "Riyadh"
+                           << "'Riyadh '"
+                           << "'Riyadh'"
+                           << "'%Riyadh%'";
+    QTest::newRow("apostrophe") << "O'Neil"
+                                << "'O''Neil '"
+                                << "'O''Neil'"
+                                << "'%O''Neil%'";
+    QTest::newRow("surrounding blanks") << "  Jeddah  "
+                                        << "'Jeddah '"
+                                        << "'Jeddah'"
+                                        << "'%Jeddah%'";
+    QTest::newRow("empty") << ""
+                           << "' '"
+                           << "''"
+                           << "'%%'";
+    QTest::newRow("only quotes") << "''"
+                                 << "''''' '"
+                                 << "''''''"
+                                 << "'%''''%'";
     QTest::newRow("arabic") << QString::fromUtf8("الفرع الرئيسي") << QString::fromUtf8("'الفرع الرئيسي '")
                             << QString::fromUtf8("'الفرع الرئيسي'") << QString::fromUtf8("'%الفرع الرئيسي%'");
 }
@@ -85,19 +107,30 @@ void TestSqlText::quotesText()
 void TestSqlText::validatesIntegers_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("written");   // empty: refused
-    QTest::newRow("digits") << "7" << "7";
-    QTest::newRow("leading zeros kept as typed") << "0007" << "0007";
-    QTest::newRow("blanks trimmed") << " 12 " << "12";
-    QTest::newRow("negative") << "-3" << "-3";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("letters") << "12a" << "";
-    QTest::newRow("decimal") << "1.5" << "";
-    QTest::newRow("injection") << "1 or 1=1" << "";
-    QTest::newRow("injection with quote") << "1'; delete from QorBranches; --" << "";
-    QTest::newRow("statement separator") << "1;drop table QorAccounts" << "";
+    QTest::addColumn<QString>("written"); // empty: refused
+    QTest::newRow("digits") << "7"
+                            << "7";
+    QTest::newRow("leading zeros kept as typed") << "0007"
+                                                 << "0007";
+    QTest::newRow("blanks trimmed") << " 12 "
+                                    << "12";
+    QTest::newRow("negative") << "-3"
+                              << "-3";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("letters") << "12a"
+                             << "";
+    QTest::newRow("decimal") << "1.5"
+                             << "";
+    QTest::newRow("injection") << "1 or 1=1"
+                               << "";
+    QTest::newRow("injection with quote") << "1'; delete from QorBranches; --"
+                                          << "";
+    QTest::newRow("statement separator") << "1;drop table QorAccounts"
+                                         << "";
     QTest::newRow("arabic-indic digits") << QString::fromUtf8("١٢") << "";
-    QTest::newRow("too long for 64 bits") << "1234567890123456789012" << "";
+    QTest::newRow("too long for 64 bits") << "1234567890123456789012"
+                                          << "";
 }
 
 void TestSqlText::validatesIntegers()

@@ -1,7 +1,7 @@
 // The scoped transaction: how each way out of its scope leaves the database, what the writing
 // connection and another connection see meanwhile.
-#include "Store.h"
 #include "BookInstallation.h"
+#include "Store.h"
 
 #include <QtTest>
 
@@ -90,7 +90,7 @@ void TestTransaction::failedCommitIsRolledBack()
         Transaction transaction(db);
         transaction.afterCommit([&ran] { ran = true; });
         insertBranch(db, 1);
-        db.exec(QStringLiteral("rollback"));   // the engine ends it behind the guard's back
+        db.exec(QStringLiteral("rollback")); // the engine ends it behind the guard's back
         QVERIFY_THROWS_EXCEPTION(StoreError, transaction.commit());
         QVERIFY(!transaction.committed());
     }

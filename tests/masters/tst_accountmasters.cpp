@@ -7,13 +7,13 @@
 #include "MessageRecorder.h"
 #include "ReportRunner.h"
 #include "TestInstallation.h"
-#include "WindowFixture.h"
 #include "UQorAccMain.h"
 #include "UQorBanks.h"
 #include "UQorCashTypes.h"
 #include "UQorDescr.h"
 #include "UZNPAccSearch.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -25,7 +25,7 @@
 namespace {
 const QString accountError = QString::fromUtf8("Account Number Error\rرقم الحساب خطا");
 const QString detailError = QString::fromUtf8("Enter Detail Account\rبجب إدخال حساب تحليلي");
-}
+} // namespace
 
 class TestAccountMasters : public QObject {
     Q_OBJECT
@@ -45,11 +45,10 @@ private slots:
     void menusOpenTheMasters();
 
 private:
-    template <class Window>
-    Window* open();
+    template <class Window> Window* open();
 
     std::unique_ptr<WindowFixture> m_fixture;
-    };
+};
 
 void TestAccountMasters::init()
 {
@@ -69,8 +68,7 @@ void TestAccountMasters::cleanup()
     installReportService(nullptr);
 }
 
-template <class Window>
-Window* TestAccountMasters::open()
+template <class Window> Window* TestAccountMasters::open()
 {
     return m_fixture->open<Window>();
 }
@@ -108,8 +106,10 @@ void TestAccountMasters::accountIsChecked_data()
     QTest::newRow("empty") << "" << accountError << int(MessageRecorder::Kind::Information);
     QTest::newRow("summary account") << "1201-4" << detailError << int(MessageRecorder::Kind::Information);
     QTest::newRow("level 3 with children") << "1201" << detailError << int(MessageRecorder::Kind::Information);
-    QTest::newRow("no such account") << "1201-9" << "Account Number is not Correct" << int(MessageRecorder::Kind::Information);
-    QTest::newRow("not a number") << "1201--3" << QString::fromUtf8("non numeric - غير رقمي") << int(MessageRecorder::Kind::Plain);
+    QTest::newRow("no such account") << "1201-9"
+                                     << "Account Number is not Correct" << int(MessageRecorder::Kind::Information);
+    QTest::newRow("not a number") << "1201--3" << QString::fromUtf8("non numeric - غير رقمي")
+                                  << int(MessageRecorder::Kind::Plain);
 }
 
 void TestAccountMasters::accountIsChecked()
@@ -129,7 +129,8 @@ void TestAccountMasters::accountIsChecked()
     press(window, Qt::Key_F7);
     QCOMPARE(m_fixture->messages().texts(), QStringList{message});
     QCOMPARE(int(m_fixture->messages().boxes().first().kind), boxKind);
-    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select count(*) from QorAccCashTypes")).toLongLong(), 0);
+    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select count(*) from QorAccCashTypes")).toLongLong(),
+             0);
     // A summary account has names; only an account that is not there leaves the label empty.
     QCOMPARE(window->LabAcc->text().isEmpty(), message != detailError);
     QCOMPARE(window->Edit4->text(), account);
@@ -172,7 +173,7 @@ void TestAccountMasters::accountSearchFillsTheField()
     auto* dialog = window->findChild<TFZNPAccSearch*>();
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QCOMPARE(dialog->DBGrid1->model()->rowCount(), 2);   // the detail accounts only
+    QCOMPARE(dialog->DBGrid1->model()->rowCount(), 2); // the detail accounts only
     typeText(dialog->Edit1, QStringLiteral("Gulf"));
     dialog->DBGrid1->setFocus();
     QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
@@ -187,10 +188,16 @@ void TestAccountMasters::deleteRefusedWhileVouchersUseTheRecord_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("insert");
     QTest::addColumn<QString>("voucherColumn");
-    QTest::newRow("bank") << "banks" << "insert into QorAccBanks values ('0001', 1, 'أ ', 'Bank ', '1201-3 ', 1201, 3, 0, 0)" << "ach_bnknum";
-    QTest::newRow("cash type") << "cash" << "insert into QorAccCashTypes values ('0001', 1, 'أ ', 'Cash ', '1201-3 ', 1201, 3, 0, 0)"
-                               << "ach_castyp";
-    QTest::newRow("description") << "descriptions" << "insert into QorAccDescr values ('0001', 1, 'أ ', 'Rent ')" << "ach_desnum";
+    QTest::newRow("bank") << "banks"
+                          << "insert into QorAccBanks values ('0001', 1, 'أ ', 'Bank ', '1201-3 ', 1201, 3, 0, 0)"
+                          << "ach_bnknum";
+    QTest::newRow("cash type")
+        << "cash"
+        << "insert into QorAccCashTypes values ('0001', 1, 'أ ', 'Cash ', '1201-3 ', 1201, 3, 0, 0)"
+        << "ach_castyp";
+    QTest::newRow("description") << "descriptions"
+                                 << "insert into QorAccDescr values ('0001', 1, 'أ ', 'Rent ')"
+                                 << "ach_desnum";
 }
 
 void TestAccountMasters::deleteRefusedWhileVouchersUseTheRecord()
@@ -200,13 +207,16 @@ void TestAccountMasters::deleteRefusedWhileVouchersUseTheRecord()
     QFETCH(QString, voucherColumn);
     Connection& db = m_fixture->installation().db();
     db.exec(insert);
-    db.exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, %1) values ('00010001000001', 1, 1, 1, 1)")
-                .arg(voucherColumn));
+    db.exec(
+        QStringLiteral(
+            "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, %1) values ('00010001000001', 1, 1, 1, 1)")
+            .arg(voucherColumn));
     RecordWindow* shown = window == QLatin1String("banks")  ? static_cast<RecordWindow*>(open<TFQorBanks>())
                           : window == QLatin1String("cash") ? static_cast<RecordWindow*>(open<TFQorCashTypes>())
                                                             : static_cast<RecordWindow*>(open<TFQorDescr>());
     press(shown, Qt::Key_F9);
-    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
+    QCOMPARE(m_fixture->messages().texts(),
+             QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
     db.exec(QStringLiteral("delete from QorAccTransHed"));
     m_fixture->messages().clear();
     press(shown, Qt::Key_F9);
@@ -230,7 +240,10 @@ void TestAccountMasters::longDescriptionIsKeptWhole()
     QVERIFY(m_fixture->messages().boxes().isEmpty());
     press(window, Qt::Key_F6);
     QCOMPARE(window->Edit3->text(), text.trimmed());
-    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select length(rtrim(des_eng)) from QorAccDescr")).toLongLong(),
+    QCOMPARE(m_fixture->installation()
+                 .db()
+                 .scalar(QStringLiteral("select length(rtrim(des_eng)) from QorAccDescr"))
+                 .toLongLong(),
              text.trimmed().size());
     window->Edit3->setText(text + QStringLiteral("xyz"));
     QCOMPARE(window->Edit3->text().size(), 255);
@@ -245,7 +258,8 @@ void TestAccountMasters::descriptionCustomPrintHasNoFallBack()
     press(window, Qt::Key_F11);
     QCOMPARE(m_fixture->messages().boxes().size(), 1);
     QCOMPARE(m_fixture->messages().boxes().first().kind, MessageRecorder::Kind::Error);
-    QVERIFY2(m_fixture->messages().lastText().contains(RepsE2Dir + QStringLiteral("QorAccDescr.rpt")), qPrintable(m_fixture->messages().lastText()));
+    QVERIFY2(m_fixture->messages().lastText().contains(RepsE2Dir + QStringLiteral("QorAccDescr.rpt")),
+             qPrintable(m_fixture->messages().lastText()));
     // In Arabic the Arabic custom template prints.
     m_fixture->messages().clear();
     press(window, Qt::Key_F12);

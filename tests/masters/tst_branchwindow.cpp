@@ -3,12 +3,12 @@
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "ReportRecorder.h"
+#include "SelectionFormula.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
-#include "WindowFixture.h"
-#include "SelectionFormula.h"
 #include "UQorBranch.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -99,7 +99,10 @@ void TestBranchWindow::addBranches(std::initializer_list<int> numbers)
 
 qint64 TestBranchWindow::count(const QString& where)
 {
-    return m_fixture->installation().db().scalar(QStringLiteral("select count(*) from QorBranches") + where).toLongLong();
+    return m_fixture->installation()
+        .db()
+        .scalar(QStringLiteral("select count(*) from QorBranches") + where)
+        .toLongLong();
 }
 
 void TestBranchWindow::emptyTableOpensInInsertModeWithOne()
@@ -129,15 +132,19 @@ void TestBranchWindow::saveProposesNextNumberAndCounts()
     QVERIFY(window->BitOK->hasFocus());
     StatementRecorder::start();
     press(window, Qt::Key_Return);
-    QVERIFY(StatementRecorder::statements().contains(QString::fromUtf8(
-        "insert into QorBranches(brn_key ,brn_num ,brn_arb ,brn_eng) values ('0007'  ,7,'الفرع السابع ','Seventh Branch ')")));
+    QVERIFY(StatementRecorder::statements().contains(
+        QString::fromUtf8("insert into QorBranches(brn_key ,brn_num ,brn_arb ,brn_eng) values ('0007'  ,7,'الفرع "
+                          "السابع ','Seventh Branch ')")));
     QVERIFY(m_fixture->messages().boxes().isEmpty());
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
     QCOMPARE(window->StaticTot->text(), QStringLiteral("1"));
     QCOMPARE(window->Edit1->text(), QStringLiteral("8"));
     QVERIFY(window->Edit2->text().isEmpty());
     QVERIFY(window->Edit1->hasFocus());
-    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select brn_eng from QorBranches where brn_key = '0007 '")).toString(),
+    QCOMPARE(m_fixture->installation()
+                 .db()
+                 .scalar(QStringLiteral("select brn_eng from QorBranches where brn_key = '0007 '"))
+                 .toString(),
              QStringLiteral("Seventh Branch "));
 
     // The second one through F7 directly, with the proposed number.
@@ -203,8 +210,12 @@ void TestBranchWindow::apostropheIsSavedAndShownBack()
     typeText(window->Edit3, QStringLiteral("O'Neil"));
     StatementRecorder::start();
     press(window, Qt::Key_F7);
-    QVERIFY(StatementRecorder::statements().filter(QStringLiteral("insert into")).first().endsWith(QStringLiteral(",'O''Neil ')")));
-    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select brn_eng from QorBranches")).toString(), QStringLiteral("O'Neil "));
+    QVERIFY(StatementRecorder::statements()
+                .filter(QStringLiteral("insert into"))
+                .first()
+                .endsWith(QStringLiteral(",'O''Neil ')")));
+    QCOMPARE(m_fixture->installation().db().scalar(QStringLiteral("select brn_eng from QorBranches")).toString(),
+             QStringLiteral("O'Neil "));
     press(window, Qt::Key_F6);
     QCOMPARE(window->Edit3->text(), QStringLiteral("O'Neil"));
 }
@@ -244,7 +255,8 @@ void TestBranchWindow::editAsksAndWritesTheNames()
     // The stored row is read first, to see that it still holds what the window showed.
     QCOMPARE(StatementRecorder::statements(),
              (QStringList{QStringLiteral("select top 1 * from QorBranches where brn_key = '0007 '"),
-                          QStringLiteral("update QorBranches set brn_arb = 'Arabic name ', brn_eng = 'English name ' where brn_key = '0007 '")}));
+                          QStringLiteral("update QorBranches set brn_arb = 'Arabic name ', brn_eng = 'English name ' "
+                                         "where brn_key = '0007 '")}));
     QCOMPARE(window->Edit1->text(), QStringLiteral("7"));
     QCOMPARE(count(QStringLiteral(" where brn_eng = 'English name'")), 1);
     QCOMPARE(window->mode(), QStringLiteral("Browse"));
@@ -253,10 +265,12 @@ void TestBranchWindow::editAsksAndWritesTheNames()
 void TestBranchWindow::deleteIsRefusedWhileVouchersUseTheBranch()
 {
     addBranches({1, 2});
-    m_fixture->installation().db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num) values ('00010001000001', 1, 1, 1)"));
+    m_fixture->installation().db().exec(QStringLiteral(
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num) values ('00010001000001', 1, 1, 1)"));
     TFQorBranch* window = openWindow();
     press(window, Qt::Key_F9);
-    QCOMPARE(m_fixture->messages().texts(), QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
+    QCOMPARE(m_fixture->messages().texts(),
+             QStringList{QString::fromUtf8("Can't delete has transaction \rلا يمكن إلغاءه لوجود حركة")});
     QCOMPARE(count(), 2);
     // The other one goes after its question.
     press(window, Qt::Key_F4);
@@ -277,10 +291,22 @@ void TestBranchWindow::deletePositions_data()
     QTest::addColumn<QString>("position");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("mode");
-    QTest::newRow("middle of three") << 3 << 1 << "3" << "2" << "2" << "Browse";
-    QTest::newRow("first of three") << 3 << 0 << "2" << "1" << "2" << "Browse";
-    QTest::newRow("last of two") << 2 << 1 << "1" << "1" << "1" << "Browse";
-    QTest::newRow("the only one") << 1 << 0 << "1" << "0" << "0" << "Insert";
+    QTest::newRow("middle of three") << 3 << 1 << "3"
+                                     << "2"
+                                     << "2"
+                                     << "Browse";
+    QTest::newRow("first of three") << 3 << 0 << "2"
+                                    << "1"
+                                    << "2"
+                                    << "Browse";
+    QTest::newRow("last of two") << 2 << 1 << "1"
+                                 << "1"
+                                 << "1"
+                                 << "Browse";
+    QTest::newRow("the only one") << 1 << 0 << "1"
+                                  << "0"
+                                  << "0"
+                                  << "Insert";
 }
 
 void TestBranchWindow::deletePositions()
@@ -321,7 +347,7 @@ void TestBranchWindow::browsingStepsThroughTheList()
     QCOMPARE(window->Edit1->text(), QStringLiteral("3"));
     QCOMPARE(window->StaticCur->text(), QStringLiteral("2"));
     press(window, Qt::Key_F4);
-    press(window, Qt::Key_F4);   // disabled at the end: nothing happens
+    press(window, Qt::Key_F4); // disabled at the end: nothing happens
     QCOMPARE(window->Edit1->text(), QStringLiteral("8"));
     QCOMPARE(window->StaticCur->text(), QStringLiteral("3"));
     press(window, Qt::Key_F2);
@@ -336,13 +362,27 @@ void TestBranchWindow::jumpToTypedNumber_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("position");
-    QTest::newRow("5 forward from 1") << false << "5" << "8" << "3";
-    QTest::newRow("5 backward from 8") << true << "5" << "3" << "2";
-    QTest::newRow("3 exactly") << false << "3" << "3" << "2";
-    QTest::newRow("past the end") << false << "9" << "8" << "3";
-    QTest::newRow("past the end from the last") << true << "9" << "8" << "3";
-    QTest::newRow("before the start") << true << "0" << "1" << "1";
-    QTest::newRow("before the start from the first") << false << "0" << "1" << "1";
+    QTest::newRow("5 forward from 1") << false << "5"
+                                      << "8"
+                                      << "3";
+    QTest::newRow("5 backward from 8") << true << "5"
+                                       << "3"
+                                       << "2";
+    QTest::newRow("3 exactly") << false << "3"
+                               << "3"
+                               << "2";
+    QTest::newRow("past the end") << false << "9"
+                                  << "8"
+                                  << "3";
+    QTest::newRow("past the end from the last") << true << "9"
+                                                << "8"
+                                                << "3";
+    QTest::newRow("before the start") << true << "0"
+                                      << "1"
+                                      << "1";
+    QTest::newRow("before the start from the first") << false << "0"
+                                                     << "1"
+                                                     << "1";
 }
 
 void TestBranchWindow::jumpToTypedNumber()
@@ -365,7 +405,8 @@ void TestBranchWindow::jumpToTypedNumber()
 void TestBranchWindow::searchWithCriteria()
 {
     addBranches({1, 2, 3});
-    m_fixture->installation().db().exec(QStringLiteral("update QorBranches set brn_eng = 'Main Office ' where brn_num = 2"));
+    m_fixture->installation().db().exec(
+        QStringLiteral("update QorBranches set brn_eng = 'Main Office ' where brn_num = 2"));
     TFQorBranch* window = openWindow();
     press(window, Qt::Key_F1, Qt::ControlModifier);
     QCOMPARE(window->mode(), QStringLiteral("Search"));
@@ -411,7 +452,7 @@ void TestBranchWindow::searchWithoutMatchStaysInSearchMode()
     QCOMPARE(window->StaticTot->text(), QStringLiteral("0"));
     QCOMPARE(window->Edit3->text(), QStringLiteral("Nowhere'"));
     QVERIFY(m_fixture->messages().boxes().isEmpty());
-    press(window, Qt::Key_F6);   // disabled in search mode
+    press(window, Qt::Key_F6); // disabled in search mode
     QCOMPARE(window->mode(), QStringLiteral("Search"));
 }
 
@@ -438,10 +479,10 @@ void TestBranchWindow::keysOfDisabledButtonsDoNothing()
     addBranches({1, 2});
     TFQorBranch* window = openWindow();
     StatementRecorder::start();
-    press(window, Qt::Key_F7);                       // save: browse mode
-    press(window, Qt::Key_F2, Qt::ControlModifier);  // result: not searching... enabled at first
+    press(window, Qt::Key_F7);                      // save: browse mode
+    press(window, Qt::Key_F2, Qt::ControlModifier); // result: not searching... enabled at first
     StatementRecorder::clear();
-    press(window, Qt::Key_F2, Qt::ControlModifier);  // now disabled
+    press(window, Qt::Key_F2, Qt::ControlModifier); // now disabled
     QVERIFY(StatementRecorder::statements().isEmpty());
     press(window, Qt::Key_F6);
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
@@ -468,7 +509,8 @@ void TestBranchWindow::printFormulas()
 {
     ReportRecorder reports;
     addBranches({1, 2, 3});
-    m_fixture->installation().db().exec(QStringLiteral("update QorBranches set brn_eng = 'Main ' where brn_num in (2, 3)"));
+    m_fixture->installation().db().exec(
+        QStringLiteral("update QorBranches set brn_eng = 'Main ' where brn_num in (2, 3)"));
     TFQorBranch* window = openWindow();
     press(window, Qt::Key_F4);
     press(window, Qt::Key_F10);
@@ -478,10 +520,11 @@ void TestBranchWindow::printFormulas()
     press(window, Qt::Key_F1, Qt::ControlModifier);
     typeText(window->Edit1, QStringLiteral("2"));
     typeText(window->Edit3, QStringLiteral("Main"));
-    press(window, Qt::Key_F10);   // prints in search mode too, the last shown formula rules
+    press(window, Qt::Key_F10); // prints in search mode too, the last shown formula rules
     press(window, Qt::Key_F2, Qt::ControlModifier);
     press(window, Qt::Key_F10);
-    QCOMPARE(reports.requests.last().formula, QStringLiteral("{QorBranches.brn_num} = 2 and {QorBranches.brn_eng} like '*Main*'"));
+    QCOMPARE(reports.requests.last().formula,
+             QStringLiteral("{QorBranches.brn_num} = 2 and {QorBranches.brn_eng} like '*Main*'"));
     QCOMPARE(SelectionFormula, reports.requests.last().formula);
 
     // In insert mode F10 still prints; in Arabic the Arabic template.
@@ -574,7 +617,8 @@ void TestBranchWindow::editOfARecordAnotherCopyChangedIsRefused()
     addBranches({1, 2});
     TFQorBranch* window = openWindow();
     press(window, Qt::Key_F4);
-    m_fixture->installation().db().exec(QStringLiteral("update QorBranches set brn_eng = 'Changed elsewhere ' where brn_num = 2"));
+    m_fixture->installation().db().exec(
+        QStringLiteral("update QorBranches set brn_eng = 'Changed elsewhere ' where brn_num = 2"));
     retype(window->Edit2, QString::fromUtf8("اسم جديد"));
     m_fixture->messages().answer({true, showStored});
     press(window, Qt::Key_F8);
@@ -626,7 +670,8 @@ void TestBranchWindow::printSelectsWhatTheSearchFound()
                               QStringLiteral("brn_eng")};
     const CompiledFormula compiled = compileFormula(formula, QStringLiteral("QorBranches"), columns);
     QSqlQuery printed = m_fixture->installation().db().query(
-        QStringLiteral("select count(*) from QorBranches") + (compiled.where.isEmpty() ? QString() : QStringLiteral(" where ") + compiled.where),
+        QStringLiteral("select count(*) from QorBranches")
+            + (compiled.where.isEmpty() ? QString() : QStringLiteral(" where ") + compiled.where),
         compiled.values);
     QVERIFY(printed.next());
     QCOMPARE(printed.value(0).toInt(), found);
@@ -692,12 +737,25 @@ void TestBranchWindow::pastedInputIsCheckedLikeTypedInput_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("message");
     const QString nonNumeric = QString::fromUtf8("non numeric \r غير رقمي");
-    QTest::newRow("number longer than the field") << "Edit1" << "12345" << "2" << numberError;
-    QTest::newRow("text into the number") << "Edit1" << "abc" << "2" << nonNumeric;
-    QTest::newRow("digits into the number") << "Edit1" << "7" << "7" << QString();
-    QTest::newRow("tab and line break") << "Edit3" << "North\tEast\nSide" << "NorthEastSide" << QString();
-    QTest::newRow("escape, 0x01, DEL, NUL") << "Edit3" << QStringLiteral("A\x1b\x01" "B\x7f") + QChar(0) + "C" << "ABC" << QString();
-    QTest::newRow("Arabic with a right-to-left mark") << "Edit2" << QString::fromUtf8("فرع\u200fالشمال") << QString::fromUtf8("فرع\u200fالشمال") << QString();
+    QTest::newRow("number longer than the field") << "Edit1"
+                                                  << "12345"
+                                                  << "2" << numberError;
+    QTest::newRow("text into the number") << "Edit1"
+                                          << "abc"
+                                          << "2" << nonNumeric;
+    QTest::newRow("digits into the number") << "Edit1"
+                                            << "7"
+                                            << "7" << QString();
+    QTest::newRow("tab and line break") << "Edit3"
+                                        << "North\tEast\nSide"
+                                        << "NorthEastSide" << QString();
+    QTest::newRow("escape, 0x01, DEL, NUL") << "Edit3"
+                                            << QStringLiteral("A\x1b\x01"
+                                                              "B\x7f")
+                                                   + QChar(0) + "C"
+                                            << "ABC" << QString();
+    QTest::newRow("Arabic with a right-to-left mark")
+        << "Edit2" << QString::fromUtf8("فرع\u200fالشمال") << QString::fromUtf8("فرع\u200fالشمال") << QString();
 }
 
 void TestBranchWindow::pastedInputIsCheckedLikeTypedInput()

@@ -7,20 +7,20 @@
 #include "SearchHandOver.h"
 #include "StatementRecorder.h"
 #include "TestInstallation.h"
-#include "WindowFixture.h"
 #include "UQorBranch.h"
 #include "UQorCashTypes.h"
+#include "UZNPDataModule.h"
 #include "UZNPGDate.h"
 #include "UZNPSearch1.h"
-#include "UZNPDataModule.h"
 #include "WindowDriver.h"
+#include "WindowFixture.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
-#include <QToolButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -135,13 +135,13 @@ void TestPickDialogs::typingLocatesTheFirstMatchingRow()
     QVERIFY(dialog->Edit1->hasFocus());
     typeText(dialog->Edit1, QStringLiteral("R"));
     QCOMPARE(currentRow(dialog), 3);
-    typeText(dialog->Edit1, QStringLiteral("x"));   // no such row: stays
+    typeText(dialog->Edit1, QStringLiteral("x")); // no such row: stays
     QCOMPARE(currentRow(dialog), 3);
     QCOMPARE(dialog->Edit1->text(), QStringLiteral("Rx"));
     typeText(dialog->Edit1, QStringLiteral("\b"));
     QTest::keyClick(dialog->Edit1, Qt::Key_Home);
     dialog->Edit1->clear();
-    typeText(dialog->Edit1, QStringLiteral("j"));   // the locate is case-sensitive
+    typeText(dialog->Edit1, QStringLiteral("j")); // the locate is case-sensitive
     QCOMPARE(currentRow(dialog), 3);
     dialog->RadioButton1->click();
     QCOMPARE(column(dialog, 0), (QStringList{"1", "2", "3", "12"}));
@@ -159,8 +159,9 @@ void TestPickDialogs::enterFiltersAndAQuoteIsSearchedLiterally()
     StatementRecorder::start();
     typeText(dialog->Edit1, QStringLiteral("dd"));
     QTest::keyClick(dialog->Edit1, Qt::Key_Return);
-    QCOMPARE(StatementRecorder::statements().last(),
-             QStringLiteral("Select brn_num, brn_arb, brn_eng from QorBranches where brn_eng like '%dd%' order by brn_eng"));
+    QCOMPARE(
+        StatementRecorder::statements().last(),
+        QStringLiteral("Select brn_num, brn_arb, brn_eng from QorBranches where brn_eng like '%dd%' order by brn_eng"));
     QCOMPARE(column(dialog, 2), QStringList{"Jeddah"});
     dialog->Edit1->clear();
     typeText(dialog->Edit1, QStringLiteral("O'N"));
@@ -187,20 +188,24 @@ void TestPickDialogs::numberColumnAcceptsDigitsOnly()
     QTest::keyClick(dialog->Edit1, Qt::Key_Return);
     QCOMPARE(column(dialog, 0), (QStringList{"1", "12"}));
     dialog->Edit1->clear();
-    QTest::keyClick(dialog->Edit1, Qt::Key_Return);   // empty: the whole list by number
+    QTest::keyClick(dialog->Edit1, Qt::Key_Return); // empty: the whole list by number
     QCOMPARE(column(dialog, 0), (QStringList{"1", "2", "3", "12"}));
 }
 
 void TestPickDialogs::baseQueryWithWhereIsFilteredWithAnd()
 {
     m_fixture->installation().db().execInTransaction({
-        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_desarb, ach_deseng) values ('00010001000001', 1, 1, 1, 'أ ', 'Rent ')",
-        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_desarb, ach_deseng) values ('00010001000002', 1, 1, 2, 'ب ', 'Salaries ')",
-        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_desarb, ach_deseng) values ('00020001000001', 2, 1, 1, 'ج ', 'Rent ')",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_desarb, ach_deseng) values "
+        "('00010001000001', 1, 1, 1, 'أ ', 'Rent ')",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_desarb, ach_deseng) values "
+        "('00010001000002', 1, 1, 2, 'ب ', 'Salaries ')",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_desarb, ach_deseng) values "
+        "('00020001000001', 2, 1, 1, 'ج ', 'Rent ')",
     });
-    TFZNPSearch1* dialog = openGeneralSearch(m_window, m_window->Edit1,
-                                             QStringLiteral("Select ach_num, ach_desarb, ach_deseng from QorAccTransHed where ach_brn = 1 and ach_typ = 1"),
-                                             QStringLiteral("ach_desarb"), QStringLiteral("ach_deseng"));
+    TFZNPSearch1* dialog = openGeneralSearch(
+        m_window, m_window->Edit1,
+        QStringLiteral("Select ach_num, ach_desarb, ach_deseng from QorAccTransHed where ach_brn = 1 and ach_typ = 1"),
+        QStringLiteral("ach_desarb"), QStringLiteral("ach_deseng"));
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCOMPARE(column(dialog, 2), (QStringList{"Rent", "Salaries"}));
     typeText(dialog->Edit1, QStringLiteral("Sal"));
@@ -259,19 +264,25 @@ void TestPickDialogs::closingWithoutPickLeavesTheField()
 
 void TestPickDialogs::pickHandsBackTheCurrentRowInBothDirections_data()
 {
-    QTest::addColumn<bool>("accounts");      // the account search of a cash-type window, else branches
+    QTest::addColumn<bool>("accounts"); // the account search of a cash-type window, else branches
     QTest::addColumn<bool>("rightToLeft");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("handedBack");
     // Branches by English name: Dammam, Jeddah, O'Neil Street, Riyadh; by Arabic: أبها, الدمام, الرياض, جدة.
-    QTest::newRow("branches, left to right, first row") << false << false << "" << "3";
-    QTest::newRow("branches, left to right, typed") << false << false << "J" << "2";
-    QTest::newRow("branches, right to left, first row") << false << true << "" << "12";
+    QTest::newRow("branches, left to right, first row") << false << false << ""
+                                                        << "3";
+    QTest::newRow("branches, left to right, typed") << false << false << "J"
+                                                    << "2";
+    QTest::newRow("branches, right to left, first row") << false << true << ""
+                                                        << "12";
     QTest::newRow("branches, right to left, typed") << false << true << QString::fromUtf8("ج") << "2";
     // Accounts by English name: Advances, Housing allowance, Wages; by Arabic: اجور, بدل السكن, سلف.
-    QTest::newRow("accounts, left to right, first row") << true << false << "" << "1202-0-0-0";
-    QTest::newRow("accounts, left to right, typed") << true << false << "H" << "1201-0-0-0";
-    QTest::newRow("accounts, right to left, first row") << true << true << "" << "1204-0-0-0";
+    QTest::newRow("accounts, left to right, first row") << true << false << ""
+                                                        << "1202-0-0-0";
+    QTest::newRow("accounts, left to right, typed") << true << false << "H"
+                                                    << "1201-0-0-0";
+    QTest::newRow("accounts, right to left, first row") << true << true << ""
+                                                        << "1204-0-0-0";
     QTest::newRow("accounts, right to left, typed") << true << true << QString::fromUtf8("ب") << "1201-0-0-0";
 }
 
@@ -285,10 +296,14 @@ void TestPickDialogs::pickHandsBackTheCurrentRowInBothDirections()
     RecordWindow* window = m_window;
     QLineEdit* target = m_window->Edit1;
     if (accounts) {
-        QStringList chart = accountRowStatements(AccountParts{{1200, 0, 0, 0}}, QString::fromUtf8("مصاريف"), QStringLiteral("Expenses"), true);
-        chart << accountRowStatements(AccountParts{{1201, 0, 0, 0}}, QString::fromUtf8("بدل السكن"), QStringLiteral("Housing allowance"), false)
-              << accountRowStatements(AccountParts{{1202, 0, 0, 0}}, QString::fromUtf8("سلف"), QStringLiteral("Advances"), false)
-              << accountRowStatements(AccountParts{{1204, 0, 0, 0}}, QString::fromUtf8("اجور"), QStringLiteral("Wages"), false);
+        QStringList chart = accountRowStatements(AccountParts{{1200, 0, 0, 0}}, QString::fromUtf8("مصاريف"),
+                                                 QStringLiteral("Expenses"), true);
+        chart << accountRowStatements(AccountParts{{1201, 0, 0, 0}}, QString::fromUtf8("بدل السكن"),
+                                      QStringLiteral("Housing allowance"), false)
+              << accountRowStatements(AccountParts{{1202, 0, 0, 0}}, QString::fromUtf8("سلف"),
+                                      QStringLiteral("Advances"), false)
+              << accountRowStatements(AccountParts{{1204, 0, 0, 0}}, QString::fromUtf8("اجور"), QStringLiteral("Wages"),
+                                      false);
         m_fixture->installation().db().execInTransaction(chart);
         cashTypes = std::make_unique<TFQorCashTypes>();
         cashTypes->show();
@@ -349,7 +364,8 @@ void TestPickDialogs::dateChooserWritesThePickedDate()
     TFZNPGDate* chooser = openDateChooser(m_window, &edit);
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
     chooser->MonthCalendar1->setSelectedDate(QDate(2010, 3, 15));
-    QTest::keyClick(chooser->MonthCalendar1->focusWidget() ? chooser->MonthCalendar1->focusWidget() : chooser->MonthCalendar1,
+    QTest::keyClick(chooser->MonthCalendar1->focusWidget() ? chooser->MonthCalendar1->focusWidget()
+                                                           : chooser->MonthCalendar1,
                     Qt::Key_Return);
     QCOMPARE(edit.text(), QStringLiteral("15/03/2010"));
     QVERIFY(!chooser->isVisible());

@@ -2,18 +2,18 @@
 // mirrored layout, field directions and keyboards, and the frame's language for new windows.
 #include "Globals.h"
 #include "KeyboardLayouts.h"
-#include "SqlLiteral.h"
-#include "Store.h"
 #include "MasterWindows.h"
 #include "MessageRecorder.h"
+#include "SqlLiteral.h"
+#include "Store.h"
 #include "TestInstallation.h"
-#include "WindowFixture.h"
 #include "UQorAccMain.h"
 #include "UQorBranch.h"
 #include "UZNPGDate.h"
+#include "WindowFixture.h"
 
-#include <QCalendarWidget>
 #include "WindowDriver.h"
+#include <QCalendarWidget>
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -34,12 +34,13 @@ struct Snapshot {
 // Every captioned control's text and every control's place in window coordinates.
 Snapshot snapshot(QWidget* window)
 {
-    QCoreApplication::processEvents();   // layouts settle after a direction change
+    QCoreApplication::processEvents(); // layouts settle after a direction change
     Snapshot shot;
     shot.texts.insert(QStringLiteral("window"), window->windowTitle());
     int unnamed = 0;
     for (QWidget* control : window->findChildren<QWidget*>()) {
-        const QString name = control->objectName().isEmpty() ? QStringLiteral("#%1").arg(unnamed++) : control->objectName();
+        const QString name =
+            control->objectName().isEmpty() ? QStringLiteral("#%1").arg(unnamed++) : control->objectName();
         if (auto* label = qobject_cast<QLabel*>(control))
             shot.texts.insert(name, label->text());
         else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -57,13 +58,20 @@ class KindsWindow : public RecordWindow {
 public:
     KindsWindow() : RecordWindow(QStringLiteral("FKinds"), QStringLiteral("Kinds"), QString::fromUtf8("أنواع"))
     {
-        number = addField(QStringLiteral("Edit1"), QStringLiteral("ach_num"), FieldKind::N, 1, FieldRole::Lime, 6, QStringLiteral("No."), QString());
-        arabic = addField(QStringLiteral("Edit2"), QStringLiteral("ach_desarb"), FieldKind::A, 0, FieldRole::Plain, 300, QStringLiteral("A"), QString());
-        english = addField(QStringLiteral("Edit3"), QStringLiteral("ach_deseng"), FieldKind::E, 0, FieldRole::Plain, 300, QStringLiteral("E"), QString());
-        either = addField(QStringLiteral("Edit4"), QStringLiteral("ach_prsn"), FieldKind::B, 0, FieldRole::Plain, 80, QStringLiteral("B"), QString());
-        plain = addField(QStringLiteral("Edit5"), QStringLiteral("ach_chqnum"), FieldKind::C, 0, FieldRole::Plain, 80, QStringLiteral("C"), QString());
-        date = addField(QStringLiteral("Edit6"), QStringLiteral("ach_dat"), FieldKind::D, 0, FieldRole::Lime, 10, QStringLiteral("D"), QString());
-        shown = addField(QStringLiteral("Edit7"), QString(), FieldKind::C, 0, FieldRole::SkyBlue, 10, QStringLiteral("Shown"), QString());
+        number = addField(QStringLiteral("Edit1"), QStringLiteral("ach_num"), FieldKind::N, 1, FieldRole::Lime, 6,
+                          QStringLiteral("No."), QString());
+        arabic = addField(QStringLiteral("Edit2"), QStringLiteral("ach_desarb"), FieldKind::A, 0, FieldRole::Plain, 300,
+                          QStringLiteral("A"), QString());
+        english = addField(QStringLiteral("Edit3"), QStringLiteral("ach_deseng"), FieldKind::E, 0, FieldRole::Plain,
+                           300, QStringLiteral("E"), QString());
+        either = addField(QStringLiteral("Edit4"), QStringLiteral("ach_prsn"), FieldKind::B, 0, FieldRole::Plain, 80,
+                          QStringLiteral("B"), QString());
+        plain = addField(QStringLiteral("Edit5"), QStringLiteral("ach_chqnum"), FieldKind::C, 0, FieldRole::Plain, 80,
+                         QStringLiteral("C"), QString());
+        date = addField(QStringLiteral("Edit6"), QStringLiteral("ach_dat"), FieldKind::D, 0, FieldRole::Lime, 10,
+                        QStringLiteral("D"), QString());
+        shown = addField(QStringLiteral("Edit7"), QString(), FieldKind::C, 0, FieldRole::SkyBlue, 10,
+                         QStringLiteral("Shown"), QString());
     }
     QLineEdit *number, *arabic, *english, *either, *plain, *date, *shown;
 
@@ -106,7 +114,8 @@ private:
 void TestRecordKit::init()
 {
     m_fixture = std::make_unique<WindowFixture>();
-    m_fixture->installation().db().exec(QStringLiteral("insert into QorBranches values ('0001', 1, 'الرياض ', 'Riyadh ')"));
+    m_fixture->installation().db().exec(
+        QStringLiteral("insert into QorBranches values ('0001', 1, 'الرياض ', 'Riyadh ')"));
     LanguageFlag = EnglishLanguage;
 }
 
@@ -160,8 +169,8 @@ void TestRecordKit::editsKeepTheirDirectionByKind()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     for (bool arabic : {false, true}) {
-        QCOMPARE(window.Edit2->layoutDirection(), Qt::RightToLeft);   // Arabic name
-        QCOMPARE(window.Edit3->layoutDirection(), Qt::LeftToRight);   // English name
+        QCOMPARE(window.Edit2->layoutDirection(), Qt::RightToLeft); // Arabic name
+        QCOMPARE(window.Edit3->layoutDirection(), Qt::LeftToRight); // English name
         QCOMPARE(window.Edit1->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
         press(&window, Qt::Key_F12);
     }
@@ -174,7 +183,7 @@ void TestRecordKit::enteringFieldsSwitchesTheKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     keyboard::forgetRequests();
     window.Edit1->setFocus();
-    QVERIFY(!keyboard::lastRequested().has_value());   // a number field leaves the keyboard alone
+    QVERIFY(!keyboard::lastRequested().has_value()); // a number field leaves the keyboard alone
     press(&window, Qt::Key_Return);
     QVERIFY(window.Edit2->hasFocus());
     QCOMPARE(keyboard::lastRequested(), std::optional(keyboard::Layout::Arabic));
@@ -224,18 +233,22 @@ void TestRecordKit::bindingWritesEveryKind()
     window.either->setText(QStringLiteral(" Person "));
     window.plain->setText(QString());
     window.date->setText(QStringLiteral("08/01/2009"));
-    QCOMPARE(window.insertStatement(QStringLiteral("QorAccTransHed"), QStringLiteral("ach_key"), QStringLiteral("00010001000012")),
-             QString::fromUtf8("insert into QorAccTransHed(ach_key ,ach_num ,ach_desarb ,ach_deseng ,ach_prsn ,ach_chqnum ,ach_dat)"
-                               " values ('00010001000012'  ,12,'إيجار ','O''Neil''s rent ','Person ',' ','2009/01/08 ')"));
+    QCOMPARE(window.insertStatement(QStringLiteral("QorAccTransHed"), QStringLiteral("ach_key"),
+                                    QStringLiteral("00010001000012")),
+             QString::fromUtf8(
+                 "insert into QorAccTransHed(ach_key ,ach_num ,ach_desarb ,ach_deseng ,ach_prsn ,ach_chqnum ,ach_dat)"
+                 " values ('00010001000012'  ,12,'إيجار ','O''Neil''s rent ','Person ',' ','2009/01/08 ')"));
     window.CurrentKeys[0] = QStringLiteral("00010001000012");
     window.date->setText(QString());
-    QCOMPARE(window.updateStatement(QStringLiteral("QorAccTransHed"), QStringLiteral("ach_key")),
-             QString::fromUtf8("update QorAccTransHed set ach_desarb = 'إيجار ', ach_deseng = 'O''Neil''s rent ', ach_prsn = 'Person ',"
-                               " ach_chqnum = ' ', ach_dat = ' ' where ach_key = '00010001000012 '"));
+    QCOMPARE(
+        window.updateStatement(QStringLiteral("QorAccTransHed"), QStringLiteral("ach_key")),
+        QString::fromUtf8(
+            "update QorAccTransHed set ach_desarb = 'إيجار ', ach_deseng = 'O''Neil''s rent ', ach_prsn = 'Person ',"
+            " ach_chqnum = ' ', ach_dat = ' ' where ach_key = '00010001000012 '"));
     window.date->setText(QStringLiteral("08/01"));
-    QCOMPARE(window.searchCriteria(),
-             QString::fromUtf8("ach_num = 12 and ach_desarb like '%إيجار%' and ach_deseng like '%O''Neil''s rent%' and ach_prsn like '%Person%'"
-                               " and ach_dat like '%08/01%'"));
+    QCOMPARE(window.searchCriteria(), QString::fromUtf8("ach_num = 12 and ach_desarb like '%إيجار%' and ach_deseng "
+                                                        "like '%O''Neil''s rent%' and ach_prsn like '%Person%'"
+                                                        " and ach_dat like '%08/01%'"));
     QCOMPARE(RecordWindow::criterionOf(window.either), QStringLiteral("Person"));
     // A number field that holds no number is never composed into a statement.
     window.number->setText(QStringLiteral("1 or 1=1"));
@@ -245,8 +258,9 @@ void TestRecordKit::bindingWritesEveryKind()
 void TestRecordKit::bindingShowsEveryKind()
 {
     SavedDateFormat = QStringLiteral("dd/MM/yyyy");
-    m_fixture->installation().db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_num, ach_desarb, ach_deseng, ach_prsn, ach_chqnum, ach_dat)"
-                                             " values ('00010001000012', 12, 'أ ', 'Rent ', ' ', 'C-1 ', '2009/01/08 ')"));
+    m_fixture->installation().db().exec(QStringLiteral(
+        "insert into QorAccTransHed (ach_key, ach_num, ach_desarb, ach_deseng, ach_prsn, ach_chqnum, ach_dat)"
+        " values ('00010001000012', 12, 'أ ', 'Rent ', ' ', 'C-1 ', '2009/01/08 ')"));
     KindsWindow window;
     window.runSelect(QStringLiteral("select top 1 * from QorAccTransHed"));
     QCOMPARE(window.number->text(), QStringLiteral("12"));
@@ -324,9 +338,12 @@ void TestRecordKit::digitsFieldKeepsAStoredTextItWouldNotTake_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("a typed digit") << false << "5" << "012 660 44105" << false;
-    QTest::newRow("pasted digits") << true << "77" << "012 660 441077" << false;
-    QTest::newRow("pasted letters") << true << "ab" << "012 660 4410" << true;
+    QTest::newRow("a typed digit") << false << "5"
+                                   << "012 660 44105" << false;
+    QTest::newRow("pasted digits") << true << "77"
+                                   << "012 660 441077" << false;
+    QTest::newRow("pasted letters") << true << "ab"
+                                    << "012 660 4410" << true;
 }
 
 void TestRecordKit::digitsFieldKeepsAStoredTextItWouldNotTake()
@@ -336,12 +353,15 @@ void TestRecordKit::digitsFieldKeepsAStoredTextItWouldNotTake()
     QFETCH(QString, expected);
     QFETCH(bool, refused);
     FormWindow window(QStringLiteral("FToy"), QStringLiteral("Toy"), QString::fromUtf8("تجربة"));
-    QLineEdit* phone = window.addField({.name = QStringLiteral("EditTel"), .column = QStringLiteral("tel"), .maxLength = 20,
-                                        .english = QStringLiteral("Telephone"), .arabic = QString::fromUtf8("الهاتف")});
+    QLineEdit* phone = window.addField({.name = QStringLiteral("EditTel"),
+                                        .column = QStringLiteral("tel"),
+                                        .maxLength = 20,
+                                        .english = QStringLiteral("Telephone"),
+                                        .arabic = QString::fromUtf8("الهاتف")});
     FormWindow::setDigitsOnly(phone);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
-    phone->setText(QStringLiteral("012 660 4410"));   // as a stored record shows it
+    phone->setText(QStringLiteral("012 660 4410")); // as a stored record shows it
     phone->setFocus();
     phone->end(false);
     if (paste) {

@@ -17,17 +17,26 @@ inline void addHandWorkedVouchers(Connection& db)
 {
     const auto header = [](int branch, int type, int number, int serial, const char* date, const char* english,
                            const char* arabic) {
-        return QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_deseng,"
-                              " ach_desarb, ach_val) values ('%1%2%3', %4, %5, %6, %7, '%8 ', '%9 ', '%10 ', 0)")
-            .arg(branch, 4, 10, QLatin1Char('0')).arg(type, 4, 10, QLatin1Char('0')).arg(number, 6, 10, QLatin1Char('0'))
-            .arg(branch).arg(type).arg(number).arg(serial).arg(QLatin1String(date), QLatin1String(english),
-                                                                   QString::fromUtf8(arabic));
+        return QStringLiteral(
+                   "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_deseng,"
+                   " ach_desarb, ach_val) values ('%1%2%3', %4, %5, %6, %7, '%8 ', '%9 ', '%10 ', 0)")
+            .arg(branch, 4, 10, QLatin1Char('0'))
+            .arg(type, 4, 10, QLatin1Char('0'))
+            .arg(number, 6, 10, QLatin1Char('0'))
+            .arg(branch)
+            .arg(type)
+            .arg(number)
+            .arg(serial)
+            .arg(QLatin1String(date), QLatin1String(english), QString::fromUtf8(arabic));
     };
     const auto line = [](int branch, int type, int number, int line, const char* account, const char* debit,
                          const char* credit, const char* note) {
         const QStringList parts = QString::fromLatin1(account).split(u'-');
         return QStringLiteral("insert into QorAccTransDet values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, '%11 ', 0)")
-            .arg(branch).arg(type).arg(number).arg(line)
+            .arg(branch)
+            .arg(type)
+            .arg(number)
+            .arg(line)
             .arg(parts.at(0), parts.at(1), parts.at(2), parts.at(3), QLatin1String(debit), QLatin1String(credit),
                  QLatin1String(note));
     };

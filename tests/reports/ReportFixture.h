@@ -14,7 +14,8 @@ namespace {
 
 inline QString styleName(ItemStyle style)
 {
-    static const char* names[] = {"company", "title", "subtitle", "columns", "group", "detail", "footer", "summary", "page", "band"};
+    static const char* names[] = {"company", "title",  "subtitle", "columns", "group",
+                                  "detail",  "footer", "summary",  "page",    "band"};
     return QLatin1String(names[int(style)]);
 }
 
@@ -31,7 +32,8 @@ inline QString dump(ReportDocument& document, bool withBlanks = false)
             if (item.kind == PageItem::Text && (withBlanks || !item.text.isEmpty()))
                 items << item;
         std::stable_sort(items.begin(), items.end(), [](const PageItem& a, const PageItem& b) {
-            return qRound(a.rect.top()) != qRound(b.rect.top()) ? a.rect.top() < b.rect.top() : a.rect.left() < b.rect.left();
+            return qRound(a.rect.top()) != qRound(b.rect.top()) ? a.rect.top() < b.rect.top()
+                                                                : a.rect.left() < b.rect.left();
         });
         int rowTop = -1;
         for (const PageItem& item : items) {
@@ -52,10 +54,14 @@ inline QString dump(ReportDocument& document, bool withBlanks = false)
 inline void addVouchers(Connection& db)
 {
     db.execInTransaction({
-        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values ('00010001000001', 1, 1, 1, 1, '2016/01/05 ', 100)",
-        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values ('00010001000002', 1, 1, 2, 2, '2016/02/10 ', 70.25)",
-        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values ('00020002000001', 2, 2, 1, 1, '2016/03/01 ', 10)",
-        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values ('00010001000003', 1, 1, 3, 3, '2017/01/01 ', 5)",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values "
+        "('00010001000001', 1, 1, 1, 1, '2016/01/05 ', 100)",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values "
+        "('00010001000002', 1, 1, 2, 2, '2016/02/10 ', 70.25)",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values "
+        "('00020002000001', 2, 2, 1, 1, '2016/03/01 ', 10)",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values "
+        "('00010001000003', 1, 1, 3, 3, '2017/01/01 ', 5)",
         "insert into QorAccTransDet values (1, 1, 1, 1, 1101, 0, 0, 0, 100, 0, 'cash in ', 0)",
         "insert into QorAccTransDet values (1, 1, 1, 2, 3101, 0, 0, 0, 0, 100, 'sales ', 0)",
         "insert into QorAccTransDet values (1, 1, 2, 1, 1101, 0, 0, 0, 50.25, 0, ' ', 0)",

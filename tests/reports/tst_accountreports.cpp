@@ -50,21 +50,34 @@ void addChart(Connection& db)
     addAccount(db, parts(5101), QStringLiteral("Capital"));
 }
 
-void addVoucher(Connection& db, int branch, int type, int number, int serial, const QString& date, const QList<Line>& lines)
+void addVoucher(Connection& db, int branch, int type, int number, int serial, const QString& date,
+                const QList<Line>& lines)
 {
     QStringList statements;
-    statements << QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
-                                 " ach_val) values ('%1', %2, %3, %4, %5, '%6', %7, 0)")
+    statements << QStringLiteral(
+                      "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
+                      " ach_val) values ('%1', %2, %3, %4, %5, '%6', %7, 0)")
                       .arg(sql::pad(branch, 4) + sql::pad(type, 4) + sql::pad(number, 6))
-                      .arg(branch).arg(type).arg(number).arg(serial)
+                      .arg(branch)
+                      .arg(type)
+                      .arg(number)
+                      .arg(serial)
                       .arg(sql::pad(branch, 4) + sql::pad(serial, 9))
                       .arg(sql::date(QDate::fromString(date, QStringLiteral("yyyy/MM/dd"))));
     int lineNumber = 0;
     for (const Line& line : lines)
-        statements << QStringLiteral("insert into QorAccTransDet values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, ' ', 0)")
-                          .arg(branch).arg(type).arg(number).arg(++lineNumber)
-                          .arg(line.account.L1()).arg(line.account.L2()).arg(line.account.L3()).arg(line.account.L4())
-                          .arg(line.debit).arg(line.credit);
+        statements << QStringLiteral(
+                          "insert into QorAccTransDet values (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, ' ', 0)")
+                          .arg(branch)
+                          .arg(type)
+                          .arg(number)
+                          .arg(++lineNumber)
+                          .arg(line.account.L1())
+                          .arg(line.account.L2())
+                          .arg(line.account.L3())
+                          .arg(line.account.L4())
+                          .arg(line.debit)
+                          .arg(line.credit);
     db.execInTransaction(statements);
 }
 
@@ -204,37 +217,44 @@ void TestAccountReports::trialBalance1_data()
     const QString all = toDateFormula("2016/03/31");
 
     QTest::newRow("every level, zero balances shown")
-        << "6" << "0" << all
-        << QStringList{a1000, a1100, a1101, a11011, a11012, a1102, a11021, a1102101, l2000, l2100, l2101, l2102,
-                       r3000, r3100, r3101, r31011, r31012, r3102, e4000, e4100, e4101, e4102, q5000, q5100, q5101}
+        << "6"
+        << "0" << all
+        << QStringList{a1000, a1100, a1101,  a11011, a11012, a1102, a11021, a1102101, l2000, l2100, l2101, l2102, r3000,
+                       r3100, r3101, r31011, r31012, r3102,  e4000, e4100,  e4101,    e4102, q5000, q5100, q5101}
         << balanced;
     QTest::newRow("down to level 3, zero balances hidden")
-        << "3" << "1" << all
-        << QStringList{a1000, a1100, a1101, a1102, l2000, l2100, l2101, r3000, r3100, r3101, r3102, e4000, e4100, e4101,
-                       e4102, q5000, q5100, q5101}
+        << "3"
+        << "1" << all << QStringList{a1000, a1100, a1101, a1102, l2000, l2100, l2101, r3000, r3100,
+                                     r3101, r3102, e4000, e4100, e4101, e4102, q5000, q5100, q5101}
         << balanced;
     // Branch 2 alone: its opening, the export sale and the rent of the to-date.
     QTest::newRow("branch 2, level 4")
-        << "4" << "0" << all + " and {vwQorAccTransHedDet.ach_brn} = 2"
+        << "4"
+        << "0" << all + " and {vwQorAccTransHedDet.ach_brn} = 2"
         << QStringList{"group: | 1000 | Assets | 200.00 |  | 150.00 |  | 350.00 | ",
                        "group: | 1100 | Current Assets | 200.00 |  | 150.00 |  | 350.00 | ",
-                       "group: | 1101 | Cash | 200.00 |  | 150.00 |  | 350.00 | ", a11012,
+                       "group: | 1101 | Cash | 200.00 |  | 150.00 |  | 350.00 | ",
+                       a11012,
                        "group: | 2000 | Liabilities |  |  |  | 100.00 |  | 100.00",
-                       "group: | 2100 | Current Liabilities |  |  |  | 100.00 |  | 100.00", l2101,
+                       "group: | 2100 | Current Liabilities |  |  |  | 100.00 |  | 100.00",
+                       l2101,
                        "group: | 3000 | Revenues |  |  |  | 150.00 |  | 150.00",
                        "group: | 3100 | Operating Revenue |  |  |  | 150.00 |  | 150.00",
-                       "group: | 3101 | Sales |  |  |  | 150.00 |  | 150.00", r31012,
+                       "group: | 3101 | Sales |  |  |  | 150.00 |  | 150.00",
+                       r31012,
                        "group: | 4000 | Expenses |  |  | 100.00 |  | 100.00 | ",
-                       "group: | 4100 | Operating Expenses |  |  | 100.00 |  | 100.00 | ", e4102,
+                       "group: | 4100 | Operating Expenses |  |  | 100.00 |  | 100.00 | ",
+                       e4102,
                        "group: | 5000 | Equity |  | 200.00 |  |  |  | 200.00",
                        "group: | 5100 | Owners |  | 200.00 |  |  |  | 200.00",
                        "group: | 5101 | Capital |  | 200.00 |  |  |  | 200.00"}
         << "summary: | Total | 200.00 | 200.00 | 250.00 | 250.00 | 450.00 | 450.00";
     // The day before the rent: everything but the voucher of 03/31.
     QTest::newRow("up to the day before, level 1")
-        << "1" << "0" << toDateFormula("2016/03/30")
-        << QStringList{a1000, "group: | 2000 | Liabilities |  |  | 80.00 | 80.00 |  | ",
-                       r3000, "group: | 4000 | Expenses |  |  | 380.00 |  | 380.00 | ", q5000}
+        << "1"
+        << "0" << toDateFormula("2016/03/30")
+        << QStringList{a1000, "group: | 2000 | Liabilities |  |  | 80.00 | 80.00 |  | ", r3000,
+                       "group: | 4000 | Expenses |  |  | 380.00 |  | 380.00 | ", q5000}
         << "summary: | Total | 1,700.00 | 1,700.00 | 1,010.00 | 1,010.00 | 2,250.00 | 2,250.00";
 }
 
@@ -245,8 +265,9 @@ void TestAccountReports::trialBalance1()
     QFETCH(QString, formula);
     QFETCH(QStringList, groups);
     QFETCH(QString, totals);
-    ReportEngine* engine = run(QStringLiteral("QorAccRepTrlBal1.rpt"), formula,
-                               {{"frDate", "2016/02/01"}, {"toDate", "2016/03/31"}, {"grplvl", grplvl}, {"No0Bal", noZero}});
+    ReportEngine* engine =
+        run(QStringLiteral("QorAccRepTrlBal1.rpt"), formula,
+            {{"frDate", "2016/02/01"}, {"toDate", "2016/03/31"}, {"grplvl", grplvl}, {"No0Bal", noZero}});
     const QString dumped = dump(*engine->document(), true);
     QCOMPARE(linesOf(dumped, "group"), groups);
     QCOMPARE(linesOf(dumped, "summary"), QStringList{totals});
@@ -256,7 +277,8 @@ void TestAccountReports::trialBalance1()
 // The second layout: the opening balance as one signed figure.
 void TestAccountReports::trialBalance2()
 {
-    ReportEngine* engine = run(QStringLiteral("QorAccRepTrlBal2.rpt"), toDateFormula("2016/03/31") + " and {vwQorAccTransHedDet.acd_lvl1} = 3000",
+    ReportEngine* engine = run(QStringLiteral("QorAccRepTrlBal2.rpt"),
+                               toDateFormula("2016/03/31") + " and {vwQorAccTransHedDet.acd_lvl1} = 3000",
                                {{"frDate", "2016/02/01"}, {"toDate", "2016/03/31"}, {"grplvl", "6"}, {"No0Bal", "0"}});
     const QString dumped = dump(*engine->document(), true);
     QCOMPARE(linesOf(dumped, "group"), (QStringList{
@@ -275,36 +297,51 @@ void TestAccountReports::profitAndLoss_data()
     QTest::addColumn<QString>("formula");
     QTest::addColumn<QStringList>("body");
     const QString revenues = "group: | 3000 | Revenues | 550.00";
-    QTest::newRow("February and March: a profit")
-        << profitAndLossFormula("2016/02/01", "2016/03/31")
-        << QStringList{revenues, "group: | 3100 | Operating Revenue | 550.00", "group: | 3101 | Sales | 150.00",
-                       "group: | 3101-2 | Export Sales | 150.00", "group: | 3102 | Services | 400.00",
-                       "footer: | Total Revenues | 550.00", "group: | 4000 | Expenses | 480.00",
-                       "group: | 4100 | Operating Expenses | 480.00", "group: | 4101 | Salaries | 380.00",
-                       "group: | 4102 | Rent | 100.00", "footer: | Total Expenses | 480.00",
-                       "summary: | Total Revenues | 550.00", "summary: | Total Expenses | 480.00",
-                       "summary: | Net Profit for the Period | 70.00"};
-    QTest::newRow("branch 2")
-        << profitAndLossFormula("2016/02/01", "2016/03/31") + " and {vwQorAccTransHedDet.ach_brn} = 2"
-        << QStringList{"group: | 3000 | Revenues | 150.00", "group: | 3100 | Operating Revenue | 150.00",
-                       "group: | 3101 | Sales | 150.00", "group: | 3101-2 | Export Sales | 150.00",
-                       "footer: | Total Revenues | 150.00", "group: | 4000 | Expenses | 100.00",
-                       "group: | 4100 | Operating Expenses | 100.00", "group: | 4102 | Rent | 100.00",
-                       "footer: | Total Expenses | 100.00", "summary: | Total Revenues | 150.00",
-                       "summary: | Total Expenses | 100.00", "summary: | Net Profit for the Period | 50.00"};
-    QTest::newRow("February: a loss")
-        << profitAndLossFormula("2016/02/01", "2016/02/29")
-        << QStringList{"group: | 4000 | Expenses | 380.00", "group: | 4100 | Operating Expenses | 380.00",
-                       "group: | 4101 | Salaries | 380.00", "footer: | Total Expenses | 380.00",
-                       "summary: | Total Revenues | 0.00", "summary: | Total Expenses | 380.00",
-                       "summary: | Net Loss for the Period | 380.00"};
+    QTest::newRow("February and March: a profit") << profitAndLossFormula("2016/02/01", "2016/03/31")
+                                                  << QStringList{revenues,
+                                                                 "group: | 3100 | Operating Revenue | 550.00",
+                                                                 "group: | 3101 | Sales | 150.00",
+                                                                 "group: | 3101-2 | Export Sales | 150.00",
+                                                                 "group: | 3102 | Services | 400.00",
+                                                                 "footer: | Total Revenues | 550.00",
+                                                                 "group: | 4000 | Expenses | 480.00",
+                                                                 "group: | 4100 | Operating Expenses | 480.00",
+                                                                 "group: | 4101 | Salaries | 380.00",
+                                                                 "group: | 4102 | Rent | 100.00",
+                                                                 "footer: | Total Expenses | 480.00",
+                                                                 "summary: | Total Revenues | 550.00",
+                                                                 "summary: | Total Expenses | 480.00",
+                                                                 "summary: | Net Profit for the Period | 70.00"};
+    QTest::newRow("branch 2") << profitAndLossFormula("2016/02/01", "2016/03/31")
+                                     + " and {vwQorAccTransHedDet.ach_brn} = 2"
+                              << QStringList{"group: | 3000 | Revenues | 150.00",
+                                             "group: | 3100 | Operating Revenue | 150.00",
+                                             "group: | 3101 | Sales | 150.00",
+                                             "group: | 3101-2 | Export Sales | 150.00",
+                                             "footer: | Total Revenues | 150.00",
+                                             "group: | 4000 | Expenses | 100.00",
+                                             "group: | 4100 | Operating Expenses | 100.00",
+                                             "group: | 4102 | Rent | 100.00",
+                                             "footer: | Total Expenses | 100.00",
+                                             "summary: | Total Revenues | 150.00",
+                                             "summary: | Total Expenses | 100.00",
+                                             "summary: | Net Profit for the Period | 50.00"};
+    QTest::newRow("February: a loss") << profitAndLossFormula("2016/02/01", "2016/02/29")
+                                      << QStringList{"group: | 4000 | Expenses | 380.00",
+                                                     "group: | 4100 | Operating Expenses | 380.00",
+                                                     "group: | 4101 | Salaries | 380.00",
+                                                     "footer: | Total Expenses | 380.00",
+                                                     "summary: | Total Revenues | 0.00",
+                                                     "summary: | Total Expenses | 380.00",
+                                                     "summary: | Net Loss for the Period | 380.00"};
 }
 
 void TestAccountReports::profitAndLoss()
 {
     QFETCH(QString, formula);
     QFETCH(QStringList, body);
-    ReportEngine* engine = run(QStringLiteral("QorAccRepPrfLoss.rpt"), formula, {{"frDate", "2016/02/01"}, {"toDate", "2016/03/31"}});
+    ReportEngine* engine =
+        run(QStringLiteral("QorAccRepPrfLoss.rpt"), formula, {{"frDate", "2016/02/01"}, {"toDate", "2016/03/31"}});
     const QString dumped = dump(*engine->document(), true);
     QCOMPARE(dumped.split(u'\n').filter(QRegularExpression(QStringLiteral("^(group|footer|summary):"))), body);
 }
@@ -320,7 +357,8 @@ void TestAccountReports::arabicTemplatesRun()
                      {{"frDate", "2016/02/01"}, {"toDate", "2016/03/31"}}, folder);
         QVERIFY(linesOf(dump(*engine->document(), true), "summary").last().contains("| 70.00"));
     }
-    ReportEngine* engine = run(QStringLiteral("QorAccRepTrlBal2.rpt"), toDateFormula("2016/03/31"), {{"frDate", "2016/02/01"}}, RepsA1Dir);
+    ReportEngine* engine =
+        run(QStringLiteral("QorAccRepTrlBal2.rpt"), toDateFormula("2016/03/31"), {{"frDate", "2016/02/01"}}, RepsA1Dir);
     const QStringList groups = linesOf(dump(*engine->document(), true), "group");
     QVERIFY(groups.contains(QString::fromUtf8("group: | 150.00 |  | 150.00 |  |  | ح Export Sales | 3101-2")));
 }
@@ -338,13 +376,16 @@ void TestAccountReports::clickChainFromProfitAndLossToTheAttachment()
     retype(window->Edit1, QStringLiteral("2016/02/01"));
     retype(window->Edit2, QStringLiteral("2016/03/31"));
     QTest::mouseClick(window->BitPrn, Qt::LeftButton);
-    auto instance = [window](int number) { return window->findChild<ReportEngine*>(QStringLiteral("Crpe%1").arg(number)); };
+    auto instance = [window](int number) {
+        return window->findChild<ReportEngine*>(QStringLiteral("Crpe%1").arg(number));
+    };
 
     const PageItem* sales = itemShowing(*instance(1), QStringLiteral("3101"), ItemStyle::GroupHead);
     QVERIFY(sales);
     instance(1)->itemClicked(*sales->drill, sales->fieldIndex);
     QCOMPARE(instance(2)->reportName(), RepsE1Dir + QStringLiteral("QorAccRepTrlBal2.rpt"));
-    QCOMPARE(instance(2)->selectionFormula(), QStringLiteral("{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.ach_dat} <= '2016/03/31'"));
+    QCOMPARE(instance(2)->selectionFormula(),
+             QStringLiteral("{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.ach_dat} <= '2016/03/31'"));
     QCOMPARE(instance(2)->parameterValue(QStringLiteral("grplvl")), QStringLiteral("6"));
     QVERIFY(instance(1)->preview() && instance(2)->preview());
 
@@ -352,14 +393,16 @@ void TestAccountReports::clickChainFromProfitAndLossToTheAttachment()
     QVERIFY(exportSales);
     instance(2)->itemClicked(*exportSales->drill, exportSales->fieldIndex);
     QCOMPARE(instance(3)->reportName(), RepsE1Dir + QStringLiteral("QorAccRepSOAcc.rpt"));
-    QCOMPARE(instance(3)->selectionFormula(), QStringLiteral("{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2"
-                                                             " and {vwQorAccTransHedDet.ach_dat} <= '2016/03/31'"));
+    QCOMPARE(instance(3)->selectionFormula(),
+             QStringLiteral("{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2"
+                            " and {vwQorAccTransHedDet.ach_dat} <= '2016/03/31'"));
 
     const PageItem* line = itemShowing(*instance(3), QStringLiteral("150.00"), ItemStyle::Detail);
     QVERIFY(line);
     instance(3)->itemClicked(*line->drill, line->fieldIndex);
-    QCOMPARE(instance(4)->selectionFormula(), QStringLiteral("{vwQorAccTransHedDet.ach_brn} = 2 and {vwQorAccTransHedDet.ach_typ} = 2"
-                                                             " and {vwQorAccTransHedDet.ach_num} = 1"));
+    QCOMPARE(instance(4)->selectionFormula(),
+             QStringLiteral("{vwQorAccTransHedDet.ach_brn} = 2 and {vwQorAccTransHedDet.ach_typ} = 2"
+                            " and {vwQorAccTransHedDet.ach_num} = 1"));
 
     const PageItem* voucherLine = itemShowing(*instance(4), QStringLiteral("150.00"), ItemStyle::Detail);
     QVERIFY(voucherLine);

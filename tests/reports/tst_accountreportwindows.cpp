@@ -68,7 +68,9 @@ void TestAccountReportWindows::init()
     addAccount(db, parts(3101, 2), QStringLiteral("Local Sales"));
     addAccount(db, parts(3101, 0, 5), QStringLiteral("Export"));
     for (int branch : {2, 3, 4})
-        db.exec(QStringLiteral("insert into QorBranches values ('%1', %2, 'ف ', 'Branch %2 ')").arg(sql::pad(branch, 4)).arg(branch));
+        db.exec(QStringLiteral("insert into QorBranches values ('%1', %2, 'ف ', 'Branch %2 ')")
+                    .arg(sql::pad(branch, 4))
+                    .arg(branch));
 }
 
 void TestAccountReportWindows::cleanup()
@@ -124,16 +126,27 @@ void TestAccountReportWindows::trialBalanceFormula_data()
     QTest::addColumn<QString>("clauses");
     QTest::addColumn<QStringList>("levelParameters");
     const QStringList level6{"grplvl=6", "No0Bal=0"};
-    QTest::newRow("every account") << "" << 6 << false << "" << "" << "" << level6;
-    QTest::newRow("level-1 prefix 3") << "3" << 6 << false << "" << "" << " and {vwQorAccTransHedDet.acd_lvl1} = 3000" << level6;
-    QTest::newRow("level-2 prefix 31") << "31" << 6 << false << "" << "" << " and {vwQorAccTransHedDet.acd_lvl2} = 3100" << level6;
+    QTest::newRow("every account") << "" << 6 << false << ""
+                                   << ""
+                                   << "" << level6;
+    QTest::newRow("level-1 prefix 3") << "3" << 6 << false << ""
+                                      << ""
+                                      << " and {vwQorAccTransHedDet.acd_lvl1} = 3000" << level6;
+    QTest::newRow("level-2 prefix 31") << "31" << 6 << false << ""
+                                       << ""
+                                       << " and {vwQorAccTransHedDet.acd_lvl2} = 3100" << level6;
     QTest::newRow("3101-0-5: no clause for the 0")
-        << "3101-0-5" << 6 << false << "" << ""
+        << "3101-0-5" << 6 << false << ""
+        << ""
         << " and {vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L3} = 5" << level6;
-    QTest::newRow("level 4, zero balances hidden") << "" << 4 << true << "" << "" << "" << QStringList{"grplvl=4", "No0Bal=1"};
+    QTest::newRow("level 4, zero balances hidden") << "" << 4 << true << ""
+                                                   << ""
+                                                   << "" << QStringList{"grplvl=4", "No0Bal=1"};
     QTest::newRow("branch before the prefix")
-        << "3" << 3 << false << "2" << ""
-        << " and {vwQorAccTransHedDet.ach_brn} = 2 and {vwQorAccTransHedDet.acd_lvl1} = 3000" << QStringList{"grplvl=3", "No0Bal=0"};
+        << "3" << 3 << false << "2"
+        << ""
+        << " and {vwQorAccTransHedDet.ach_brn} = 2 and {vwQorAccTransHedDet.acd_lvl1} = 3000"
+        << QStringList{"grplvl=3", "No0Bal=0"};
     QTest::newRow("prefix without its level row") << "7" << 6 << false << "" << notCorrect << "" << QStringList();
     QTest::newRow("level-2 prefix without its row") << "39" << 6 << false << "" << notCorrect << "" << QStringList();
     QTest::newRow("a lone dash") << "-" << 6 << false << "" << notCorrect << "" << QStringList();
@@ -142,7 +155,8 @@ void TestAccountReportWindows::trialBalanceFormula_data()
     QTest::newRow("empty part") << "3101--2" << 6 << false << "" << QString::fromUtf8("non numeric - غير رقمي") << ""
                                 << QStringList();
     QTest::newRow("branches come before the account")
-        << "7" << 6 << false << "9" << QString::fromUtf8("From Branch Number Error \rمن الفرع خطا") << "" << QStringList();
+        << "7" << 6 << false << "9" << QString::fromUtf8("From Branch Number Error \rمن الفرع خطا") << ""
+        << QStringList();
 }
 
 void TestAccountReportWindows::trialBalanceFormula()
@@ -182,10 +196,18 @@ void TestAccountReportWindows::trialBalanceAccountOnEnter_data()
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("name");
-    QTest::newRow("level-1 prefix") << "3" << "" << "Revenues";
-    QTest::newRow("level-2 prefix") << "31" << "" << "Operating Revenue";
-    QTest::newRow("full account") << "3101-2" << "" << "Sales-Local Sales";
-    QTest::newRow("blank") << "" << "" << "";
+    QTest::newRow("level-1 prefix") << "3"
+                                    << ""
+                                    << "Revenues";
+    QTest::newRow("level-2 prefix") << "31"
+                                    << ""
+                                    << "Operating Revenue";
+    QTest::newRow("full account") << "3101-2"
+                                  << ""
+                                  << "Sales-Local Sales";
+    QTest::newRow("blank") << ""
+                           << ""
+                           << "";
     QTest::newRow("missing prefix") << "8" << notCorrect << "";
 }
 
@@ -255,19 +277,47 @@ void TestAccountReportWindows::profitAndLossFormula_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("branchClauses");
     QTest::newRow("first quarter, branches 2 to 4")
-        << "2016/01/01" << "2016/03/31" << "2" << "4" << ""
+        << "2016/01/01"
+        << "2016/03/31"
+        << "2"
+        << "4"
+        << ""
         << " and {vwQorAccTransHedDet.ach_brn} >= 2 and {vwQorAccTransHedDet.ach_brn} <= 4";
-    QTest::newRow("one branch") << "2016/01/01" << "2016/03/31" << "3" << "" << "" << " and {vwQorAccTransHedDet.ach_brn} = 3";
-    QTest::newRow("every branch") << "2016/01/01" << "2016/03/31" << "" << "" << "" << "";
-    QTest::newRow("one day") << "2016/03/31" << "2016/03/31" << "" << "" << "" << "";
-    QTest::newRow("dates reversed") << "2016/04/01" << "2016/03/31" << "" << ""
-                                    << QString::fromUtf8("Date Order Error \rالتاريخ : خطا في الترتيب") << "";
-    QTest::newRow("to-date invalid") << "2016/01/01" << "2016/02/30" << "" << "" << QString::fromUtf8("invalid date \r التاريخ خطا")
-                                     << "";
-    QTest::newRow("to-branch without from") << "2016/01/01" << "2016/03/31" << "" << "4"
-                                            << QString::fromUtf8("To branch Error \rالى الفرع خطا") << "";
-    QTest::newRow("branches reversed") << "2016/01/01" << "2016/03/31" << "4" << "2"
-                                       << QString::fromUtf8("Branch Order Error \rالفرع  : خطا في الترتيب") << "";
+    QTest::newRow("one branch") << "2016/01/01"
+                                << "2016/03/31"
+                                << "3"
+                                << ""
+                                << ""
+                                << " and {vwQorAccTransHedDet.ach_brn} = 3";
+    QTest::newRow("every branch") << "2016/01/01"
+                                  << "2016/03/31"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "";
+    QTest::newRow("one day") << "2016/03/31"
+                             << "2016/03/31"
+                             << ""
+                             << ""
+                             << ""
+                             << "";
+    QTest::newRow("dates reversed") << "2016/04/01"
+                                    << "2016/03/31"
+                                    << ""
+                                    << "" << QString::fromUtf8("Date Order Error \rالتاريخ : خطا في الترتيب") << "";
+    QTest::newRow("to-date invalid") << "2016/01/01"
+                                     << "2016/02/30"
+                                     << ""
+                                     << "" << QString::fromUtf8("invalid date \r التاريخ خطا") << "";
+    QTest::newRow("to-branch without from") << "2016/01/01"
+                                            << "2016/03/31"
+                                            << ""
+                                            << "4" << QString::fromUtf8("To branch Error \rالى الفرع خطا") << "";
+    QTest::newRow("branches reversed") << "2016/01/01"
+                                       << "2016/03/31"
+                                       << "4"
+                                       << "2" << QString::fromUtf8("Branch Order Error \rالفرع  : خطا في الترتيب")
+                                       << "";
 }
 
 void TestAccountReportWindows::profitAndLossFormula()
@@ -292,11 +342,12 @@ void TestAccountReportWindows::profitAndLossFormula()
     }
     QCOMPARE(reports.requests.size(), 1);
     const ReportRequest& request = reports.requests.first();
-    QCOMPARE(request.formula, QStringLiteral("{vwQorAccTransHedDet.acd_L1} >= 3000 and {vwQorAccTransHedDet.acd_L1} <= 4999"
-                                             " and {vwQorAccTransHedDet.ach_dat} >= '%1'"
-                                             " and {vwQorAccTransHedDet.ach_dat} <= '%2'")
-                                  .arg(from, to)
-                                  + branchClauses);
+    QCOMPARE(request.formula,
+             QStringLiteral("{vwQorAccTransHedDet.acd_L1} >= 3000 and {vwQorAccTransHedDet.acd_L1} <= 4999"
+                            " and {vwQorAccTransHedDet.ach_dat} >= '%1'"
+                            " and {vwQorAccTransHedDet.ach_dat} <= '%2'")
+                     .arg(from, to)
+                 + branchClauses);
     QCOMPARE(request.templatePath, RepsE1Dir + QStringLiteral("QorAccRepPrfLoss.rpt"));
     QCOMPARE(parameterTexts(request), (QStringList{"frDate=" + from, "toDate=" + to}));
 }

@@ -94,11 +94,16 @@ void TestAmountWords::englishWords_data()
 {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("words");
-    QTest::newRow("one") << "1" << "One riyal";
-    QTest::newRow("two") << "2" << "Two riyals";
-    QTest::newRow("decimals") << "3.03" << "Three riyals and three halalas";
-    QTest::newRow("a halala alone") << "0.01" << "Zero riyals and one halala";
-    QTest::newRow("thousands") << "1250.5" << "One thousand two hundred fifty riyals and fifty halalas";
+    QTest::newRow("one") << "1"
+                         << "One riyal";
+    QTest::newRow("two") << "2"
+                         << "Two riyals";
+    QTest::newRow("decimals") << "3.03"
+                              << "Three riyals and three halalas";
+    QTest::newRow("a halala alone") << "0.01"
+                                    << "Zero riyals and one halala";
+    QTest::newRow("thousands") << "1250.5"
+                               << "One thousand two hundred fifty riyals and fifty halalas";
 }
 
 void TestAmountWords::englishWords()

@@ -5,12 +5,12 @@
 #include "ReportRecorder.h"
 #include "ReportRun.h"
 #include "ReportWindows.h"
+#include "SearchHandOver.h"
 #include "Store.h"
 #include "UQorAccMain.h"
 #include "UQorAccRepJVs.h"
 #include "UZNPGDate.h"
 #include "UZNPSearch1.h"
-#include "SearchHandOver.h"
 #include "WindowDriver.h"
 #include "WindowFixture.h"
 
@@ -26,8 +26,8 @@
 
 namespace {
 
-const QString dateClauses = QStringLiteral(
-    "{vwQorAccTransHedDet.ach_dat} >= '2016/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2016/12/31'");
+const QString dateClauses =
+    QStringLiteral("{vwQorAccTransHedDet.ach_dat} >= '2016/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2016/12/31'");
 
 struct Criteria {
     QString fromDate = QStringLiteral("2016/01/01"), toDate = QStringLiteral("2016/12/31");
@@ -136,8 +136,9 @@ void TestJvReportWindow::checksAndFormula_data()
     c.fromBranch = QStringLiteral("3");
     QTest::newRow("from-branch alone") << c << QString() << QStringLiteral(" and {vwQorAccTransHedDet.ach_brn} = 3");
     c.toBranch = QStringLiteral("5");
-    QTest::newRow("branch range") << c << QString()
-                                  << QStringLiteral(" and {vwQorAccTransHedDet.ach_brn} >= 3 and {vwQorAccTransHedDet.ach_brn} <= 5");
+    QTest::newRow("branch range")
+        << c << QString()
+        << QStringLiteral(" and {vwQorAccTransHedDet.ach_brn} >= 3 and {vwQorAccTransHedDet.ach_brn} <= 5");
     c = Criteria();
     c.toBranch = QStringLiteral("5");
     QTest::newRow("to-branch without from") << c << QString::fromUtf8("To branch Error \rالى الفرع خطا") << QString();
@@ -146,7 +147,8 @@ void TestJvReportWindow::checksAndFormula_data()
         << c << QString::fromUtf8("Branch Order Error \rالفرع  : خطا في الترتيب") << QString();
     c = Criteria();
     c.fromBranch = QStringLiteral("6");
-    QTest::newRow("unknown from-branch") << c << QString::fromUtf8("From Branch Number Error \rمن الفرع خطا") << QString();
+    QTest::newRow("unknown from-branch") << c << QString::fromUtf8("From Branch Number Error \rمن الفرع خطا")
+                                         << QString();
     c.fromBranch = QStringLiteral("2");
     c.toBranch = QStringLiteral("6");
     QTest::newRow("unknown to-branch") << c << QString::fromUtf8("To Branch Number Error \rالى الفرع خطا") << QString();
@@ -164,20 +166,23 @@ void TestJvReportWindow::checksAndFormula_data()
     c = Criteria();
     c.fromType = QStringLiteral("2");
     c.toType = QStringLiteral("4");
-    QTest::newRow("voucher types") << c << QString()
-                                   << QStringLiteral(" and {vwQorAccTransHedDet.ach_typ} >= 2 and {vwQorAccTransHedDet.ach_typ} <= 4");
+    QTest::newRow("voucher types")
+        << c << QString()
+        << QStringLiteral(" and {vwQorAccTransHedDet.ach_typ} >= 2 and {vwQorAccTransHedDet.ach_typ} <= 4");
     c.fromType = QStringLiteral("5");
     QTest::newRow("voucher types in the wrong order")
         << c << QString::fromUtf8("Voucher Order Error \rالسند  : خطا في الترتيب") << QString();
     c = Criteria();
     c.fromType = QStringLiteral("9");
-    QTest::newRow("unknown voucher type") << c << QString::fromUtf8("From Voucher Number Error \rمن السند خطا") << QString();
+    QTest::newRow("unknown voucher type")
+        << c << QString::fromUtf8("From Voucher Number Error \rمن السند خطا") << QString();
     c = Criteria();
     c.toType = QStringLiteral("3");
     QTest::newRow("to-type without from") << c << QString::fromUtf8("To Voucher Error \rالى السند خطا") << QString();
     c = Criteria();
     c.toSerial = QStringLiteral("12");
-    QTest::newRow("to-serial without from") << c << QString::fromUtf8("to JV Serial Error\r الى رقم تسلسل خطا") << QString();
+    QTest::newRow("to-serial without from")
+        << c << QString::fromUtf8("to JV Serial Error\r الى رقم تسلسل خطا") << QString();
     c = Criteria();
     c.fromSerial = QStringLiteral("12");
     QTest::newRow("from-serial alone") << c << QString() << QStringLiteral(" and {vwQorAccTransHedDet.ach_srl} = 12");
@@ -190,14 +195,19 @@ void TestJvReportWindow::checksAndFormula_data()
     QTest::newRow("numbers in the wrong order")
         << c << QString::fromUtf8("JV Voucher Error\rرقم السند ـ خطا في الترتيب") << QString();
     c.fromNumber = QString();
-    QTest::newRow("to-number without from") << c << QString::fromUtf8("to Voucher Error\r الى رقم السند خطا") << QString();
+    QTest::newRow("to-number without from")
+        << c << QString::fromUtf8("to Voucher Error\r الى رقم السند خطا") << QString();
     c.fromNumber = QStringLiteral("10");
     c.toNumber = QStringLiteral("10");
     QTest::newRow("one number as a range")
         << c << QString()
         << QStringLiteral(" and {vwQorAccTransHedDet.ach_num} >= 10 and {vwQorAccTransHedDet.ach_num} <= 10");
-    c = Criteria{.fromBranch = QStringLiteral("2"), .toBranch = QStringLiteral("4"), .fromType = QStringLiteral("1"),
-                 .fromSerial = QStringLiteral("5"), .toSerial = QStringLiteral("9"), .fromNumber = QStringLiteral("3")};
+    c = Criteria{.fromBranch = QStringLiteral("2"),
+                 .toBranch = QStringLiteral("4"),
+                 .fromType = QStringLiteral("1"),
+                 .fromSerial = QStringLiteral("5"),
+                 .toSerial = QStringLiteral("9"),
+                 .fromNumber = QStringLiteral("3")};
     QTest::newRow("every range, in order")
         << c << QString()
         << QStringLiteral(" and {vwQorAccTransHedDet.ach_brn} >= 2 and {vwQorAccTransHedDet.ach_brn} <= 4"
@@ -235,14 +245,21 @@ void TestJvReportWindow::failedCheckStopsTheEnterChain_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("from-date") << "Edit1" << "2016/13/01" << QString::fromUtf8("invalid date \r التاريخ خطا");
-    QTest::newRow("to-date before the from-date") << "Edit2" << "2015/12/31"
-                                                  << QString::fromUtf8("Date Order Error \rالتاريخ : خطا في الترتيب");
-    QTest::newRow("from-branch") << "Edit5" << "9" << QString::fromUtf8("From Branch Number Error \rمن الفرع خطا");
-    QTest::newRow("to-branch") << "Edit6" << "3" << QString::fromUtf8("To branch Error \rالى الفرع خطا");
-    QTest::newRow("to-type") << "Edit8" << "2" << QString::fromUtf8("To Voucher Error \rالى السند خطا");
-    QTest::newRow("to-serial") << "Edit16" << "12" << QString::fromUtf8("to JV Serial Error\r الى رقم تسلسل خطا");
-    QTest::newRow("to-number") << "Edit21" << "4" << QString::fromUtf8("to Voucher Error\r الى رقم السند خطا");
+    QTest::newRow("from-date") << "Edit1"
+                               << "2016/13/01" << QString::fromUtf8("invalid date \r التاريخ خطا");
+    QTest::newRow("to-date before the from-date")
+        << "Edit2"
+        << "2015/12/31" << QString::fromUtf8("Date Order Error \rالتاريخ : خطا في الترتيب");
+    QTest::newRow("from-branch") << "Edit5"
+                                 << "9" << QString::fromUtf8("From Branch Number Error \rمن الفرع خطا");
+    QTest::newRow("to-branch") << "Edit6"
+                               << "3" << QString::fromUtf8("To branch Error \rالى الفرع خطا");
+    QTest::newRow("to-type") << "Edit8"
+                             << "2" << QString::fromUtf8("To Voucher Error \rالى السند خطا");
+    QTest::newRow("to-serial") << "Edit16"
+                               << "12" << QString::fromUtf8("to JV Serial Error\r الى رقم تسلسل خطا");
+    QTest::newRow("to-number") << "Edit21"
+                               << "4" << QString::fromUtf8("to Voucher Error\r الى رقم السند خطا");
 }
 
 void TestJvReportWindow::failedCheckStopsTheEnterChain()
@@ -262,7 +279,7 @@ void TestJvReportWindow::enterChainRunsThroughEveryRangeToPreview()
 {
     ReportRecorder reports;
     TFQorAccRepJVs* window = openWindow();
-    const QList<QLineEdit*> chain{window->Edit1, window->Edit2, window->Edit5, window->Edit6, window->Edit7,
+    const QList<QLineEdit*> chain{window->Edit1, window->Edit2,  window->Edit5,  window->Edit6,  window->Edit7,
                                   window->Edit8, window->Edit15, window->Edit16, window->Edit20, window->Edit21};
     for (QLineEdit* edit : chain) {
         QVERIFY2(edit->hasFocus(), qPrintable(edit->objectName()));
@@ -334,7 +351,7 @@ void TestJvReportWindow::parametersOfEachReportType_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QStringList>("parameters");   // name=value
+    QTest::addColumn<QStringList>("parameters"); // name=value
     QTest::newRow("listing") << 1 << "QorAccJV.rpt" << QStringList();
     QTest::newRow("summary") << 2 << "QorAccRepJVsSum.rpt" << QStringList{"frdate=2016/01/01", "todate=2016/12/31"};
 }
@@ -372,7 +389,8 @@ void TestJvReportWindow::regionalDateFormatStillWritesFormulaDates()
     preview();
     QCOMPARE(reports.requests.size(), 1);
     QCOMPARE(reports.requests.first().formula,
-             QStringLiteral("{vwQorAccTransHedDet.ach_dat} >= '2016/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2016/03/31'"));
+             QStringLiteral(
+                 "{vwQorAccTransHedDet.ach_dat} >= '2016/01/01' and {vwQorAccTransHedDet.ach_dat} <= '2016/03/31'"));
     QCOMPARE(parameterText(reports.requests.first().parameters.last().second), QStringLiteral("2016/03/31"));
     QCOMPARE(SavedDateFormat, QStringLiteral("dd.MM.yyyy"));
     QCOMPARE(window->Edit2->text(), QStringLiteral("31.03.2016"));
@@ -392,8 +410,7 @@ void TestJvReportWindow::codeFieldsRefuseLetters()
         typeText(edit, QStringLiteral("x"));
         QCOMPARE(edit->text(), QStringLiteral("1"));
     }
-    QCOMPARE(m_fixture->messages().texts(),
-             QStringList(8, QString::fromUtf8("non numeric - غير رقمي")));
+    QCOMPARE(m_fixture->messages().texts(), QStringList(8, QString::fromUtf8("non numeric - غير رقمي")));
     // Dates take whatever the regional format writes, however long.
     retype(window->Edit1, QStringLiteral("2016/01/01"));
     QCOMPARE(window->Edit1->text(), QStringLiteral("2016/01/01"));
@@ -410,7 +427,7 @@ void TestJvReportWindow::pastedTextInACodeFieldRunsNothing()
     window->Edit5->setFocus();
     window->Edit5->insert(QStringLiteral("3 or 1=1"));
     QVERIFY(window->Edit5->text().isEmpty() || FormWindow::isDigitsOnly(window->Edit5->text()));
-    window->Edit5->setText(QStringLiteral("3'"));   // what no key and no paste can leave
+    window->Edit5->setText(QStringLiteral("3'")); // what no key and no paste can leave
     m_fixture->messages().clear();
     preview();
     QVERIFY(reports.requests.isEmpty());

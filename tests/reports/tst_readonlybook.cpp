@@ -25,7 +25,8 @@ class MarkedReadOnly {
 public:
     explicit MarkedReadOnly(const QString& path) : m_path(path), m_permissions(QFile::permissions(path))
     {
-        QFile::setPermissions(path, m_permissions & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
+        QFile::setPermissions(
+            path, m_permissions & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther));
     }
     ~MarkedReadOnly() { QFile::setPermissions(m_path, m_permissions); }
 
@@ -37,7 +38,8 @@ private:
 QByteArray contentsHash(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                          : QByteArray();
 }
 
 } // namespace
@@ -63,7 +65,7 @@ void TestReadOnlyBook::aReadOnlyBookIsReadAndNeverWritten()
     const QString book = fixture.installation().databaseFile();
     const QString folder = QFileInfo(book).absolutePath();
     fixture.db().close();
-    ZNPDataModule->setConnectionText(ConnectionText);   // closed: the book is opened afresh
+    ZNPDataModule->setConnectionText(ConnectionText); // closed: the book is opened afresh
     const QByteArray before = contentsHash(book);
     const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
     MarkedReadOnly readOnly(wholeFolder ? folder : book);
@@ -94,7 +96,8 @@ void TestReadOnlyBook::aReadOnlyBookIsReadAndNeverWritten()
     QVERIFY(engine && engine->document() && engine->document()->pageCount() > 0);
     // Open for reading only: no log or lock files beside the book, and the store refuses a write.
     QCOMPARE(QDir(folder).entryList(QDir::Files), filesBefore);
-    QVERIFY_THROWS_EXCEPTION(StoreError, ZNPDataModule->ADOConnectionGen1.exec(QStringLiteral("update QorBranches set brn_eng = 'x '")));
+    QVERIFY_THROWS_EXCEPTION(
+        StoreError, ZNPDataModule->ADOConnectionGen1.exec(QStringLiteral("update QorBranches set brn_eng = 'x '")));
 
     fixture.closeWindow();
     ZNPDataModule->setConnectionText(ConnectionText);

@@ -5,8 +5,8 @@
 #include "DesktopRecorder.h"
 #include "EngineError.h"
 #include "Globals.h"
-#include "ReportEngine.h"
 #include "ReportDrill.h"
+#include "ReportEngine.h"
 #include "ReportRecorder.h"
 #include "ReportRun.h"
 #include "ReportRunner.h"
@@ -94,12 +94,14 @@ ReportWindow* TestReportDrill::openWindow(const QString& window)
     return m_window;
 }
 
-ReportEngine* TestReportDrill::clickedInstance(int instance, const QString& file, const QString& from, const QString& to)
+ReportEngine* TestReportDrill::clickedInstance(int instance, const QString& file, const QString& from,
+                                               const QString& to)
 {
     auto* engine = m_window->findChild<ReportEngine*>(QStringLiteral("Crpe%1").arg(instance));
     engine->reset();
     engine->setReportName(RepsE1Dir + file);
-    for (const auto& [name, value] : {std::pair{QStringLiteral("frDate"), from}, std::pair{QStringLiteral("toDate"), to}}) {
+    for (const auto& [name, value] :
+         {std::pair{QStringLiteral("frDate"), from}, std::pair{QStringLiteral("toDate"), to}}) {
         try {
             engine->setParameter(name, value);
         } catch (const EngineError&) {
@@ -159,18 +161,24 @@ void TestReportDrill::groupClicks_data()
 
     QTest::newRow("profit and loss, level 2 with separators")
         << "profit and loss" << 1 << 1 << "QorAccRepPrfLoss.rpt" << QStringList{"3,000", "3,100"} << 2
-        << "QorAccRepTrlBal2.rpt" << "{vwQorAccTransHedDet.acd_lvl2} = 3100" + upTo << fromProfitAndLoss;
+        << "QorAccRepTrlBal2.rpt"
+        << "{vwQorAccTransHedDet.acd_lvl2} = 3100" + upTo << fromProfitAndLoss;
     QTest::newRow("profit and loss, level 5: three clauses")
         << "profit and loss" << 1 << 1 << "QorAccRepPrfLoss.rpt" << account.mid(0, 5) << 2 << "QorAccRepTrlBal2.rpt"
-        << "{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2 and {vwQorAccTransHedDet.acd_L3} = 7" + upTo
+        << "{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2 and {vwQorAccTransHedDet.acd_L3} "
+           "= 7"
+               + upTo
         << fromProfitAndLoss;
     QTest::newRow("profit and loss's trial balance to the statement")
         << "profit and loss" << 1 << 2 << "QorAccRepTrlBal2.rpt" << account << 3 << "QorAccRepSOAcc.rpt"
-        << "{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2 and {vwQorAccTransHedDet.acd_L3} = 7"
-           " and {vwQorAccTransHedDet.acd_L4} = 1" + upTo
+        << "{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2 and {vwQorAccTransHedDet.acd_L3} "
+           "= 7"
+           " and {vwQorAccTransHedDet.acd_L4} = 1"
+               + upTo
         << dates;
     QTest::newRow("profit and loss's statement heading: nothing")
-        << "profit and loss" << 1 << 3 << "QorAccRepSOAcc.rpt" << account.mid(0, 3) << 0 << "" << "" << QStringList();
+        << "profit and loss" << 1 << 3 << "QorAccRepSOAcc.rpt" << account.mid(0, 3) << 0 << ""
+        << "" << QStringList();
     QTest::newRow("trial balance 1, level 1")
         << "trial balance" << 1 << 1 << "QorAccRepTrlBal1.rpt" << QStringList{"1,000"} << 2 << "QorAccRepSOAcc.rpt"
         << "{vwQorAccTransHedDet.acd_lvl1} = 1000" + upTo << dates;
@@ -178,20 +186,25 @@ void TestReportDrill::groupClicks_data()
         << "trial balance" << 2 << 1 << "QorAccRepTrlBal2.rpt" << account.mid(0, 4) << 2 << "QorAccRepSOAcc.rpt"
         << "{vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2" + upTo << dates;
     QTest::newRow("trial balance, level 7: beyond the accounts")
-        << "trial balance" << 1 << 1 << "QorAccRepTrlBal1.rpt" << account + QStringList{"0"} << 0 << "" << ""
-        << QStringList();
+        << "trial balance" << 1 << 1 << "QorAccRepTrlBal1.rpt" << account + QStringList{"0"} << 0 << ""
+        << "" << QStringList();
     QTest::newRow("trial balance's statement heading: nothing")
-        << "trial balance" << 1 << 2 << "QorAccRepSOAcc.rpt" << account.mid(0, 3) << 0 << "" << "" << QStringList();
+        << "trial balance" << 1 << 2 << "QorAccRepSOAcc.rpt" << account.mid(0, 3) << 0 << ""
+        << "" << QStringList();
     QTest::newRow("summary journal, a voucher")
         << "journal vouchers" << 2 << 1 << "QorAccRepJVsSum.rpt" << QStringList{"1", "2", "15"} << 2 << "QorAccJV.rpt"
-        << "{vwQorAccTransHedDet.ach_brn} = 1 and {vwQorAccTransHedDet.ach_typ} = 2 and {vwQorAccTransHedDet.ach_num} = 15"
+        << "{vwQorAccTransHedDet.ach_brn} = 1 and {vwQorAccTransHedDet.ach_typ} = 2 and {vwQorAccTransHedDet.ach_num} "
+           "= 15"
         << QStringList();
     QTest::newRow("summary journal, a branch: nothing")
-        << "journal vouchers" << 2 << 1 << "QorAccRepJVsSum.rpt" << QStringList{"1", "2"} << 0 << "" << "" << QStringList();
+        << "journal vouchers" << 2 << 1 << "QorAccRepJVsSum.rpt" << QStringList{"1", "2"} << 0 << ""
+        << "" << QStringList();
     QTest::newRow("journal listing: nothing")
-        << "journal vouchers" << 1 << 1 << "QorAccJV.rpt" << QStringList{"1", "2", "15"} << 0 << "" << "" << QStringList();
+        << "journal vouchers" << 1 << 1 << "QorAccJV.rpt" << QStringList{"1", "2", "15"} << 0 << ""
+        << "" << QStringList();
     QTest::newRow("statement heading: nothing")
-        << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt" << account.mid(0, 3) << 0 << "" << "" << QStringList();
+        << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt" << account.mid(0, 3) << 0 << ""
+        << "" << QStringList();
 }
 
 void TestReportDrill::groupClicks()
@@ -239,49 +252,61 @@ void TestReportDrill::lineClicks_data()
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QString>("filed");
     QTest::addColumn<int>("next");
-    QTest::addColumn<QString>("message");    // followed by the clicked template's path when it ends in "in "
+    QTest::addColumn<QString>("message"); // followed by the clicked template's path when it ends in "in "
     QTest::addColumn<bool>("opened");
 
     const QString none;
     const QString noAttachment = QString::fromUtf8("No Attachment\rلا توجد مرفقات");
-    QTest::newRow("statement line: its voucher") << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt" << "brn typ num srl" << none << 2 << none << false;
-    QTest::newRow("statement without the type") << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt" << "brn num srl" << none << 0
-                                                << "Voucher Type not found in " << false;
-    QTest::newRow("statement without the branch") << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt" << "typ srl" << none << 0
-                                                  << "Branch not found in " << false;
-    QTest::newRow("statement without the number") << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt" << "brn typ" << none << 0
-                                                  << "Voucher Number not found in " << false;
-    QTest::newRow("balance confirmation: nothing") << "statement" << 2 << 1 << "QorAccRepBalConf.rpt" << "brn typ num srl" << none
-                                                   << 0 << none << false;
-    QTest::newRow("statement's voucher: the attachment") << "statement" << 1 << 2 << "QorAccJV.rpt" << "brn typ num srl"
-                                                          << "file" << 0 << none << true;
-    QTest::newRow("statement's voucher, even under confirmation") << "statement" << 2 << 2 << "QorAccJV.rpt" << "brn srl"
-                                                                   << "file" << 0 << none << true;
-    QTest::newRow("statement's voucher without the serial: silent") << "statement" << 1 << 2 << "QorAccJV.rpt" << "brn typ num"
-                                                                     << "file" << 0 << none << false;
-    QTest::newRow("statement's voucher, folder missing") << "statement" << 1 << 2 << "QorAccJV.rpt" << "brn srl" << none << 0
-                                                          << noAttachment << false;
-    QTest::newRow("trial balance's statement: the voucher") << "trial balance" << 2 << 2 << "QorAccRepSOAcc.rpt" << "brn typ num"
-                                                             << none << 3 << none << false;
-    QTest::newRow("trial balance's voucher: the attachment") << "trial balance" << 1 << 3 << "QorAccJV.rpt" << "brn srl"
-                                                              << "file" << 0 << none << true;
-    QTest::newRow("trial balance's voucher without the serial") << "trial balance" << 1 << 3 << "QorAccJV.rpt" << "brn typ num"
-                                                                 << "file" << 0 << "JV Serial not found in " << false;
-    QTest::newRow("trial balance's voucher, file missing") << "trial balance" << 1 << 3 << "QorAccJV.rpt" << "brn srl" << "folder"
-                                                            << 0 << noAttachment << false;
-    QTest::newRow("trial balance's own line: nothing") << "trial balance" << 1 << 1 << "QorAccRepTrlBal1.rpt" << "brn typ num srl"
-                                                        << none << 0 << none << false;
+    QTest::newRow("statement line: its voucher") << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt"
+                                                 << "brn typ num srl" << none << 2 << none << false;
+    QTest::newRow("statement without the type") << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt"
+                                                << "brn num srl" << none << 0 << "Voucher Type not found in " << false;
+    QTest::newRow("statement without the branch") << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt"
+                                                  << "typ srl" << none << 0 << "Branch not found in " << false;
+    QTest::newRow("statement without the number") << "statement" << 1 << 1 << "QorAccRepSOAcc.rpt"
+                                                  << "brn typ" << none << 0 << "Voucher Number not found in " << false;
+    QTest::newRow("balance confirmation: nothing") << "statement" << 2 << 1 << "QorAccRepBalConf.rpt"
+                                                   << "brn typ num srl" << none << 0 << none << false;
+    QTest::newRow("statement's voucher: the attachment") << "statement" << 1 << 2 << "QorAccJV.rpt"
+                                                         << "brn typ num srl"
+                                                         << "file" << 0 << none << true;
+    QTest::newRow("statement's voucher, even under confirmation") << "statement" << 2 << 2 << "QorAccJV.rpt"
+                                                                  << "brn srl"
+                                                                  << "file" << 0 << none << true;
+    QTest::newRow("statement's voucher without the serial: silent") << "statement" << 1 << 2 << "QorAccJV.rpt"
+                                                                    << "brn typ num"
+                                                                    << "file" << 0 << none << false;
+    QTest::newRow("statement's voucher, folder missing") << "statement" << 1 << 2 << "QorAccJV.rpt"
+                                                         << "brn srl" << none << 0 << noAttachment << false;
+    QTest::newRow("trial balance's statement: the voucher") << "trial balance" << 2 << 2 << "QorAccRepSOAcc.rpt"
+                                                            << "brn typ num" << none << 3 << none << false;
+    QTest::newRow("trial balance's voucher: the attachment") << "trial balance" << 1 << 3 << "QorAccJV.rpt"
+                                                             << "brn srl"
+                                                             << "file" << 0 << none << true;
+    QTest::newRow("trial balance's voucher without the serial") << "trial balance" << 1 << 3 << "QorAccJV.rpt"
+                                                                << "brn typ num"
+                                                                << "file" << 0 << "JV Serial not found in " << false;
+    QTest::newRow("trial balance's voucher, file missing") << "trial balance" << 1 << 3 << "QorAccJV.rpt"
+                                                           << "brn srl"
+                                                           << "folder" << 0 << noAttachment << false;
+    QTest::newRow("trial balance's own line: nothing") << "trial balance" << 1 << 1 << "QorAccRepTrlBal1.rpt"
+                                                       << "brn typ num srl" << none << 0 << none << false;
     QTest::newRow("profit and loss's statement: the voucher") << "profit and loss" << 1 << 3 << "QorAccRepSOAcc.rpt"
-                                                               << "brn typ num srl" << none << 4 << none << false;
-    QTest::newRow("profit and loss's voucher: the attachment") << "profit and loss" << 1 << 4 << "QorAccJV.rpt" << "brn srl"
-                                                                << "file" << 0 << none << true;
-    QTest::newRow("profit and loss's voucher without the branch") << "profit and loss" << 1 << 4 << "QorAccJV.rpt" << "srl"
-                                                                   << "file" << 0 << "Branch not found in " << false;
-    QTest::newRow("journal listing: the attachment") << "journal vouchers" << 1 << 1 << "QorAccJV.rpt" << "brn typ num srl"
-                                                      << "file" << 0 << none << true;
-    QTest::newRow("summary's voucher: the attachment") << "journal vouchers" << 2 << 2 << "QorAccJV.rpt" << "brn typ num srl"
-                                                        << "file" << 0 << none << true;
-    QTest::newRow("summary line: nothing") << "journal vouchers" << 2 << 1 << "QorAccRepJVsSum.rpt" << "brn typ num srl"
+                                                              << "brn typ num srl" << none << 4 << none << false;
+    QTest::newRow("profit and loss's voucher: the attachment") << "profit and loss" << 1 << 4 << "QorAccJV.rpt"
+                                                               << "brn srl"
+                                                               << "file" << 0 << none << true;
+    QTest::newRow("profit and loss's voucher without the branch") << "profit and loss" << 1 << 4 << "QorAccJV.rpt"
+                                                                  << "srl"
+                                                                  << "file" << 0 << "Branch not found in " << false;
+    QTest::newRow("journal listing: the attachment") << "journal vouchers" << 1 << 1 << "QorAccJV.rpt"
+                                                     << "brn typ num srl"
+                                                     << "file" << 0 << none << true;
+    QTest::newRow("summary's voucher: the attachment") << "journal vouchers" << 2 << 2 << "QorAccJV.rpt"
+                                                       << "brn typ num srl"
+                                                       << "file" << 0 << none << true;
+    QTest::newRow("summary line: nothing") << "journal vouchers" << 2 << 1 << "QorAccRepJVsSum.rpt"
+                                           << "brn typ num srl"
                                            << "file" << 0 << none << false;
 }
 

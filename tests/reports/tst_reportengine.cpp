@@ -1,11 +1,11 @@
 // The report engine on a small fixture: a run's pages against a golden file, parameters,
 // template errors, the preview with its drill events, and printing from a window.
 #include "EngineError.h"
-#include "ReportFixture.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
+#include "ReportFixture.h"
 #include "ReportPreview.h"
 #include "ReportRunner.h"
 #include "Schema.h"
@@ -102,8 +102,8 @@ ReportEngine* TestReportEngine::run(const QString& templatePath, const QString& 
 
 void TestReportEngine::ledgerRunMatchesGolden()
 {
-    ReportEngine* engine = run(fixtures + QStringLiteral("/ledger.rpt"),
-                               QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2016/12/31'"));
+    ReportEngine* engine =
+        run(fixtures + QStringLiteral("/ledger.rpt"), QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2016/12/31'"));
     engine->setParameter(QStringLiteral("frDate"), QStringLiteral("2016/01/01"));
     engine->setParameter(QStringLiteral("toDate"), QStringLiteral("2016/12/31"));
     engine->execute();
@@ -116,7 +116,7 @@ void TestReportEngine::ledgerRunMatchesGolden()
         qWarning().noquote() << "produced:\n" << produced;
     }
     QCOMPARE(produced, expected);
-    QCOMPARE(engine->document()->rowCount(), 7);   // the 2017 voucher is not selected
+    QCOMPARE(engine->document()->rowCount(), 7); // the 2017 voucher is not selected
 }
 
 void TestReportEngine::hiddenDetailIsSummedByTheDatabase()
@@ -145,10 +145,13 @@ void TestReportEngine::totalsAreExact_data()
     QTest::addColumn<QStringList>("credits");
     QTest::addColumn<QString>("difference");
     QTest::addColumn<QString>("debitTotal");
-    QTest::newRow("0.1 + 0.2 - 0.3") << QStringList{"0.1", "0.2"} << QStringList{"0.3"} << "0" << "0.30";
-    QTest::newRow("a ten-thousandth beside large amounts") << QStringList{"100000000000.0001"} << QStringList{"100000000000"}
-                                                           << "0.0001" << "100,000,000,000.00";
-    QTest::newRow("many tenths") << QStringList(30, QStringLiteral("0.1")) << QStringList{"1", "2"} << "0" << "3.00";
+    QTest::newRow("0.1 + 0.2 - 0.3") << QStringList{"0.1", "0.2"} << QStringList{"0.3"} << "0"
+                                     << "0.30";
+    QTest::newRow("a ten-thousandth beside large amounts")
+        << QStringList{"100000000000.0001"} << QStringList{"100000000000"} << "0.0001"
+        << "100,000,000,000.00";
+    QTest::newRow("many tenths") << QStringList(30, QStringLiteral("0.1")) << QStringList{"1", "2"} << "0"
+                                 << "3.00";
 }
 
 // A total printed as plain text shows every digit, so a sum that drifted cannot hide in the
@@ -162,9 +165,13 @@ void TestReportEngine::totalsAreExact()
     QStringList lines;
     int line = 0;
     for (const QString& debit : debits)
-        lines << QStringLiteral("insert into QorAccTransDet values (9, 1, 1, %1, 1101, 0, 0, 0, %2, 0, ' ', 0)").arg(++line).arg(debit);
+        lines << QStringLiteral("insert into QorAccTransDet values (9, 1, 1, %1, 1101, 0, 0, 0, %2, 0, ' ', 0)")
+                     .arg(++line)
+                     .arg(debit);
     for (const QString& credit : credits)
-        lines << QStringLiteral("insert into QorAccTransDet values (9, 1, 1, %1, 3101, 0, 0, 0, 0, %2, ' ', 0)").arg(++line).arg(credit);
+        lines << QStringLiteral("insert into QorAccTransDet values (9, 1, 1, %1, 3101, 0, 0, 0, 0, %2, ' ', 0)")
+                     .arg(++line)
+                     .arg(credit);
     m_installation->db().execInTransaction(lines);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("totals.rpt"));
@@ -173,12 +180,14 @@ void TestReportEngine::totalsAreExact()
     file.write("<report title='Totals'><source name='QorAccTransDet' order='acd_lne'/>\n"
                "<columns><column name='difference' format='text'/><column name='debit' format='amount'/></columns>\n"
                "<detail><cell column='debit' value='acd_dr'/></detail>\n"
-               "<summary><cell column='difference' value='sum(acd_dr) - sum(acd_cr)'/><cell column='debit' value='sum(acd_dr)'/></summary>\n"
+               "<summary><cell column='difference' value='sum(acd_dr) - sum(acd_cr)'/><cell column='debit' "
+               "value='sum(acd_dr)'/></summary>\n"
                "</report>\n");
     file.close();
     ReportEngine* engine = run(path, QStringLiteral("{QorAccTransDet.acd_brn} = 9"));
     engine->execute();
-    const QStringList summary = dump(*engine->document()).split(u'\n').filter(QRegularExpression(QStringLiteral("^summary:")));
+    const QStringList summary =
+        dump(*engine->document()).split(u'\n').filter(QRegularExpression(QStringLiteral("^summary:")));
     QCOMPARE(summary, QStringList{QStringLiteral("summary: | %1 | %2").arg(difference, debitTotal)});
 }
 
@@ -233,29 +242,38 @@ void TestReportEngine::templateRefusalsSayWhatIsWrong_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("refusal");
-    const QByteArray body = "<report title='&big;'><source name='QorBranches'/><columns><column name='a'/></columns></report>\n";
+    const QByteArray body =
+        "<report title='&big;'><source name='QorBranches'/><columns><column name='a'/></columns></report>\n";
     QByteArray bomb = "<?xml version='1.0'?>\n<!DOCTYPE report [\n<!ENTITY e0 'lol'>\n";
     for (int level = 1; level <= 12; ++level)
-        bomb += QStringLiteral("<!ENTITY e%1 '%2'>\n").arg(level).arg(QStringLiteral("&e%1;").arg(level - 1).repeated(10)).toUtf8();
+        bomb += QStringLiteral("<!ENTITY e%1 '%2'>\n")
+                    .arg(level)
+                    .arg(QStringLiteral("&e%1;").arg(level - 1).repeated(10))
+                    .toUtf8();
     bomb += "<!ENTITY big '&e12;'>\n]>\n" + body;
     QTest::newRow("entity bomb") << bomb << ":17: a template may not declare a document type or entities (<!DOCTYPE>)";
-    QTest::newRow("external entity") << "<?xml version='1.0'?>\n<!DOCTYPE report [<!ENTITY big SYSTEM 'file:///etc/passwd'>]>\n" + body
-                                     << ":2: a template may not declare a document type or entities (<!DOCTYPE>)";
+    QTest::newRow("external entity")
+        << "<?xml version='1.0'?>\n<!DOCTYPE report [<!ENTITY big SYSTEM 'file:///etc/passwd'>]>\n" + body
+        << ":2: a template may not declare a document type or entities (<!DOCTYPE>)";
     QTest::newRow("undeclared entity") << body << ":1: Entity 'big' not declared.";
-    QTest::newRow("a paper not known") << QByteArray("<report size='B7'><source name='QorBranches'/><columns><column name='a'/></columns></report>")
+    QTest::newRow("a paper not known") << QByteArray(
+        "<report size='B7'><source name='QorBranches'/><columns><column name='a'/></columns></report>")
                                        << ":1: size is A3, A4, A5, Letter or Legal";
     QTest::newRow("other first element") << QByteArray("<page/>\n") << ":1: the template must start with <report>";
     QTest::newRow("empty file") << QByteArray() << ":1: the template must start with <report>";
     QTest::newRow("two statements in a computed column")
-        << QByteArray("<report><source name='QorBranches'><computed name='x' sql=\"1); delete from QorBranches; select (1\"/></source>"
+        << QByteArray("<report><source name='QorBranches'><computed name='x' sql=\"1); delete from QorBranches; select "
+                      "(1\"/></source>"
                       "<columns><column name='a'/></columns></report>")
         << ":1: the sql of <computed name=\"x\"> holds more than one statement";
-    QTest::newRow("two statements in the order") << QByteArray("<report><source name='QorBranches' order='brn_num; delete from QorBranches'/>"
-                                                               "<columns><column name='a'/></columns></report>")
-                                                 << ":1: the order of <source> holds more than one statement";
-    QTest::newRow("a quote in the source") << QByteArray("<report><source name='QorBranches\"; delete from QorBranches; --'/>"
-                                                         "<columns><column name='a'/></columns></report>")
-                                           << ":1: <source> names a table or view: letters, digits and _ only";
+    QTest::newRow("two statements in the order")
+        << QByteArray("<report><source name='QorBranches' order='brn_num; delete from QorBranches'/>"
+                      "<columns><column name='a'/></columns></report>")
+        << ":1: the order of <source> holds more than one statement";
+    QTest::newRow("a quote in the source")
+        << QByteArray("<report><source name='QorBranches\"; delete from QorBranches; --'/>"
+                      "<columns><column name='a'/></columns></report>")
+        << ":1: <source> names a table or view: letters, digits and _ only";
     // A running total is known only as the lines are laid out: no group can be by it, nor by a
     // parameter or any other name that is not a column.
     QTest::newRow("group by a running total")
@@ -267,17 +285,18 @@ void TestReportEngine::templateRefusalsSayWhatIsWrong_data()
                       "<detail hidden=\"true\"/></report>\n")
         << ":5: <group by=\"r\"> names a running total: a group is by a column of the source";
     QTest::newRow("group by a running total declared after it")
-        << QByteArray("<report><source name='vwQorAccTransHedDet' order='ach_brn'/><columns><column name='a'/></columns>\n"
-                      "<group by='R'><header><cell column='a' text='x'/></header></group>\n"
-                      "<running name='r' value='acd_dr'/>\n"
-                      "<detail><cell column='a' value='r'/></detail></report>\n")
+        << QByteArray(
+               "<report><source name='vwQorAccTransHedDet' order='ach_brn'/><columns><column name='a'/></columns>\n"
+               "<group by='R'><header><cell column='a' text='x'/></header></group>\n"
+               "<running name='r' value='acd_dr'/>\n"
+               "<detail><cell column='a' value='r'/></detail></report>\n")
         << ":2: <group by=\"R\"> names a running total: a group is by a column of the source";
-    QTest::newRow("group by a parameter")
-        << QByteArray("<report><source name='vwQorAccTransHedDet' order='ach_brn'/><parameter name='frDate' type='date'/>\n"
-                      "<columns><column name='a'/></columns>\n"
-                      "<group by='frDate'><header><cell column='a' value='sum(acd_dr)'/></header></group>\n"
-                      "<detail hidden='true'/></report>\n")
-        << ": <group by=\"frDate\"> names no column of vwQorAccTransHedDet";
+    QTest::newRow("group by a parameter") << QByteArray(
+        "<report><source name='vwQorAccTransHedDet' order='ach_brn'/><parameter name='frDate' type='date'/>\n"
+        "<columns><column name='a'/></columns>\n"
+        "<group by='frDate'><header><cell column='a' value='sum(acd_dr)'/></header></group>\n"
+        "<detail hidden='true'/></report>\n")
+                                          << ": <group by=\"frDate\"> names no column of vwQorAccTransHedDet";
 }
 
 // A refused template is the user's to mend, so the message names what to mend.
@@ -291,7 +310,8 @@ void TestReportEngine::templateRefusalsSayWhatIsWrong()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
-    const qint64 branches = m_installation->db().scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong();
+    const qint64 branches =
+        m_installation->db().scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong();
     try {
         run(path, QString())->execute();
         QFAIL("accepted");
@@ -304,19 +324,23 @@ void TestReportEngine::templateRefusalsSayWhatIsWrong()
 void TestReportEngine::deepExpressionsAreRefused_data()
 {
     QTest::addColumn<QString>("cell");
-    QTest::addColumn<QString>("refusal");   // empty: the report runs and prints `printed`
+    QTest::addColumn<QString>("refusal"); // empty: the report runs and prints `printed`
     QTest::addColumn<QString>("printed");
     const auto nested = [](int depth) { return QString(depth, u'(') + u'7' + QString(depth, u')'); };
     QTest::newRow("parentheses 150 deep") << QStringLiteral("value='%1'").arg(nested(150)) << QString() << "7";
-    QTest::newRow("200 terms") << QStringLiteral("value='1%1'").arg(QStringLiteral(" + 1").repeated(199)) << QString() << "200";
-    QTest::newRow("20,000 nested parentheses") << QStringLiteral("value='%1'").arg(nested(20000)) << "nested more than 200 deep" << QString();
-    QTest::newRow("20,000 signs") << QStringLiteral("value='%17'").arg(QStringLiteral("-").repeated(20000)) << "nested more than 200 deep"
-                                  << QString();
-    QTest::newRow("100,000 terms") << QStringLiteral("value='1%1'").arg(QStringLiteral("+1").repeated(99999)) << "nested more than 200 deep"
-                                   << QString();
-    QTest::newRow("nested in a text") << QStringLiteral("text='Total {%1}'").arg(nested(20000)) << "nested more than 200 deep" << QString();
-    QTest::newRow("nested in a sum") << QStringLiteral("value='sum%1'").arg(QString(20000, u'(') + "acd_dr" + QString(20000, u')'))
-                                     << "nested more than 200 deep" << QString();
+    QTest::newRow("200 terms") << QStringLiteral("value='1%1'").arg(QStringLiteral(" + 1").repeated(199)) << QString()
+                               << "200";
+    QTest::newRow("20,000 nested parentheses")
+        << QStringLiteral("value='%1'").arg(nested(20000)) << "nested more than 200 deep" << QString();
+    QTest::newRow("20,000 signs") << QStringLiteral("value='%17'").arg(QStringLiteral("-").repeated(20000))
+                                  << "nested more than 200 deep" << QString();
+    QTest::newRow("100,000 terms") << QStringLiteral("value='1%1'").arg(QStringLiteral("+1").repeated(99999))
+                                   << "nested more than 200 deep" << QString();
+    QTest::newRow("nested in a text") << QStringLiteral("text='Total {%1}'").arg(nested(20000))
+                                      << "nested more than 200 deep" << QString();
+    QTest::newRow("nested in a sum")
+        << QStringLiteral("value='sum%1'").arg(QString(20000, u'(') + "acd_dr" + QString(20000, u')'))
+        << "nested more than 200 deep" << QString();
 }
 
 // A user's own template may hold anything; none of it may take the program down.
@@ -329,14 +353,19 @@ void TestReportEngine::deepExpressionsAreRefused()
     const QString path = folder.filePath(QStringLiteral("deep.rpt"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("<report title='Deep'><source name='QorBranches'/><columns><column name='a' format='text'/></columns>\n"
-                              "<summary><cell column='a' %1/></summary></report>\n").arg(cell).toUtf8());
+    file.write(
+        QStringLiteral(
+            "<report title='Deep'><source name='QorBranches'/><columns><column name='a' format='text'/></columns>\n"
+            "<summary><cell column='a' %1/></summary></report>\n")
+            .arg(cell)
+            .toUtf8());
     file.close();
     try {
         ReportEngine* engine = run(path, QString());
         engine->execute();
         QVERIFY2(refusal.isEmpty(), "accepted");
-        QCOMPARE(dump(*engine->document()).split(u'\n').filter(QStringLiteral("summary:")), QStringList{"summary: | " + printed});
+        QCOMPARE(dump(*engine->document()).split(u'\n').filter(QStringLiteral("summary:")),
+                 QStringList{"summary: | " + printed});
     } catch (const EngineError& error) {
         QVERIFY2(!refusal.isEmpty(), qPrintable(error.text()));
         QVERIFY2(error.text().startsWith(path + QStringLiteral(":2: expression")), qPrintable(error.text().left(300)));
@@ -366,7 +395,8 @@ void TestReportEngine::drillEventsCarryTheClickedData()
         event.cancel = true;
         groups << event;
     });
-    connect(engine, &ReportEngine::drillDetail, this, [&](ReportEngine*, DrillDetailEvent& event) { details << event; });
+    connect(engine, &ReportEngine::drillDetail, this,
+            [&](ReportEngine*, DrillDetailEvent& event) { details << event; });
     engine->execute();
     ReportPreview* preview = engine->preview();
     QVERIFY(preview);
@@ -375,7 +405,8 @@ void TestReportEngine::drillEventsCarryTheClickedData()
     const auto clickOn = [&](const QString& text) {
         for (const PageItem& item : page.items) {
             if (withoutIsolates(item.text) == text) {
-                QTest::mouseClick(preview->pageView(), Qt::LeftButton, {}, preview->pageView()->pointFor(item.rect.center()));
+                QTest::mouseClick(preview->pageView(), Qt::LeftButton, {},
+                                  preview->pageView()->pointFor(item.rect.center()));
                 return true;
             }
         }
@@ -389,10 +420,10 @@ void TestReportEngine::drillEventsCarryTheClickedData()
     QVERIFY(clickOn(QStringLiteral("salary")));
     QCOMPARE(details.size(), 1);
     const DrillDetailEvent& detail = details.first();
-    QCOMPARE(detail.fieldNames,
-             (QStringList{"{vwQorAccTransHedDet.ach_dat}", "{vwQorAccTransHedDet.ach_num}", "{vwQorAccTransHedDet.acd_note}",
-                          "{vwQorAccTransHedDet.acd_dr}", "{vwQorAccTransHedDet.acd_cr}", "{vwQorAccTransHedDet.ach_brn}",
-                          "{vwQorAccTransHedDet.ach_typ}", "{vwQorAccTransHedDet.ach_srl}"}));
+    QCOMPARE(detail.fieldNames, (QStringList{"{vwQorAccTransHedDet.ach_dat}", "{vwQorAccTransHedDet.ach_num}",
+                                             "{vwQorAccTransHedDet.acd_note}", "{vwQorAccTransHedDet.acd_dr}",
+                                             "{vwQorAccTransHedDet.acd_cr}", "{vwQorAccTransHedDet.ach_brn}",
+                                             "{vwQorAccTransHedDet.ach_typ}", "{vwQorAccTransHedDet.ach_srl}"}));
     QCOMPARE(detail.fieldValues, (QStringList{"2016/02/10", "2", "salary", "20", "0", "1", "1", "2"}));
     QCOMPARE(detail.fieldIndex, 2);
     QCOMPARE(detail.fieldCount, 8);
@@ -438,8 +469,10 @@ void TestReportEngine::previewSpeaksTheReportsLanguage_data()
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::addColumn<QString>("print");
     QTest::addColumn<QString>("page");
-    QTest::newRow("an English report") << "RepsE1" << Qt::LeftToRight << "Print" << "Page 1 of 1";
-    QTest::newRow("an Arabic report") << "RepsA1" << Qt::RightToLeft << QString::fromUtf8("طباعة") << QString::fromUtf8("صفحة 1 من 1");
+    QTest::newRow("an English report") << "RepsE1" << Qt::LeftToRight << "Print"
+                                       << "Page 1 of 1";
+    QTest::newRow("an Arabic report") << "RepsA1" << Qt::RightToLeft << QString::fromUtf8("طباعة")
+                                      << QString::fromUtf8("صفحة 1 من 1");
 }
 
 void TestReportEngine::previewSpeaksTheReportsLanguage()
@@ -464,7 +497,7 @@ void TestReportEngine::previewPagesOnDemandAndFindsText()
     ReportEngine* engine = run(RepsE1Dir + QStringLiteral("QorBranches.rpt"), QString(), true);
     engine->execute();
     ReportPreview* preview = engine->preview();
-    QVERIFY(!engine->document()->isComplete());   // only the first pages are laid out at first
+    QVERIFY(!engine->document()->isComplete()); // only the first pages are laid out at first
     QCOMPARE(preview->currentPage(), 0);
     QTRY_VERIFY(engine->document()->isComplete());
     const int total = engine->document()->pageCount();
@@ -503,7 +536,7 @@ void TestReportEngine::branchWindowPrintsThroughTheEngine()
     press(&window, Qt::Key_F10);
     QCOMPARE(engine->selectionFormula(), QStringLiteral("{QorBranches.brn_eng} like '*a*'"));
     QCOMPARE(engine->document()->pageCount(), 1);
-    QCOMPARE(engine->document()->rowCount(), 3);   // Riyadh - Head Office, Jeddah, Dammam
+    QCOMPARE(engine->document()->rowCount(), 3); // Riyadh - Head Office, Jeddah, Dammam
     QVERIFY(m_messages->boxes().isEmpty());
 }
 
@@ -511,7 +544,8 @@ void TestReportEngine::branchWindowPrintsThroughTheEngine()
 // preview's boxes reach the program's message service.
 void TestReportEngine::programHandsInCompanyAndBoxes()
 {
-    settings::writeInstallation(m_installation->folder(), QStringLiteral("test-password"), QStringLiteral("Qor Test Traders"));
+    settings::writeInstallation(m_installation->folder(), QStringLiteral("test-password"),
+                                QStringLiteral("Qor Test Traders"));
     ReportRequest request;
     request.templatePath = RepsE1Dir + QStringLiteral("QorBranches.rpt");
     ReportEngine* engine = runReport(m_owner.get(), request);
@@ -529,7 +563,8 @@ void TestReportEngine::programHandsInCompanyAndBoxes()
 
 void TestReportEngine::shippedTemplatesRunInEveryFolder()
 {
-    const qint64 accounts = m_installation->db().scalar(QStringLiteral("select count(*) from QorAccounts")).toLongLong();
+    const qint64 accounts =
+        m_installation->db().scalar(QStringLiteral("select count(*) from QorAccounts")).toLongLong();
     int templates = 0;
     for (const QString& folder : {RepsA1Dir, RepsA2Dir, RepsE1Dir, RepsE2Dir}) {
         QDirIterator files(folder, {QStringLiteral("*.rpt")}, QDir::Files);
@@ -542,7 +577,8 @@ void TestReportEngine::shippedTemplatesRunInEveryFolder()
                 QFAIL(qPrintable(path + QStringLiteral(": ") + error.text()));
             }
             QVERIFY2(engine->document()->pageCount() >= 1, qPrintable(path));
-            QVERIFY2(engine->document()->reportTemplate().rightToLeft == folder.contains(QStringLiteral("RepsA")), qPrintable(path));
+            QVERIFY2(engine->document()->reportTemplate().rightToLeft == folder.contains(QStringLiteral("RepsA")),
+                     qPrintable(path));
             if (path.endsWith(QStringLiteral("QorAccChart.rpt")))
                 QCOMPARE(engine->document()->rowCount(), accounts);
             ++templates;
@@ -566,11 +602,17 @@ void TestReportEngine::headlessRunWritesAPdf()
         return program.exitCode();
     };
     QString errors;
-    QCOMPARE(runProgram({"--report", RepsA1Dir + "QorBranches.rpt", "--formula", "{QorBranches.brn_num} >= 2", "--pdf", pdf}, &errors), 0);
+    QCOMPARE(
+        runProgram({"--report", RepsA1Dir + "QorBranches.rpt", "--formula", "{QorBranches.brn_num} >= 2", "--pdf", pdf},
+                   &errors),
+        0);
     QFile file(pdf);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5).startsWith("%PDF"));
-    QCOMPARE(runProgram({"--report", RepsA1Dir + "QorBranches.rpt", "--formula", "{QorBranches.nothing} = 2", "--pdf", pdf}, &errors), 1);
+    QCOMPARE(
+        runProgram({"--report", RepsA1Dir + "QorBranches.rpt", "--formula", "{QorBranches.nothing} = 2", "--pdf", pdf},
+                   &errors),
+        1);
     QVERIFY2(errors.contains(QStringLiteral("is not known")), qPrintable(errors));
     // A parameter the template lacks is the caller's mistake, a usage error.
     QCOMPARE(runProgram({"--report", fixtures + "/ledger.rpt", "--param", "NoSuch=1", "--pdf", pdf}, &errors), 2);

@@ -29,7 +29,8 @@ const QString fixtures = QStringLiteral(QOR_FIXTURES);
 QString accountLines(int account, int count, int voucher)
 {
     return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                          "INSERT INTO QorAccTransDet SELECT 9, 1, %3 + i / 1000, i % 1000, %2, 0, 0, 0, i, 0, 'line ' || i, 0 FROM n")
+                          "INSERT INTO QorAccTransDet SELECT 9, 1, %3 + i / 1000, i % 1000, %2, 0, 0, 0, i, 0, 'line ' "
+                          "|| i, 0 FROM n")
         .arg(count)
         .arg(account)
         .arg(voucher);
@@ -37,14 +38,16 @@ QString accountLines(int account, int count, int voucher)
 
 const char* LongTemplate =
     "<report title='Lines'><source name='QorAccTransDet' order='acd_L1, acd_num, acd_lne'/>\n"
-    "<columns><column name='acc' width='20'/><column name='note' width='40'/><column name='dr' format='amount' align='trailing' width='20'/></columns>\n"
+    "<columns><column name='acc' width='20'/><column name='note' width='40'/><column name='dr' format='amount' "
+    "align='trailing' width='20'/></columns>\n"
     "<page-header><cell column='note' text='Brought forward' visible='sum(acd_dr) &lt;&gt; 0'/>"
     "<cell column='dr' value='sum(acd_dr)' visible='sum(acd_dr) &lt;&gt; 0'/></page-header>\n"
     "<page-footer><cell column='note' text='Page total'/><cell column='dr' value='sum(acd_dr)'/></page-footer>\n"
     "<group by='acd_L1'><header><cell column='acc' text='Account {acd_L1}'/></header>"
     "<continued><cell column='acc' text='Account {acd_L1} (continued)'/></continued>"
     "<footer><cell column='note' text='Total'/><cell column='dr' value='sum(acd_dr)'/></footer></group>\n"
-    "<detail><cell column='acc' value='acd_L1'/><cell column='note' value='acd_note'/><cell column='dr' value='acd_dr'/></detail>\n"
+    "<detail><cell column='acc' value='acd_L1'/><cell column='note' value='acd_note'/><cell column='dr' "
+    "value='acd_dr'/></detail>\n"
     "</report>\n";
 
 } // namespace
@@ -71,8 +74,8 @@ private slots:
     void pdfTextIsSearchable();
 
 private:
-    ReportEngine* run(const QString& templatePath, const QString& formula = {}, const QList<QPair<QString, QString>>& parameters = {},
-                      bool preview = false);
+    ReportEngine* run(const QString& templatePath, const QString& formula = {},
+                      const QList<QPair<QString, QString>>& parameters = {}, bool preview = false);
 
     std::unique_ptr<TestInstallation> m_installation;
     std::unique_ptr<QWidget> m_owner;
@@ -114,7 +117,8 @@ ReportEngine* TestReportPages::run(const QString& templatePath, const QString& f
 void TestReportPages::headingsKeepWithTheirLinesAndContinue()
 {
     // Account 1101 ends a few lines above a page's foot, so 1102's heading would sit alone there.
-    m_installation->db().execInTransaction({accountLines(1101, 44, 0), accountLines(1102, 70, 10), accountLines(1103, 3, 20)});
+    m_installation->db().execInTransaction(
+        {accountLines(1101, 44, 0), accountLines(1102, 70, 10), accountLines(1103, 3, 20)});
     ReportEngine* engine = run(writeFile(m_folder.filePath("long.rpt"), LongTemplate));
     ReportDocument& document = *engine->document();
     const QString dumped = dump(document);
@@ -123,9 +127,11 @@ void TestReportPages::headingsKeepWithTheirLinesAndContinue()
     int continued = 0;
     for (int index = 0; index < pages.size(); ++index) {
         const QStringList body = pages.at(index).split(u'\n').filter(QRegularExpression("^(group|detail|footer):"));
-        QVERIFY2(!body.isEmpty() && !body.last().startsWith("group:"), qPrintable("a heading alone at a page's foot:\n" + pages.at(index)));
+        QVERIFY2(!body.isEmpty() && !body.last().startsWith("group:"),
+                 qPrintable("a heading alone at a page's foot:\n" + pages.at(index)));
         // A page opens on a heading: the account's own, or its "continued" one.
-        QVERIFY2(body.first().startsWith("group: | Account"), qPrintable("a page opens without a heading:\n" + pages.at(index)));
+        QVERIFY2(body.first().startsWith("group: | Account"),
+                 qPrintable("a page opens without a heading:\n" + pages.at(index)));
         continued += body.first().endsWith("(continued)") ? 1 : 0;
     }
     QVERIFY(continued >= 1);
@@ -293,7 +299,7 @@ void TestReportPages::aCancelledFindSaysNothing()
             box->cancel();
     });
     QTest::keyClick(findEdit, Qt::Key_Return);
-    QVERIFY(preview->findCancelled());   // stopped before the end
+    QVERIFY(preview->findCancelled()); // stopped before the end
     QCOMPARE(messages.texts(), QStringList());
 }
 
@@ -322,35 +328,50 @@ void TestReportPages::csvHoldsGroupLinesWithTheirTotals()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QVERIFY(bytes.startsWith("\xef\xbb\xbf"));   // a UTF-8 mark, so spreadsheets read the Arabic names
+    QVERIFY(bytes.startsWith("\xef\xbb\xbf")); // a UTF-8 mark, so spreadsheets read the Arabic names
     const QString text = QString::fromUtf8(bytes.mid(3));
-    QCOMPARE(text.split("\r\n", Qt::SkipEmptyParts),
-             (QStringList{"Line type,Account,Opening Dr,Opening Cr,Debit,Credit,Closing Dr,Closing Cr",
-                          "group 1,1000,100,,60.25,,160.25,",
-                          "group 2,1100,100,,60.25,,160.25,",
-                          "group 1,3000,,100,,80.25,,180.25",
-                          "group 2,3100,,100,,80.25,,180.25",
-                          "group 1,4000,,,20,,20,",
-                          "group 2,4100,,,20,,20,",
-                          "summary,Total,100,100,80.25,80.25,180.25,180.25"}));
+    QCOMPARE(
+        text.split("\r\n", Qt::SkipEmptyParts),
+        (QStringList{"Line type,Account,Opening Dr,Opening Cr,Debit,Credit,Closing Dr,Closing Cr",
+                     "group 1,1000,100,,60.25,,160.25,", "group 2,1100,100,,60.25,,160.25,",
+                     "group 1,3000,,100,,80.25,,180.25", "group 2,3100,,100,,80.25,,180.25", "group 1,4000,,,20,,20,",
+                     "group 2,4100,,,20,,20,", "summary,Total,100,100,80.25,80.25,180.25,180.25"}));
 }
 
 void TestReportPages::csvCellsReadAsTheyPrint_data()
 {
     QTest::addColumn<QString>("direction");
     QTest::addColumn<QString>("note");
-    QTest::addColumn<QString>("field");   // the note as the CSV holds it
+    QTest::addColumn<QString>("field"); // the note as the CSV holds it
     QTest::addColumn<QString>("heading");
     const QString english = QStringLiteral("Line type");
-    QTest::newRow("a formula") << "ltr" << "=1+2" << "\"'=1+2\"" << english;
-    QTest::newRow("a plus sign") << "ltr" << "+1" << "\"'+1\"" << english;
-    QTest::newRow("a minus sign") << "ltr" << "-2+3" << "\"'-2+3\"" << english;
-    QTest::newRow("an at sign") << "ltr" << "@SUM(A1)" << "\"'@SUM(A1)\"" << english;
-    QTest::newRow("a tab") << "ltr" << "\t=1" << "\"'\t=1\"" << english;
-    QTest::newRow("a carriage return") << "ltr" << "\r=1" << "\"'\r=1\"" << english;
-    QTest::newRow("a formula sign later on") << "ltr" << "Rent=1+2" << "Rent=1+2" << english;
-    QTest::newRow("a comma and quotes") << "ltr" << "Rent, \"March\"" << "\"Rent, \"\"March\"\"\"" << english;
-    QTest::newRow("an Arabic report") << "rtl" << "=1+2" << "\"'=1+2\"" << QString::fromUtf8("نوع السطر");
+    QTest::newRow("a formula") << "ltr"
+                               << "=1+2"
+                               << "\"'=1+2\"" << english;
+    QTest::newRow("a plus sign") << "ltr"
+                                 << "+1"
+                                 << "\"'+1\"" << english;
+    QTest::newRow("a minus sign") << "ltr"
+                                  << "-2+3"
+                                  << "\"'-2+3\"" << english;
+    QTest::newRow("an at sign") << "ltr"
+                                << "@SUM(A1)"
+                                << "\"'@SUM(A1)\"" << english;
+    QTest::newRow("a tab") << "ltr"
+                           << "\t=1"
+                           << "\"'\t=1\"" << english;
+    QTest::newRow("a carriage return") << "ltr"
+                                       << "\r=1"
+                                       << "\"'\r=1\"" << english;
+    QTest::newRow("a formula sign later on") << "ltr"
+                                             << "Rent=1+2"
+                                             << "Rent=1+2" << english;
+    QTest::newRow("a comma and quotes") << "ltr"
+                                        << "Rent, \"March\""
+                                        << "\"Rent, \"\"March\"\"\"" << english;
+    QTest::newRow("an Arabic report") << "rtl"
+                                      << "=1+2"
+                                      << "\"'=1+2\"" << QString::fromUtf8("نوع السطر");
 }
 
 // A spreadsheet opening the CSV takes a cell that starts like a formula for one: such a text
@@ -362,23 +383,26 @@ void TestReportPages::csvCellsReadAsTheyPrint()
     QFETCH(QString, note);
     QFETCH(QString, field);
     QFETCH(QString, heading);
-    const QString path = writeFile(m_folder.filePath("cells.rpt"),
-                                   QStringLiteral("<report title='C' direction='%1'><source name='QorBranches' order='brn_num'/>"
-                                                  "<parameter name='note'/><parameter name='amt' type='number'/>"
-                                                  "<parameter name='day' type='date' default='2026/03/05'/>"
-                                                  "<columns><column name='note' caption='Note'/><column name='amt' caption='Amount' format='amount'/>"
-                                                  "<column name='n' caption='No.' format='integer'/><column name='day' caption='Date' format='date'/>"
-                                                  "<column name='said' caption='Said'/></columns>"
-                                                  "<summary><cell column='note' text='{note}'/><cell column='amt' value='amt'/>"
-                                                  "<cell column='n' value='0 - 3'/><cell column='day' value='day'/>"
-                                                  "<cell column='said' text='Due {date(day)}'/></summary></report>")
-                                       .arg(direction)
-                                       .toUtf8());
+    const QString path = writeFile(
+        m_folder.filePath("cells.rpt"),
+        QStringLiteral(
+            "<report title='C' direction='%1'><source name='QorBranches' order='brn_num'/>"
+            "<parameter name='note'/><parameter name='amt' type='number'/>"
+            "<parameter name='day' type='date' default='2026/03/05'/>"
+            "<columns><column name='note' caption='Note'/><column name='amt' caption='Amount' format='amount'/>"
+            "<column name='n' caption='No.' format='integer'/><column name='day' caption='Date' format='date'/>"
+            "<column name='said' caption='Said'/></columns>"
+            "<summary><cell column='note' text='{note}'/><cell column='amt' value='amt'/>"
+            "<cell column='n' value='0 - 3'/><cell column='day' value='day'/>"
+            "<cell column='said' text='Due {date(day)}'/></summary></report>")
+            .arg(direction)
+            .toUtf8());
     ReportEngine* engine = run(path, {}, {{"note", note}, {"amt", "-37500.5"}});
     const QString csv = m_folder.filePath("cells.csv");
     QVERIFY(engine->exportCsv(csv));
     QCOMPARE(readFile(csv).split("\r\n", Qt::SkipEmptyParts),
-             (QStringList{heading + ",Note,Amount,No.,Date,Said", "summary," + field + ",-37500.5,-3,2026-03-05,Due 2026-03-05"}));
+             (QStringList{heading + ",Note,Amount,No.,Date,Said",
+                          "summary," + field + ",-37500.5,-3,2026-03-05,Due 2026-03-05"}));
     // The pages keep the reader's own way of writing a date.
     QVERIFY(dump(*engine->document()).contains("Due 05/03/2026"));
 }
@@ -391,7 +415,8 @@ void TestReportPages::headlessCommandWritesCsv()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", m_installation->configHome());
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QOR_PROGRAM), {"--report", RepsE1Dir + "QorBranches.rpt", "--formula", "{QorBranches.brn_num} >= 2", "--csv", csv});
+    program.start(QStringLiteral(QOR_PROGRAM),
+                  {"--report", RepsE1Dir + "QorBranches.rpt", "--formula", "{QorBranches.brn_num} >= 2", "--csv", csv});
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitCode(), 0);
     const QStringList lines = readFile(csv).split("\r\n", Qt::SkipEmptyParts);
@@ -405,7 +430,8 @@ void TestReportPages::pdfTextIsSearchable()
     const QString reader = QStandardPaths::findExecutable("pdftotext");
     if (reader.isEmpty())
         QSKIP("pdftotext is not installed");
-    m_installation->db().execInTransaction({"update QorBranches set brn_eng = 'Office affiliate fifty' where brn_num = 2"});
+    m_installation->db().execInTransaction(
+        {"update QorBranches set brn_eng = 'Office affiliate fifty' where brn_num = 2"});
     ReportEngine* engine = run(RepsE2Dir + "QorBranches.rpt");
     const QString pdf = m_folder.filePath("branches.pdf");
     QVERIFY(engine->exportPdf(pdf));

@@ -104,12 +104,13 @@ void TestReportPreview::aRerunOutlivesTheOldPreviewsDeletion()
         ReportEngine* again = prepare(rerun % 2 ? QStringLiteral("QorBranches.rpt") : QStringLiteral("QorBanks.rpt"));
         again->execute();
         QCOMPARE(again, engine);
-        QVERIFY(old);   // closed, its deletion still waiting
+        QVERIFY(old); // closed, its deletion still waiting
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(old.isNull());
-        QVERIFY2(engine->document(), qPrintable(QStringLiteral("re-run %1: the old preview freed the new run").arg(rerun)));
+        QVERIFY2(engine->document(),
+                 qPrintable(QStringLiteral("re-run %1: the old preview freed the new run").arg(rerun)));
         ReportPreview* shown = engine->preview();
-        shown->resize(shown->width() - 20 - rerun, shown->height());   // page width reads the run's page size
+        shown->resize(shown->width() - 20 - rerun, shown->height()); // page width reads the run's page size
         shown->nextPage();
         QCOMPARE(shown->currentPage(), qMin(1, engine->document()->pageCount() - 1));
         QVERIFY(!shown->grab().isNull());
@@ -121,7 +122,7 @@ void TestReportPreview::aRerunOutlivesTheOldPreviewsDeletion()
 void TestReportPreview::aPreviewKeepsItsPagesWhateverTheEngineDoes_data()
 {
     QTest::addColumn<QString>("step");
-    QTest::addColumn<bool>("stillShown");   // the preview is still the instance's
+    QTest::addColumn<bool>("stillShown"); // the preview is still the instance's
     QTest::newRow("discard saved data") << "discard" << true;
     QTest::newRow("execute again") << "execute" << false;
     QTest::newRow("log on to another database") << "connection" << false;
@@ -143,7 +144,7 @@ void TestReportPreview::aPreviewKeepsItsPagesWhateverTheEngineDoes()
         QVERIFY(QFile::copy(m_installation->databaseFile(), copy));
         engine->setConnection(copy, QString());
     }
-    QCoreApplication::processEvents();   // the background layout goes on
+    QCoreApplication::processEvents(); // the background layout goes on
     QCOMPARE(engine->preview() && engine->preview() == preview, stillShown);
     if (ReportPreview* shown = engine->preview()) {
         shown->lastPage();
@@ -186,7 +187,7 @@ void TestReportPreview::keysTurnPagesAndClose()
     QFETCH(Qt::Key, key);
     QFETCH(int, to);
     QPointer<ReportPreview> preview = shownBranches();
-    QCOMPARE(engineOf(m_owner.get(), 1)->document()->pageCount(), 6);   // the pages these cases turn
+    QCOMPARE(engineOf(m_owner.get(), 1)->document()->pageCount(), 6); // the pages these cases turn
     preview->showPage(from);
     press(preview, key);
     if (to < 0) {
@@ -203,7 +204,8 @@ void TestReportPreview::everyActionHasAShortcutInItsTooltip_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("printTip");
-    QTest::newRow("English") << "RepsE1" << "Print (Ctrl+P)";
+    QTest::newRow("English") << "RepsE1"
+                             << "Print (Ctrl+P)";
     QTest::newRow("Arabic") << "RepsA1" << QString::fromUtf8("طباعة (\u2066Ctrl+P\u2069)");
 }
 
@@ -239,7 +241,7 @@ void TestReportPreview::ctrlPOpensThePrintDialog()
     hooks.printDialog = [&](QPrinter& printer, QWidget* parent) {
         jobName = printer.docName();
         dialogParent = parent;
-        return false;   // the user cancels
+        return false; // the user cancels
     };
     installReportHost(hooks);
     press(preview, Qt::Key_P, Qt::ControlModifier);
@@ -258,12 +260,24 @@ void TestReportPreview::exportProposesTheTitleAndAddsTheSuffix_data()
     QTest::addColumn<QString>("proposed");
     QTest::addColumn<QString>("written");
     const QString branches = QString::fromUtf8("الفروع");
-    QTest::newRow("PDF, the name typed without the suffix") << "RepsE1" << Qt::KeyboardModifiers() << "march" << "Branches.pdf" << "march.pdf";
-    QTest::newRow("PDF, the suffix in capitals") << "RepsE1" << Qt::KeyboardModifiers() << "march.PDF" << "Branches.pdf" << "march.PDF";
-    QTest::newRow("PDF, a dot in the name") << "RepsE1" << Qt::KeyboardModifiers() << "trial.v2" << "Branches.pdf" << "trial.v2.pdf";
-    QTest::newRow("PDF, the name proposed") << "RepsE1" << Qt::KeyboardModifiers() << "" << "Branches.pdf" << "Branches.pdf";
-    QTest::newRow("PDF, an Arabic title") << "RepsA1" << Qt::KeyboardModifiers() << "" << branches + ".pdf" << branches + ".pdf";
-    QTest::newRow("CSV, the name typed without the suffix") << "RepsE1" << Qt::KeyboardModifiers(Qt::ShiftModifier) << "march" << "Branches.csv" << "march.csv";
+    QTest::newRow("PDF, the name typed without the suffix") << "RepsE1" << Qt::KeyboardModifiers() << "march"
+                                                            << "Branches.pdf"
+                                                            << "march.pdf";
+    QTest::newRow("PDF, the suffix in capitals") << "RepsE1" << Qt::KeyboardModifiers() << "march.PDF"
+                                                 << "Branches.pdf"
+                                                 << "march.PDF";
+    QTest::newRow("PDF, a dot in the name") << "RepsE1" << Qt::KeyboardModifiers() << "trial.v2"
+                                            << "Branches.pdf"
+                                            << "trial.v2.pdf";
+    QTest::newRow("PDF, the name proposed") << "RepsE1" << Qt::KeyboardModifiers() << ""
+                                            << "Branches.pdf"
+                                            << "Branches.pdf";
+    QTest::newRow("PDF, an Arabic title")
+        << "RepsA1" << Qt::KeyboardModifiers() << "" << branches + ".pdf" << branches + ".pdf";
+    QTest::newRow("CSV, the name typed without the suffix")
+        << "RepsE1" << Qt::KeyboardModifiers(Qt::ShiftModifier) << "march"
+        << "Branches.csv"
+        << "march.csv";
 }
 
 void TestReportPreview::exportProposesTheTitleAndAddsTheSuffix()
@@ -293,7 +307,7 @@ void TestReportPreview::exportProposesTheTitleAndAddsTheSuffix()
 void TestReportPreview::previewsBelongToTheMainWindow()
 {
     m_owner->show();
-    auto* reportWindow = new QWidget(m_owner.get());   // a window inside the main window's area
+    auto* reportWindow = new QWidget(m_owner.get()); // a window inside the main window's area
     ReportEngine* engine = engineOf(reportWindow, 1);
     engine->reset();
     engine->setReportName(RepsE1Dir + QStringLiteral("QorBranches.rpt"));
@@ -304,7 +318,7 @@ void TestReportPreview::previewsBelongToTheMainWindow()
     QVERIFY(preview->isWindow());
     QCOMPARE(preview->parentWidget(), m_owner.get());
     QCOMPARE(preview->windowHandle()->transientParent(), m_owner->windowHandle());
-    delete reportWindow;   // closing the report window takes its previews along
+    delete reportWindow; // closing the report window takes its previews along
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_owner->findChildren<ReportPreview*>().isEmpty());
 }
@@ -323,7 +337,8 @@ void TestReportPreview::aDrillBoxStaysWithTheClickedPreview()
     ReportEngine* engine = runReport(&window, request);
     QVERIFY(engine->preview());
     DrillDetailEvent event;
-    event.fieldNames = QStringList{QStringLiteral("{vwQorAccTransHedDet.ach_brn}"), QStringLiteral("{vwQorAccTransHedDet.ach_srl}")};
+    event.fieldNames =
+        QStringList{QStringLiteral("{vwQorAccTransHedDet.ach_brn}"), QStringLiteral("{vwQorAccTransHedDet.ach_srl}")};
     event.fieldValues = QStringList{QStringLiteral("7"), QStringLiteral("9")};
     emit engine->drillDetail(engine, event);
     QCOMPARE(m_messages->texts(), QStringList{QString::fromUtf8("No Attachment\rلا توجد مرفقات")});

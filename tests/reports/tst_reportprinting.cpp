@@ -29,8 +29,8 @@ struct PdfFacts {
 PdfFacts pdfFacts(const QString& path)
 {
     QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                           QStringLiteral("9999"), path});
+    info.start(QStringLiteral("pdfinfo"),
+               {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("9999"), path});
     info.waitForFinished(30000);
     PdfFacts facts;
     static const QRegularExpression pageSize(QStringLiteral("^Page +\\d+ size: +([\\d.]+) x ([\\d.]+) pts"));
@@ -39,7 +39,9 @@ PdfFacts pdfFacts(const QString& path)
             facts.title = line.mid(6).trimmed();
         const QRegularExpressionMatch size = pageSize.match(line);
         if (size.hasMatch())
-            facts.pageSizes << QStringLiteral("%1x%2").arg(qRound(size.captured(1).toDouble())).arg(qRound(size.captured(2).toDouble()));
+            facts.pageSizes << QStringLiteral("%1x%2")
+                                   .arg(qRound(size.captured(1).toDouble()))
+                                   .arg(qRound(size.captured(2).toDouble()));
     }
     return facts;
 }
@@ -48,8 +50,9 @@ PdfFacts pdfFacts(const QString& path)
 QString pdfPageText(const QString& path, int page)
 {
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                             QString::number(page), QStringLiteral("-layout"), path, QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                QStringLiteral("-layout"), path, QStringLiteral("-")});
     text.waitForFinished(30000);
     return QString::fromUtf8(text.readAllStandardOutput());
 }
@@ -80,8 +83,8 @@ QByteArray branchList(const QString& attributes)
 
 // How the print dialog was answered, and what the printer held when it opened.
 struct DialogAnswer {
-    QPageSize paper;                    // invalid: left as the printer had it
-    int fromPage = 0, toPage = 0;       // 0: all pages
+    QPageSize paper;              // invalid: left as the printer had it
+    int fromPage = 0, toPage = 0; // 0: all pages
     QString output;
     // Seen when the dialog opened.
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -182,28 +185,35 @@ void TestReportPrinting::answerPrintDialog(DialogAnswer& answer)
 // pages go out laid out for the paper chosen, within the range chosen, each with its footer.
 void TestReportPrinting::printingFromThePreview_data()
 {
-    QTest::addColumn<QString>("report");                     // "trial": the shipped trial balance
+    QTest::addColumn<QString>("report"); // "trial": the shipped trial balance
     QTest::addColumn<QString>("attributes");
-    QTest::addColumn<QPageSize>("paper");                    // what the user picks; invalid: keeps it
+    QTest::addColumn<QPageSize>("paper"); // what the user picks; invalid: keeps it
     QTest::addColumn<int>("fromPage");
     QTest::addColumn<int>("toPage");
     QTest::addColumn<QPageLayout::Orientation>("offered");
     QTest::addColumn<QString>("printedSize");
-    QTest::addColumn<int>("firstPrinted");                  // the first page's number in its footer
+    QTest::addColumn<int>("firstPrinted"); // the first page's number in its footer
 
     const QPageSize none, a4(QPageSize::A4), letter(QPageSize::Letter);
     QTest::newRow("a landscape trial balance prints landscape")
-        << "trial" << "" << a4 << 0 << 0 << QPageLayout::Landscape << "842x595" << 1;
-    QTest::newRow("a portrait list on A4") << "list" << R"(orientation="portrait")" << a4 << 0 << 0
-                                           << QPageLayout::Portrait << "595x842" << 1;
-    QTest::newRow("a portrait list on Letter") << "list" << R"(orientation="portrait")" << letter << 0 << 0
-                                               << QPageLayout::Portrait << "612x792" << 1;
-    QTest::newRow("a landscape list on Letter") << "list" << R"(orientation="landscape")" << letter << 0 << 0
-                                                << QPageLayout::Landscape << "792x612" << 1;
-    QTest::newRow("pages 2 to 3") << "list" << "" << a4 << 2 << 3 << QPageLayout::Portrait << "595x842" << 2;
-    QTest::newRow("page 3 on Letter") << "list" << "" << letter << 3 << 3 << QPageLayout::Portrait << "612x792" << 3;
-    QTest::newRow("a named paper is offered") << "list" << R"(size="Legal")" << none << 0 << 0
-                                              << QPageLayout::Portrait << "612x1008" << 1;
+        << "trial"
+        << "" << a4 << 0 << 0 << QPageLayout::Landscape << "842x595" << 1;
+    QTest::newRow("a portrait list on A4")
+        << "list"
+        << R"(orientation="portrait")" << a4 << 0 << 0 << QPageLayout::Portrait << "595x842" << 1;
+    QTest::newRow("a portrait list on Letter")
+        << "list"
+        << R"(orientation="portrait")" << letter << 0 << 0 << QPageLayout::Portrait << "612x792" << 1;
+    QTest::newRow("a landscape list on Letter")
+        << "list"
+        << R"(orientation="landscape")" << letter << 0 << 0 << QPageLayout::Landscape << "792x612" << 1;
+    QTest::newRow("pages 2 to 3") << "list"
+                                  << "" << a4 << 2 << 3 << QPageLayout::Portrait << "595x842" << 2;
+    QTest::newRow("page 3 on Letter") << "list"
+                                      << "" << letter << 3 << 3 << QPageLayout::Portrait << "612x792" << 3;
+    QTest::newRow("a named paper is offered")
+        << "list"
+        << R"(size="Legal")" << none << 0 << 0 << QPageLayout::Portrait << "612x1008" << 1;
 }
 
 void TestReportPrinting::printingFromThePreview()
@@ -217,8 +227,9 @@ void TestReportPrinting::printingFromThePreview()
     QFETCH(QString, printedSize);
     QFETCH(int, firstPrinted);
 
-    const QString path = report == QLatin1String("trial") ? RepsE1Dir + QStringLiteral("QorAccRepTrlBal1.rpt")
-                                                          : writeFile(m_folder->filePath("list.rpt"), branchList(attributes));
+    const QString path = report == QLatin1String("trial")
+                             ? RepsE1Dir + QStringLiteral("QorAccRepTrlBal1.rpt")
+                             : writeFile(m_folder->filePath("list.rpt"), branchList(attributes));
     ReportEngine* engine = run(path, true);
     ReportPreview* preview = engine->preview();
     QVERIFY(QTest::qWaitForWindowActive(preview));
@@ -265,15 +276,33 @@ void TestReportPrinting::pdfPaperFollowsTheLocale_data()
     QTest::addColumn<QString>("attributes");
     QTest::addColumn<QString>("pdfSize");
 
-    QTest::newRow("C") << "C" << "" << "595x842";
-    QTest::newRow("United States") << "en_US" << "" << "612x792";
-    QTest::newRow("Canada, French") << "fr_CA" << "" << "612x792";
-    QTest::newRow("Mexico") << "es_MX" << "" << "612x792";
-    QTest::newRow("United Kingdom") << "en_GB" << "" << "595x842";
-    QTest::newRow("Saudi Arabia") << "ar_SA" << "" << "595x842";
-    QTest::newRow("United States, landscape") << "en_US" << R"(orientation="landscape")" << "792x612";
-    QTest::newRow("United States, the template names A4") << "en_US" << R"(size="A4")" << "595x842";
-    QTest::newRow("Saudi Arabia, the template names Letter") << "ar_SA" << R"(size="Letter")" << "612x792";
+    QTest::newRow("C") << "C"
+                       << ""
+                       << "595x842";
+    QTest::newRow("United States") << "en_US"
+                                   << ""
+                                   << "612x792";
+    QTest::newRow("Canada, French") << "fr_CA"
+                                    << ""
+                                    << "612x792";
+    QTest::newRow("Mexico") << "es_MX"
+                            << ""
+                            << "612x792";
+    QTest::newRow("United Kingdom") << "en_GB"
+                                    << ""
+                                    << "595x842";
+    QTest::newRow("Saudi Arabia") << "ar_SA"
+                                  << ""
+                                  << "595x842";
+    QTest::newRow("United States, landscape") << "en_US"
+                                              << R"(orientation="landscape")"
+                                              << "792x612";
+    QTest::newRow("United States, the template names A4") << "en_US"
+                                                          << R"(size="A4")"
+                                                          << "595x842";
+    QTest::newRow("Saudi Arabia, the template names Letter") << "ar_SA"
+                                                             << R"(size="Letter")"
+                                                             << "612x792";
 }
 
 void TestReportPrinting::pdfPaperFollowsTheLocale()
@@ -291,7 +320,8 @@ void TestReportPrinting::pdfPaperFollowsTheLocale()
         QCOMPARE(size, pdfSize);
     const QSizeF laidOut = engine->document()->pageSize();
     QCOMPARE(QStringLiteral("%1x%2").arg(qRound(laidOut.width())).arg(qRound(laidOut.height())), pdfSize);
-    QVERIFY(pdfPageText(pdf, facts.pageSizes.size()).contains(QStringLiteral("Page %1 of %1").arg(facts.pageSizes.size())));
+    QVERIFY(
+        pdfPageText(pdf, facts.pageSizes.size()).contains(QStringLiteral("Page %1 of %1").arg(facts.pageSizes.size())));
 }
 
 QTEST_MAIN(TestReportPrinting)

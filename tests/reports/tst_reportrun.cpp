@@ -75,7 +75,8 @@ void TestReportRun::typedParametersRunAsTheirTexts()
                         {QStringLiteral("grplvl"), QStringLiteral("4")}};
     const auto fromTyped = runReport(typed);
     const QString produced = dump(*fromTyped);
-    QVERIFY2(produced.contains(QStringLiteral("From 2016/01/01 to 2016/06/30, level 4")), qPrintable(produced.left(300)));
+    QVERIFY2(produced.contains(QStringLiteral("From 2016/01/01 to 2016/06/30, level 4")),
+             qPrintable(produced.left(300)));
     QCOMPARE(produced, dump(*runReport(texts)));
     QCOMPARE(fromTyped->rowCount(), 7);
 }
@@ -84,12 +85,14 @@ void TestReportRun::parametersAreBoundByKind_data()
 {
     QTest::addColumn<ParameterSpec>("declared");
     QTest::addColumn<QVariant>("given");
-    QTest::addColumn<QVariant>("bound");   // invalid: refused
+    QTest::addColumn<QVariant>("bound"); // invalid: refused
     const ParameterSpec date{QStringLiteral("frDate"), QStringLiteral("date"), QString()};
     const ParameterSpec number{QStringLiteral("grplvl"), QStringLiteral("number"), QStringLiteral("6")};
     const ParameterSpec text{QStringLiteral("title"), QStringLiteral("text"), QString()};
-    QTest::newRow("a date as the book stores it") << date << QVariant(QDate(2016, 2, 29)) << QVariant(QStringLiteral("2016/02/29"));
-    QTest::newRow("a date's text") << date << QVariant(QStringLiteral("2016/02/29")) << QVariant(QStringLiteral("2016/02/29"));
+    QTest::newRow("a date as the book stores it")
+        << date << QVariant(QDate(2016, 2, 29)) << QVariant(QStringLiteral("2016/02/29"));
+    QTest::newRow("a date's text") << date << QVariant(QStringLiteral("2016/02/29"))
+                                   << QVariant(QStringLiteral("2016/02/29"));
     QTest::newRow("no date") << date << QVariant(QString()) << QVariant(QString());
     QTest::newRow("a date in another order") << date << QVariant(QStringLiteral("29/02/2016")) << QVariant();
     QTest::newRow("a day that does not exist") << date << QVariant(QStringLiteral("2015/02/29")) << QVariant();
@@ -121,9 +124,15 @@ void TestReportRun::namesMatchTheDatabaseIgnoringCase_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("totals");
     QTest::addColumn<QString>("column");
-    QTest::newRow("as the database spells them") << "vwQorAccTransHedDet" << "vwQorAccDayTotals" << "acd_L1";
-    QTest::newRow("lower case") << "vwqoracctranshedDet" << "vwqoraccdaytotals" << "acd_l1";
-    QTest::newRow("upper case") << "VWQORACCTRANSHEDDET" << "VWQORACCDAYTOTALS" << "ACD_L1";
+    QTest::newRow("as the database spells them") << "vwQorAccTransHedDet"
+                                                 << "vwQorAccDayTotals"
+                                                 << "acd_L1";
+    QTest::newRow("lower case") << "vwqoracctranshedDet"
+                                << "vwqoraccdaytotals"
+                                << "acd_l1";
+    QTest::newRow("upper case") << "VWQORACCTRANSHEDDET"
+                                << "VWQORACCDAYTOTALS"
+                                << "ACD_L1";
 }
 
 void TestReportRun::namesMatchTheDatabaseIgnoringCase()
@@ -132,21 +141,24 @@ void TestReportRun::namesMatchTheDatabaseIgnoringCase()
     QFETCH(QString, totals);
     QFETCH(QString, column);
     QTemporaryDir folder;
-    const QString path = writeFile(folder.filePath(QStringLiteral("names.rpt")),
-                                   QStringLiteral("<report title='Names'><source name='%1' order='%3'>"
-                                                  "<totals view='%2' summed='acd_dr, acd_cr' lines='adb_lines'/></source>\n"
-                                                  "<columns><column name='acc' format='text'/><column name='dr' format='amount'/></columns>\n"
-                                                  "<group by='%3'><footer><cell column='acc' value='%3'/><cell column='dr' value='sum(acd_dr)'/></footer></group>\n"
-                                                  "<detail hidden='true'/></report>\n")
-                                       .arg(source, totals, column)
-                                       .toUtf8());
+    const QString path = writeFile(
+        folder.filePath(QStringLiteral("names.rpt")),
+        QStringLiteral("<report title='Names'><source name='%1' order='%3'>"
+                       "<totals view='%2' summed='acd_dr, acd_cr' lines='adb_lines'/></source>\n"
+                       "<columns><column name='acc' format='text'/><column name='dr' format='amount'/></columns>\n"
+                       "<group by='%3'><footer><cell column='acc' value='%3'/><cell column='dr' "
+                       "value='sum(acd_dr)'/></footer></group>\n"
+                       "<detail hidden='true'/></report>\n")
+            .arg(source, totals, column)
+            .toUtf8());
     ReportRun run = runOf(path);
     run.formula = QStringLiteral("{%1.%2} >= 1101 and {%1.ach_dat} <= '2016/12/31'").arg(source, column);
     StatementRecorder::start();
     const auto document = runReport(run);
     StatementRecorder::stop();
-    QCOMPARE(summaryLines(*document), (QStringList{QStringLiteral("footer: | 1101 | 160.25"), QStringLiteral("footer: | 3101 | 0.00"),
-                                                  QStringLiteral("footer: | 3102 | 0.00"), QStringLiteral("footer: | 4101 | 20.00")}));
+    QCOMPARE(summaryLines(*document),
+             (QStringList{QStringLiteral("footer: | 1101 | 160.25"), QStringLiteral("footer: | 3101 | 0.00"),
+                          QStringLiteral("footer: | 3102 | 0.00"), QStringLiteral("footer: | 4101 | 20.00")}));
     QVERIFY2(StatementRecorder::statements().join(u'\n').contains(QStringLiteral("\"vwQorAccDayTotals\"")),
              qPrintable(StatementRecorder::statements().join(u'\n')));
 }
@@ -157,22 +169,27 @@ void TestReportRun::sumsPassThirtyTwoBits()
 {
     Connection& db = m_installation->db();
     db.execInTransaction({
-        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values ('00090001000001', 9, 1, 1, 1, '2018/05/01 ', 0)",
+        "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_dat, ach_val) values "
+        "('00090001000001', 9, 1, 1, 1, '2018/05/01 ', 0)",
         "insert into QorAccTransDet values (9, 1, 1, 1, 1101, 0, 0, 0, 300000, 0, ' ', 0)",
         "insert into QorAccTransDet values (9, 1, 1, 2, 1101, 0, 0, 0, 214748.3648, 0, ' ', 0)",
         "insert into QorAccTransDet values (9, 1, 1, 3, 3101, 0, 0, 0, 0, 514748.3648, ' ', 0)",
     });
-    QCOMPARE(db.scalar(QStringLiteral("select adb_dr from QorAccDayBal where adb_brn = 9 and adb_L1 = 1101")).toLongLong(),
-             Q_INT64_C(5147483648));
+    QCOMPARE(
+        db.scalar(QStringLiteral("select adb_dr from QorAccDayBal where adb_brn = 9 and adb_L1 = 1101")).toLongLong(),
+        Q_INT64_C(5147483648));
     QTemporaryDir folder;
-    const QString path = writeFile(folder.filePath(QStringLiteral("big.rpt")),
-                                   "<report title='Big'><source name='vwQorAccTransHedDet' order='acd_L1'/>\n"
-                                   "<columns><column name='acc' format='text'/><column name='dr' format='text'/></columns>\n"
-                                   "<group by='acd_L1'><footer><cell column='acc' value='acd_L1'/><cell column='dr' value='sum(acd_dr)'/></footer></group>\n"
-                                   "<detail hidden='true'/></report>\n");
+    const QString path =
+        writeFile(folder.filePath(QStringLiteral("big.rpt")),
+                  "<report title='Big'><source name='vwQorAccTransHedDet' order='acd_L1'/>\n"
+                  "<columns><column name='acc' format='text'/><column name='dr' format='text'/></columns>\n"
+                  "<group by='acd_L1'><footer><cell column='acc' value='acd_L1'/><cell column='dr' "
+                  "value='sum(acd_dr)'/></footer></group>\n"
+                  "<detail hidden='true'/></report>\n");
     ReportRun run = runOf(path);
     run.formula = QStringLiteral("{vwQorAccTransHedDet.ach_brn} = 9");
-    QCOMPARE(summaryLines(*runReport(run)), (QStringList{QStringLiteral("footer: | 1101 | 514748.3648"), QStringLiteral("footer: | 3101 | 0")}));
+    QCOMPARE(summaryLines(*runReport(run)),
+             (QStringList{QStringLiteral("footer: | 1101 | 514748.3648"), QStringLiteral("footer: | 3101 | 0")}));
 }
 
 QTEST_MAIN(TestReportRun)

@@ -14,18 +14,21 @@ namespace {
 
 struct Layout {
     QString groupBy;
-    QString sum;          // the amount printed per group and in the summary
+    QString sum; // the amount printed per group and in the summary
     bool detailShown = false;
-    QString shown;        // a value printed beside it on each group's heading, if any
+    QString shown; // a value printed beside it on each group's heading, if any
 };
 
 QString templateText(const Layout& layout, bool withTotals)
 {
-    const QString totals = withTotals ? QStringLiteral("<totals view=\"vwQorAccDayTotals\" summed=\"acd_dr, acd_cr\" lines=\"adb_lines\"/>")
-                                      : QString();
-    const QString detail = layout.detailShown ? QStringLiteral("<detail><cell column=\"a\" text=\"{ach_num}\"/>"
-                                                               "<cell column=\"b\" value=\"acd_dr - acd_cr\"/></detail>")
-                                              : QStringLiteral("<detail hidden=\"true\"/>");
+    const QString totals =
+        withTotals
+            ? QStringLiteral("<totals view=\"vwQorAccDayTotals\" summed=\"acd_dr, acd_cr\" lines=\"adb_lines\"/>")
+            : QString();
+    const QString detail = layout.detailShown
+                               ? QStringLiteral("<detail><cell column=\"a\" text=\"{ach_num}\"/>"
+                                                "<cell column=\"b\" value=\"acd_dr - acd_cr\"/></detail>")
+                               : QStringLiteral("<detail hidden=\"true\"/>");
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <report title="Totals" direction="ltr">
   <source name="vwQorAccTransHedDet" order="%1, ach_dat, ach_num, acd_lne">
@@ -45,7 +48,8 @@ QString templateText(const Layout& layout, bool withTotals)
 </report>
 )")
         .arg(layout.groupBy, totals, layout.sum.toHtmlEscaped(), detail,
-             layout.shown.isEmpty() ? QString() : QStringLiteral("<cell column=\"c\" value=\"%1\"/>").arg(layout.shown));
+             layout.shown.isEmpty() ? QString()
+                                    : QStringLiteral("<cell column=\"c\" value=\"%1\"/>").arg(layout.shown));
 }
 
 } // namespace
@@ -107,32 +111,50 @@ void TestReportTotals::totalsReadOnlyWhenTheyAddUp_data()
     const QString toSeptember = QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2026/09/30'");
     const QString movement = QStringLiteral("sum(acd_dr - acd_cr if ach_dat >= frDate)");
     QTest::newRow("movement by account, dates and branches")
-        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.ach_brn} >= 1 and {vwQorAccTransHedDet.ach_brn} <= 2"
-        << QString() << true;
+        << "acd_L1" << movement << false
+        << toSeptember + " and {vwQorAccTransHedDet.ach_brn} >= 1 and {vwQorAccTransHedDet.ach_brn} <= 2" << QString()
+        << true;
     QTest::newRow("balance brought forward and lines counted")
-        << "account" << "sum(acd_dr if ach_dat < frDate) - sum(acd_cr if ach_dat < frDate) + count()" << false << toSeptember << QString() << true;
+        << "account"
+        << "sum(acd_dr if ach_dat < frDate) - sum(acd_cr if ach_dat < frDate) + count()" << false << toSeptember
+        << QString() << true;
     QTest::newRow("headings over shown lines") << "account" << movement << true << toSeptember << QString() << true;
     QTest::newRow("a formula on a computed column")
-        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.account} like '11*'" << QString() << true;
-    QTest::newRow("each line's size") << "acd_L1" << "sum(abs(acd_dr - acd_cr))" << false << toSeptember << QString() << false;
-    QTest::newRow("a condition on an amount") << "acd_L1" << "sum(acd_dr if acd_cr = 0)" << false << toSeptember << QString() << false;
+        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.account} like '11*'" << QString()
+        << true;
+    QTest::newRow("each line's size") << "acd_L1"
+                                      << "sum(abs(acd_dr - acd_cr))" << false << toSeptember << QString() << false;
+    QTest::newRow("a condition on an amount")
+        << "acd_L1"
+        << "sum(acd_dr if acd_cr = 0)" << false << toSeptember << QString() << false;
     QTest::newRow("a formula on the voucher type")
-        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.ach_typ} = 1" << QString() << false;
+        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.ach_typ} = 1" << QString()
+        << false;
     QTest::newRow("grouped by voucher") << "ach_num" << movement << false << toSeptember << QString() << false;
     // The lines, not the totals, whenever a day's total would tell another story than its lines.
-    QTest::newRow("grouped by a size worked out from the amount") << "size" << movement << false << toSeptember << QString() << false;
-    QTest::newRow("a size worked out from the amount shown") << "acd_L1" << movement << false << toSeptember << "size" << false;
+    QTest::newRow("grouped by a size worked out from the amount")
+        << "size" << movement << false << toSeptember << QString() << false;
+    QTest::newRow("a size worked out from the amount shown")
+        << "acd_L1" << movement << false << toSeptember << "size" << false;
     QTest::newRow("a formula on a size worked out from the amount")
-        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.size} = 'small'" << QString() << false;
-    QTest::newRow("a constant added per line") << "acd_L1" << "sum(acd_dr + 1)" << false << toSeptember << QString() << false;
-    QTest::newRow("a constant added per shown line") << "account" << "sum(acd_dr + 1)" << true << toSeptember << QString() << false;
+        << "acd_L1" << movement << false << toSeptember + " and {vwQorAccTransHedDet.size} = 'small'" << QString()
+        << false;
+    QTest::newRow("a constant added per line") << "acd_L1"
+                                               << "sum(acd_dr + 1)" << false << toSeptember << QString() << false;
+    QTest::newRow("a constant added per shown line") << "account"
+                                                     << "sum(acd_dr + 1)" << true << toSeptember << QString() << false;
     QTest::newRow("an if on an amount inside the sum")
-        << "acd_L1" << "sum(if acd_dr > 500 then acd_dr else 0)" << false << toSeptember << QString() << false;
-    QTest::newRow("an amount shown as a plain field") << "acd_L1" << movement << false << toSeptember << "acd_dr" << false;
+        << "acd_L1"
+        << "sum(if acd_dr > 500 then acd_dr else 0)" << false << toSeptember << QString() << false;
+    QTest::newRow("an amount shown as a plain field")
+        << "acd_L1" << movement << false << toSeptember << "acd_dr" << false;
     // Counting over the totals adds up the lines behind each day: two lines of one account on
     // one day count two.
-    QTest::newRow("lines counted") << "account" << "count()" << false << toSeptember << QString() << true;
-    QTest::newRow("lines counted under a condition") << "account" << "count(ach_brn = 1)" << false << toSeptember << QString() << true;
+    QTest::newRow("lines counted") << "account"
+                                   << "count()" << false << toSeptember << QString() << true;
+    QTest::newRow("lines counted under a condition")
+        << "account"
+        << "count(ach_brn = 1)" << false << toSeptember << QString() << true;
 }
 
 void TestReportTotals::totalsReadOnlyWhenTheyAddUp()
@@ -153,7 +175,8 @@ void TestReportTotals::totalsReadOnlyWhenTheyAddUp()
     }
 
     const ReportTemplate report = ReportTemplate::load(totals);
-    const ReportQuery query(m_installation->db().database(), report, formula, {{QStringLiteral("frDate"), QStringLiteral("2026/04/01")}});
+    const ReportQuery query(m_installation->db().database(), report, formula,
+                            {{QStringLiteral("frDate"), QStringLiteral("2026/04/01")}});
     QCOMPARE(detailShown ? query.headingTotalsFromTotals(1) : query.groupRowsFromTotals(), readsTotals);
 
     const QString fromLines = run(lines, formula);

@@ -92,24 +92,40 @@ void TestStatementWindow::accountFormula_data()
 {
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("fromBranch");
-    QTest::addColumn<QString>("message");   // empty: the report runs
-    QTest::addColumn<QString>("clauses");   // after the date clause
-    QTest::newRow("3101-2") << "3101-2" << "" << ""
+    QTest::addColumn<QString>("message"); // empty: the report runs
+    QTest::addColumn<QString>("clauses"); // after the date clause
+    QTest::newRow("3101-2") << "3101-2"
+                            << ""
+                            << ""
                             << " and {vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2";
     QTest::newRow("a part that is 0 has no clause")
-        << "3101-0-4" << "" << "" << " and {vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L3} = 4";
-    QTest::newRow("leading zeros") << "3101-02-0-005" << "" << ""
+        << "3101-0-4"
+        << ""
+        << ""
+        << " and {vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L3} = 4";
+    QTest::newRow("leading zeros") << "3101-02-0-005"
+                                   << ""
+                                   << ""
                                    << " and {vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2"
                                       " and {vwQorAccTransHedDet.acd_L4} = 5";
-    QTest::newRow("blank covers every account") << "" << "" << "" << "";
+    QTest::newRow("blank covers every account") << ""
+                                                << ""
+                                                << ""
+                                                << "";
     QTest::newRow("branch before the account")
-        << "3101" << "2" << ""
+        << "3101"
+        << "2"
+        << ""
         << " and {vwQorAccTransHedDet.ach_brn} = 2 and {vwQorAccTransHedDet.acd_L1} = 3101";
-    QTest::newRow("3101--2") << "3101--2" << "" << nonNumeric << "";
-    QTest::newRow("unknown account") << "3101-9" << "" << notCorrect << "";
-    QTest::newRow("one digit") << "3" << "" << notCorrect << "";
-    QTest::newRow("branches are checked before the account") << "3101--2" << "6"
-                                                             << QString::fromUtf8("From Branch Number Error \rمن الفرع خطا") << "";
+    QTest::newRow("3101--2") << "3101--2"
+                             << "" << nonNumeric << "";
+    QTest::newRow("unknown account") << "3101-9"
+                                     << "" << notCorrect << "";
+    QTest::newRow("one digit") << "3"
+                               << "" << notCorrect << "";
+    QTest::newRow("branches are checked before the account")
+        << "3101--2"
+        << "6" << QString::fromUtf8("From Branch Number Error \rمن الفرع خطا") << "";
 }
 
 void TestStatementWindow::accountFormula()
@@ -138,9 +154,15 @@ void TestStatementWindow::accountCheckOnEnter_data()
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("name");
-    QTest::newRow("detail account") << "3101-2-0-5" << "" << "Sales-Local Sales-Retail";
-    QTest::newRow("summary account") << "3101" << "" << "Sales";
-    QTest::newRow("blank") << "" << "" << "";
+    QTest::newRow("detail account") << "3101-2-0-5"
+                                    << ""
+                                    << "Sales-Local Sales-Retail";
+    QTest::newRow("summary account") << "3101"
+                                     << ""
+                                     << "Sales";
+    QTest::newRow("blank") << ""
+                           << ""
+                           << "";
     QTest::newRow("empty part") << "3101--2" << nonNumeric << "";
     QTest::newRow("unknown") << "3102" << notCorrect << "";
 }
@@ -170,8 +192,8 @@ void TestStatementWindow::enterChain()
     ReportRecorder reports;
     TFQorAccRepSOAcc* window = openWindow();
     typeText(window->Edit11, QStringLiteral("3101-2"));
-    for (QLineEdit* edit : {window->Edit11, window->Edit1, window->Edit2, window->Edit5, window->Edit6, window->Edit7,
-                            window->Edit8}) {
+    for (QLineEdit* edit :
+         {window->Edit11, window->Edit1, window->Edit2, window->Edit5, window->Edit6, window->Edit7, window->Edit8}) {
         QVERIFY2(edit->hasFocus(), qPrintable(edit->objectName()));
         press(window, Qt::Key_Return);
     }
@@ -207,7 +229,9 @@ void TestStatementWindow::eachReportTypeGetsBothDates()
     QVERIFY(request.drillDown);
     QCOMPARE(request.instance, 1);
     // The from-date reaches the template only as a parameter.
-    QCOMPARE(request.formula, toEndOf2016 + QStringLiteral(" and {vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2"));
+    QCOMPARE(request.formula,
+             toEndOf2016
+                 + QStringLiteral(" and {vwQorAccTransHedDet.acd_L1} = 3101 and {vwQorAccTransHedDet.acd_L2} = 2"));
     QCOMPARE(request.parameters.size(), 2);
     QCOMPARE(request.parameters.at(0).first, QStringLiteral("frDate"));
     QCOMPARE(parameterText(request.parameters.at(0).second), QStringLiteral("2016/04/01"));

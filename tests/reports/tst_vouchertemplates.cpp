@@ -3,13 +3,13 @@
 // totals, one line per voucher in the summary, one letter per account, in both languages, and
 // what a click on their lines hands to drill-down.
 #include "Globals.h"
+#include "HandWorkedVouchers.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
 #include "ReportFixture.h"
 #include "ReportRunner.h"
 #include "UQorAccRepJVs.h"
 #include "UQorAccRepSOAcc.h"
-#include "HandWorkedVouchers.h"
 #include "WindowDriver.h"
 #include "WindowFixture.h"
 
@@ -93,13 +93,13 @@ void TestVoucherTemplates::statementBringsTheBalanceForward()
 {
     const QString pages = runStatement(QStringLiteral("1103-0-0-1"), QStringLiteral("2016/03/01"));
     QCOMPARE(linesOf(pages, QStringLiteral("band")), QStringList{"band: | From 01/03/2016 to 31/12/2016"});
-    QCOMPARE(linesOf(pages, QStringLiteral("group")),
-             (QStringList{"group: | Account 1103-0-0-1  Al Noor Trading Est.",
-                          "group: | Balance brought forward | 3,750.50"}));
-    QCOMPARE(linesOf(pages, QStringLiteral("detail")),
-             (QStringList{"detail: | 05/03/2016 | Cash Receipt Voucher 1 | Collection from Al Noor |  | 1,000.00 | 2,750.50",
-                          "detail: | 20/03/2016 | Journal Voucher 1 | Invoice J-7 | 300.25 |  | 3,050.75",
-                          "detail: | 15/04/2016 | Journal Voucher 2 | Return R-3 |  | 50.00 | 3,000.75"}));
+    QCOMPARE(linesOf(pages, QStringLiteral("group")), (QStringList{"group: | Account 1103-0-0-1  Al Noor Trading Est.",
+                                                                   "group: | Balance brought forward | 3,750.50"}));
+    QCOMPARE(
+        linesOf(pages, QStringLiteral("detail")),
+        (QStringList{"detail: | 05/03/2016 | Cash Receipt Voucher 1 | Collection from Al Noor |  | 1,000.00 | 2,750.50",
+                     "detail: | 20/03/2016 | Journal Voucher 1 | Invoice J-7 | 300.25 |  | 3,050.75",
+                     "detail: | 15/04/2016 | Journal Voucher 2 | Return R-3 |  | 50.00 | 3,000.75"}));
     QCOMPARE(linesOf(pages, QStringLiteral("footer")),
              (QStringList{"footer: | Closing balance | 300.25 | 1,050.00 | 3,000.75"}));
 }
@@ -114,9 +114,10 @@ void TestVoucherTemplates::statementInArabicHasTheSameFigures()
     QVERIFY2(groups.first().contains(QString::fromUtf8("الحساب 1103-0-0-1")), qPrintable(groups.first()));
     QCOMPARE(groups.last(), QString::fromUtf8("group: | 3,750.50 | رصيد منقول"));
     QCOMPARE(linesOf(pages, QStringLiteral("detail")),
-             (QStringList{QString::fromUtf8("detail: | 2,750.50 | 1,000.00 |  | تحصيل من النور | سند قبض نقدي 1 | 05/03/2016"),
-                          QString::fromUtf8("detail: | 3,050.75 |  | 300.25 | Invoice J-7 | قيد يومية 1 | 20/03/2016"),
-                          QString::fromUtf8("detail: | 3,000.75 | 50.00 |  | Return R-3 | قيد يومية 2 | 15/04/2016")}));
+             (QStringList{
+                 QString::fromUtf8("detail: | 2,750.50 | 1,000.00 |  | تحصيل من النور | سند قبض نقدي 1 | 05/03/2016"),
+                 QString::fromUtf8("detail: | 3,050.75 |  | 300.25 | Invoice J-7 | قيد يومية 1 | 20/03/2016"),
+                 QString::fromUtf8("detail: | 3,000.75 | 50.00 |  | Return R-3 | قيد يومية 2 | 15/04/2016")}));
     QCOMPARE(linesOf(pages, QStringLiteral("footer")),
              QStringList{QString::fromUtf8("footer: | 3,000.75 | 1,050.00 | 300.25 | الرصيد الختامي")});
 }
@@ -146,7 +147,8 @@ void TestVoucherTemplates::statementLinesNameTheirVoucher()
         }
     }
     const auto value = [&clicked](const char* field) {
-        return clicked.fieldValues.value(clicked.fieldNames.indexOf(QStringLiteral("{vwQorAccTransHedDet.%1}").arg(QLatin1String(field))));
+        return clicked.fieldValues.value(
+            clicked.fieldNames.indexOf(QStringLiteral("{vwQorAccTransHedDet.%1}").arg(QLatin1String(field))));
     };
     QCOMPARE(value("ach_brn"), QStringLiteral("2"));
     QCOMPARE(value("ach_typ"), QStringLiteral("1"));
@@ -164,27 +166,27 @@ void TestVoucherTemplates::journalListingTotalsEachVoucher()
                           "footer: | Amount in words: Three thousand five hundred riyals only",
                           "footer: | Total | 2,250.50 | 2,250.50",
                           "footer: | Amount in words: Two thousand two hundred fifty riyals and fifty halalas only",
-                          "footer: | Total | 50.00 | 50.00",
-                          "footer: | Amount in words: Fifty riyals only",
+                          "footer: | Total | 50.00 | 50.00", "footer: | Amount in words: Fifty riyals only",
                           "footer: | Total | 1,000.00 | 1,000.00",
-                          "footer: | Amount in words: One thousand riyals only",
-                          "footer: | Total | 300.25 | 300.25",
+                          "footer: | Amount in words: One thousand riyals only", "footer: | Total | 300.25 | 300.25",
                           "footer: | Amount in words: Three hundred riyals and twenty-five halalas only"}));
     QCOMPARE(pages.count(QStringLiteral("== page")), 5);
     const QStringList lines = linesOf(pages, QStringLiteral("detail"));
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.first(), QStringLiteral("detail: | 1101-1-0-0 | Main Cash Box | Cash on hand | 2,000.00 | "));
-    QVERIFY(linesOf(pages, QStringLiteral("group")).contains(
-        QStringLiteral("group: | Branch: Riyadh - Head Office | Voucher Type: Opening Voucher")));
+    QVERIFY(linesOf(pages, QStringLiteral("group"))
+                .contains(QStringLiteral("group: | Branch: Riyadh - Head Office | Voucher Type: Opening Voucher")));
 }
 
 void TestVoucherTemplates::journalListingCsvNamesEachVoucher_data()
 {
     QTest::addColumn<bool>("arabic");
-    QTest::addColumn<QStringList>("heading");   // the CSV lines of the sale's heading
+    QTest::addColumn<QStringList>("heading"); // the CSV lines of the sale's heading
     QTest::newRow("English") << false
-                             << QStringList{"group 1,Journal Voucher,,,,", "group 1,Voucher No.: 1,,Serial: 2,Date: 2016-02-10,",
-                                            "group 1,Branch: Riyadh - Head Office,,,,", "group 1,Description: Credit sale to Al Noor,,,,",
+                             << QStringList{"group 1,Journal Voucher,,,,",
+                                            "group 1,Voucher No.: 1,,Serial: 2,Date: 2016-02-10,",
+                                            "group 1,Branch: Riyadh - Head Office,,,,",
+                                            "group 1,Description: Credit sale to Al Noor,,,,",
                                             "group 1,Account No.,Account Name,Details,Debit,Credit"};
     QTest::newRow("Arabic") << true
                             << QStringList{QString::fromUtf8("group 1,قيد يومية,,,,"),
@@ -215,18 +217,15 @@ void TestVoucherTemplates::journalSummaryHasOneLinePerVoucher()
 {
     const QString pages = runJournal(2);
     QCOMPARE(linesOf(pages, QStringLiteral("band")), QStringList{"band: | From 01/01/2016 to 31/12/2016"});
-    QCOMPARE(linesOf(pages, QStringLiteral("group")),
-             (QStringList{"group: | Branch 1  Riyadh - Head Office",
-                          "group: | Opening Voucher",
-                          "group: | 1 | 1 | 01/01/2016 | Opening balances | 3,500.00 | 3,500.00",
-                          "group: | Journal Voucher",
-                          "group: | 1 | 2 | 10/02/2016 | Credit sale to Al Noor | 2,250.50 | 2,250.50",
-                          "group: | 2 | 4 | 15/04/2016 | Goods returned by Al Noor | 50.00 | 50.00",
-                          "group: | Cash Receipt Voucher",
-                          "group: | 1 | 3 | 05/03/2016 | Collection from Al Noor | 1,000.00 | 1,000.00",
-                          "group: | Branch 2  Jeddah",
-                          "group: | Journal Voucher",
-                          "group: | 1 | 1 | 20/03/2016 | Sale on account, Jeddah | 300.25 | 300.25"}));
+    QCOMPARE(
+        linesOf(pages, QStringLiteral("group")),
+        (QStringList{
+            "group: | Branch 1  Riyadh - Head Office", "group: | Opening Voucher",
+            "group: | 1 | 1 | 01/01/2016 | Opening balances | 3,500.00 | 3,500.00", "group: | Journal Voucher",
+            "group: | 1 | 2 | 10/02/2016 | Credit sale to Al Noor | 2,250.50 | 2,250.50",
+            "group: | 2 | 4 | 15/04/2016 | Goods returned by Al Noor | 50.00 | 50.00", "group: | Cash Receipt Voucher",
+            "group: | 1 | 3 | 05/03/2016 | Collection from Al Noor | 1,000.00 | 1,000.00", "group: | Branch 2  Jeddah",
+            "group: | Journal Voucher", "group: | 1 | 1 | 20/03/2016 | Sale on account, Jeddah | 300.25 | 300.25"}));
     QCOMPARE(linesOf(pages, QStringLiteral("footer")),
              (QStringList{"footer: | Total of Opening Voucher | 3,500.00 | 3,500.00",
                           "footer: | Total of Journal Voucher | 2,300.50 | 2,300.50",
@@ -265,7 +264,8 @@ void TestVoucherTemplates::arabicSummaryHeadingsReadFromTheRight()
             continue;
         (item.rightToLeft ? rightToLeft : leftToRight) << withoutIsolates(item.text);
     }
-    QVERIFY2(rightToLeft.contains(QString::fromUtf8("من 01/01/2016 الى 31/12/2016")), qPrintable(rightToLeft.join(" | ")));
+    QVERIFY2(rightToLeft.contains(QString::fromUtf8("من 01/01/2016 الى 31/12/2016")),
+             qPrintable(rightToLeft.join(" | ")));
     QCOMPARE(rightToLeft.filter(QRegularExpression(QString::fromUtf8("^الفرع \\d"))).size(), 2);
     // A voucher's number, serial, date and amounts stay left to right.
     QVERIFY2(leftToRight.contains(QStringLiteral("2,250.50")) && leftToRight.contains(QStringLiteral("10/02/2016")),
@@ -277,10 +277,10 @@ void TestVoucherTemplates::balanceConfirmationStatesTheBalanceAtTheDate_data()
 {
     QTest::addColumn<bool>("arabic");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("English") << false
-                             << QStringList{"the balance of account 1103-0-0-1 on 31/12/2016 was 3,000.75 in our favour (debit)",
-                                            "To: Al Noor Trading Est.",
-                                            "balance of our account 1103-0-0-1 with "};
+    QTest::newRow("English")
+        << false
+        << QStringList{"the balance of account 1103-0-0-1 on 31/12/2016 was 3,000.75 in our favour (debit)",
+                       "To: Al Noor Trading Est.", "balance of our account 1103-0-0-1 with "};
     QTest::newRow("Arabic") << true
                             << QStringList{QString::fromUtf8("بتاريخ 31/12/2016 بمبلغ 3,000.75 مدين لصالحنا"),
                                            QString::fromUtf8("السادة: مؤسسة النور التجارية"),

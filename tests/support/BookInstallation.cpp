@@ -19,19 +19,20 @@ QString preparedInstallation(BookInstallation::Contents contents)
     auto& folder = prepared[contents];
     if (!folder) {
         folder = std::make_unique<QTemporaryDir>();
-        const QString installed = layOutBook(folder->filePath(QStringLiteral("install")), contents != BookInstallation::Empty).folder;
+        const QString installed =
+            layOutBook(folder->filePath(QStringLiteral("install")), contents != BookInstallation::Empty).folder;
         if (contents == BookInstallation::DemoChart) {
             Connection connection(QStringLiteral("prepare-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
             connection.setConnectionText(QStringLiteral("Data Source=") + installed + QStringLiteral("Data/")
                                          + QLatin1String(DatabaseFileName));
-            connection.execInTransaction({QStringLiteral("delete from QorAccTransDet"),
-                                          QStringLiteral("delete from QorAccTransHed")});
+            connection.execInTransaction(
+                {QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
         }
     }
     return folder->filePath(QStringLiteral("install"));
 }
 
-}  // namespace
+} // namespace
 
 BookInstallation::BookInstallation(Contents contents)
 {
@@ -78,7 +79,8 @@ QString BookInstallation::databaseFile() const
 Connection& BookInstallation::db()
 {
     if (!m_db) {
-        m_db = std::make_unique<Connection>(QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        m_db =
+            std::make_unique<Connection>(QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
         m_db->setConnectionText(QStringLiteral("Data Source=") + databaseFile());
     }
     return *m_db;

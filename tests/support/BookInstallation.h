@@ -19,14 +19,14 @@ public:
     BookInstallation(const BookInstallation&) = delete;
     BookInstallation& operator=(const BookInstallation&) = delete;
 
-    QString folder() const { return m_folder; }          // ends in "/"
+    QString folder() const { return m_folder; } // ends in "/"
     QString databaseFile() const;
 
     // A connection of its own to the installation's database, for checking rows.
     Connection& db();
     // Branches numbered as given, named "Branch N" and "فرع N": enough of them fill many pages.
     void addBranches(const QList<int>& numbers);
-    static QList<int> numbersFrom(int first, int last);   // first .. last - 1
+    static QList<int> numbersFrom(int first, int last); // first .. last - 1
 
 protected:
     // A path below the temporary folder that holds the installation.

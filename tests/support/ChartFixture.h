@@ -18,5 +18,8 @@ inline AccountParts parts(qint64 l1, qint64 l2 = 0, qint64 l3 = 0, qint64 l4 = 0
 inline void postLine(Connection& db, const AccountParts& account)
 {
     db.exec(QStringLiteral("insert into QorAccTransDet values (1, 1, 1, 1, %1, %2, %3, %4, 10, 0, ' ', 0)")
-                .arg(account.L1()).arg(account.L2()).arg(account.L3()).arg(account.L4()));
+                .arg(account.L1())
+                .arg(account.L2())
+                .arg(account.L3())
+                .arg(account.L4()));
 }

@@ -23,9 +23,9 @@ public:
     }
 
     void setSucceeds(bool succeeds) { m_succeeds = succeeds; }
-    void setPickedFile(const QString& path) { m_picked = path; }   // empty: the dialog is cancelled
+    void setPickedFile(const QString& path) { m_picked = path; } // empty: the dialog is cancelled
     const QStringList& opened() const { return m_opened; }
-    const QStringList& dialogs() const { return m_dialogs; }     // "caption|filter" of each
+    const QStringList& dialogs() const { return m_dialogs; } // "caption|filter" of each
 
 private:
     QStringList m_opened;

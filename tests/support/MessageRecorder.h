@@ -13,11 +13,11 @@ public:
     struct Box {
         Kind kind;
         QString text;
-        QPointer<QWidget> parent;   // the window the box belongs to
+        QPointer<QWidget> parent; // the window the box belongs to
     };
 
-    MessageRecorder();                 // installs itself
-    ~MessageRecorder() override;       // restores the real boxes
+    MessageRecorder();           // installs itself
+    ~MessageRecorder() override; // restores the real boxes
 
     void information(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& text) override;

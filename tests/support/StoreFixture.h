@@ -64,19 +64,22 @@ inline std::unique_ptr<Connection> openConnection(const BookInstallation& instal
 // A header as another program would have left it; a serial of -1 leaves the column empty.
 inline void storeHeader(Connection& db, int branch, int type, int number, int serial)
 {
-    db.exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl) values ('%1', %2, %3, %4, %5)")
-                .arg(voucherKey(QString::number(branch), QString::number(type), QString::number(number)))
-                .arg(branch)
-                .arg(type)
-                .arg(number)
-                .arg(serial < 0 ? QStringLiteral("null") : QString::number(serial)));
+    db.exec(
+        QStringLiteral(
+            "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl) values ('%1', %2, %3, %4, %5)")
+            .arg(voucherKey(QString::number(branch), QString::number(type), QString::number(number)))
+            .arg(branch)
+            .arg(type)
+            .arg(number)
+            .arg(serial < 0 ? QStringLiteral("null") : QString::number(serial)));
 }
 
 // Every row of a table, in the order it was written.
 inline QStringList rowsOf(Connection& db, const QString& table)
 {
     QStringList rows;
-    for (const Record& record : db.select(QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"))) {
+    for (const Record& record :
+         db.select(QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"))) {
         QStringList values;
         for (int i = 0; i < record.count(); ++i)
             values << record.value(i).toString();
@@ -94,10 +97,12 @@ inline QStringList everything(Connection& db)
 inline QStringList storedLines(Connection& db, const VoucherId& id)
 {
     QStringList lines;
-    for (const Record& row : db.select(QStringLiteral("select acd_lne, acd_dr, acd_cr, acd_L1 from QorAccTransDet where "
-                                                      "acd_brn = %1 and acd_typ = %2 and acd_num = %3 order by acd_lne")
-                                           .arg(id.branch, id.type, id.number)))
-        lines << QStringList{row.text("acd_lne"), row.text("acd_dr"), row.text("acd_cr"), row.text("acd_L1")}.join(u' ');
+    for (const Record& row :
+         db.select(QStringLiteral("select acd_lne, acd_dr, acd_cr, acd_L1 from QorAccTransDet where "
+                                  "acd_brn = %1 and acd_typ = %2 and acd_num = %3 order by acd_lne")
+                       .arg(id.branch, id.type, id.number)))
+        lines << QStringList{row.text("acd_lne"), row.text("acd_dr"), row.text("acd_cr"), row.text("acd_L1")}.join(
+            u' ');
     return lines;
 }
 
@@ -108,24 +113,24 @@ inline Amount money(const QString& text)
 
 // The journal window's fields in its order.
 inline VoucherDraft journalDraft(const QString& number, const QString& serial, const QString& total,
-                          const QString& arabic = QString::fromUtf8("قيد الإيجار"),
-                          const QString& english = QStringLiteral("Rent of October"))
+                                 const QString& arabic = QString::fromUtf8("قيد الإيجار"),
+                                 const QString& english = QStringLiteral("Rent of October"))
 {
     VoucherDraft draft;
     draft.id = {"1", "1", number};
     draft.serial = serial;
     draft.description = english;
-    draft.fields = {HeaderField::number("ach_srl", serial, 4),      HeaderField::number("ach_brn", "1", 1),
-                    HeaderField::number("ach_typ", "1", 2),         HeaderField::number("ach_num", number, 3),
+    draft.fields = {HeaderField::number("ach_srl", serial, 4),        HeaderField::number("ach_brn", "1", 1),
+                    HeaderField::number("ach_typ", "1", 2),           HeaderField::number("ach_num", number, 3),
                     HeaderField::day("ach_dat", QDate(2009, 10, 10)), HeaderField::number("ach_desnum", "0"),
-                    HeaderField::words("ach_desarb", arabic),       HeaderField::words("ach_deseng", english),
-                    HeaderField::money("ach_val", money(total)),    HeaderField::words("ach_srlkey", "")};
+                    HeaderField::words("ach_desarb", arabic),         HeaderField::words("ach_deseng", english),
+                    HeaderField::money("ach_val", money(total)),      HeaderField::words("ach_srlkey", "")};
     return draft;
 }
 
 // A cash or cheque window's fields; the serial has no tag there, so an edit writes it as shown.
 inline VoucherDraft cashDraft(const VoucherDeclaration& declaration, const QString& number, const QString& amount,
-                       const QString& shownSerial = {})
+                              const QString& shownSerial = {})
 {
     VoucherDraft draft;
     const QString type = QString::number(declaration.type);
@@ -135,10 +140,10 @@ inline VoucherDraft cashDraft(const VoucherDeclaration& declaration, const QStri
     draft.description = "Cash";
     draft.descriptionNumber = "0";
     draft.fields = {HeaderField::number("ach_srl", shownSerial), HeaderField::number("ach_brn", "1", 1),
-                    HeaderField::number("ach_num", number, 3), HeaderField::day("ach_dat", QDate(2010, 1, 2)),
-                    HeaderField::number("ach_desnum", "0"), HeaderField::words("ach_desarb", "x"),
-                    HeaderField::words("ach_deseng", "Cash"), HeaderField::money("ach_val", draft.amount),
-                    HeaderField::words("ach_srlkey", ""),   HeaderField::words("ach_prsn", "O'Neil"),
+                    HeaderField::number("ach_num", number, 3),   HeaderField::day("ach_dat", QDate(2010, 1, 2)),
+                    HeaderField::number("ach_desnum", "0"),      HeaderField::words("ach_desarb", "x"),
+                    HeaderField::words("ach_deseng", "Cash"),    HeaderField::money("ach_val", draft.amount),
+                    HeaderField::words("ach_srlkey", ""),        HeaderField::words("ach_prsn", "O'Neil"),
                     HeaderField::number("ach_typ", type, 2)};
     return draft;
 }
@@ -167,19 +172,17 @@ inline const VoucherDeclaration& declarationNamed(const QString& name)
     return vouchers::journal;
 }
 
-
 // A fresh installation, the voucher window's own connection and a store on it.
 class StoreFixture {
 public:
     StoreFixture()
         : m_installation(std::make_unique<BookInstallation>()),
           m_window(openConnection(*m_installation, QStringLiteral("voucher-window")))
-    {
-    }
+    {}
     ~StoreFixture() { StatementRecorder::stop(); }
 
     BookInstallation& installation() { return *m_installation; }
-    Connection& db() { return m_installation->db(); }   // for looking at what is stored
+    Connection& db() { return m_installation->db(); } // for looking at what is stored
     Connection& window() { return *m_window; }
     VoucherStore& storeFor(const VoucherDeclaration& declaration)
     {

@@ -25,8 +25,7 @@ public:
 
     // Opens a window as the menu does and waits until it takes keys; it replaces the one
     // opened before.
-    template <class Window>
-    Window* open()
+    template <class Window> Window* open()
     {
         m_window.reset();
         auto* window = new Window;

@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     TFQorAccMain frame;
     installation.startUp();
     frame.FormShow();
-    SavedDateFormat = QStringLiteral("yyyy/MM/dd");   // the dates typed below
+    SavedDateFormat = QStringLiteral("yyyy/MM/dd"); // the dates typed below
     frame.resize(1000, 700);
     frame.show();
     if (!QTest::qWaitForWindowExposed(&frame))
@@ -105,12 +105,15 @@ int main(int argc, char** argv)
     window->Edit1->setText(QStringLiteral("2026/01/01"));
     window->Edit2->setText(QStringLiteral("2026/12/31"));
     // The demo's first Riyadh sale has its voucher's PDF filed.
-    const Record sale = installation.db().select(QStringLiteral(
-        "select top 1 ach_brn, ach_srl from vwQorAccTransHedDet where acd_L1 = 3101 and acd_L2 = 1 and ach_dat >= '2026/01/01'"
-        " order by ach_dat, ach_brn, ach_typ, ach_num")).front();
+    const Record sale = installation.db()
+                            .select(QStringLiteral("select top 1 ach_brn, ach_srl from vwQorAccTransHedDet where "
+                                                   "acd_L1 = 3101 and acd_L2 = 1 and ach_dat >= '2026/01/01'"
+                                                   " order by ach_dat, ach_brn, ach_typ, ach_num"))
+                            .front();
     const QString folder = InstallDir + QStringLiteral("JVPic/") + sale.text(QStringLiteral("ach_brn")).trimmed();
     QDir().mkpath(folder);
-    QFile(folder + u'/' + sale.text(QStringLiteral("ach_srl")).trimmed() + QStringLiteral(".pdf")).open(QIODevice::WriteOnly);
+    QFile(folder + u'/' + sale.text(QStringLiteral("ach_srl")).trimmed() + QStringLiteral(".pdf"))
+        .open(QIODevice::WriteOnly);
     shoot(out, QStringLiteral("0-window"));
     // The trial balance window in both languages, beside it.
     if (QWidget* trialBalance = frame.openWindow(QStringLiteral("TFQorAccRepTrailBal"))) {
@@ -124,7 +127,9 @@ int main(int argc, char** argv)
     }
 
     window->BitPrn->click();
-    auto instance = [window](int number) { return window->findChild<ReportEngine*>(QStringLiteral("Crpe%1").arg(number)); };
+    auto instance = [window](int number) {
+        return window->findChild<ReportEngine*>(QStringLiteral("Crpe%1").arg(number));
+    };
     place(instance(1), 0);
     shoot(out, QStringLiteral("1-profit-and-loss"));
     if (!instance(1)->preview() || !clickItem(instance(1), QStringLiteral("3101"), ItemStyle::GroupHead)) {
@@ -157,7 +162,8 @@ int main(int argc, char** argv)
             break;
         }
     qInfo("formulas:\n 2: %s\n 3: %s\n 4: %s\nattachment opened: %s", qPrintable(instance(2)->selectionFormula()),
-          qPrintable(instance(3)->selectionFormula()), qPrintable(instance(4)->selectionFormula()), qPrintable(desktop.opened));
+          qPrintable(instance(3)->selectionFormula()), qPrintable(instance(4)->selectionFormula()),
+          qPrintable(desktop.opened));
     for (const QString& text : messages.texts())
         qWarning("box: %s", qPrintable(text));
     installDesktopService(nullptr);

@@ -4,11 +4,11 @@
 #include "ChartWindows.h"
 #include "Globals.h"
 #include "MasterWindows.h"
-#include "ReportWindows.h"
-#include "VoucherWindows.h"
 #include "Messages.h"
+#include "ReportWindows.h"
 #include "TestInstallation.h"
 #include "UQorAccMain.h"
+#include "VoucherWindows.h"
 
 #include <QDir>
 #include <QMdiSubWindow>

@@ -13,13 +13,17 @@ namespace {
 void storeSampleVoucher(Connection& db)
 {
     db.execInTransaction(
-        {QString::fromUtf8("insert into QorAccTransHed (ach_prsn, ach_chqdat, ach_chqto, ach_chqnum, ach_key, ach_srl,"
-                           " ach_brn, ach_typ, ach_num, ach_dat, ach_desnum, ach_desarb, ach_deseng, ach_val, ach_srlkey)"
-                           " values (' ', ' ', ' ', ' ', '00010001000007', 12, 1, 1, 7, '2009/10/10 ', 1,"
-                           " 'إيجار شهر أكتوبر ', 'Rent of October ', 3500.5, '0001000000012 ')"),
-         QString::fromUtf8("insert into QorAccTransDet values (1, 1, 7, 1, 1101, 0, 0, 0, 1500.25, 0, 'إيجار المكتب ', 1)"),
-         QString::fromUtf8("insert into QorAccTransDet values (1, 1, 7, 2, 1103, 1, 0, 0, 2000, 0, 'دفعة على الحساب ', 0)"),
-         QString::fromUtf8("insert into QorAccTransDet values (1, 1, 7, 3, 2101, 0, 0, 0, 0, 3500.5, 'Paid by cheque 1042 ', 0)")});
+        {QString::fromUtf8(
+             "insert into QorAccTransHed (ach_prsn, ach_chqdat, ach_chqto, ach_chqnum, ach_key, ach_srl,"
+             " ach_brn, ach_typ, ach_num, ach_dat, ach_desnum, ach_desarb, ach_deseng, ach_val, ach_srlkey)"
+             " values (' ', ' ', ' ', ' ', '00010001000007', 12, 1, 1, 7, '2009/10/10 ', 1,"
+             " 'إيجار شهر أكتوبر ', 'Rent of October ', 3500.5, '0001000000012 ')"),
+         QString::fromUtf8(
+             "insert into QorAccTransDet values (1, 1, 7, 1, 1101, 0, 0, 0, 1500.25, 0, 'إيجار المكتب ', 1)"),
+         QString::fromUtf8(
+             "insert into QorAccTransDet values (1, 1, 7, 2, 1103, 1, 0, 0, 2000, 0, 'دفعة على الحساب ', 0)"),
+         QString::fromUtf8(
+             "insert into QorAccTransDet values (1, 1, 7, 3, 2101, 0, 0, 0, 0, 3500.5, 'Paid by cheque 1042 ', 0)")});
 }
 
 } // namespace

@@ -71,18 +71,20 @@ void TestJournalLines::lineChecksKeepTheUserOnTheColumn_data()
     const QStringList toDebit{"<Enter>", "<Enter>", "<Enter>", "<Enter>"};
     QTest::newRow("a level-1 code") << QStringList{"1000"} + toDebit << detailAccount() << "acd_L4";
     QTest::newRow("an account with accounts below it") << QStringList{"1103"} + toDebit << detailAccount() << "acd_L4";
-    QTest::newRow("an unknown level-3 code") << QStringList{"1109", "<Enter>"}
-                                             << QString::fromUtf8("Account Level 1 Error \rمستوى 1 خطا") << "acd_L1";
-    QTest::newRow("debit 100 and credit 50") << QStringList{"1101"} + toDebit + QStringList{"100", "<Enter>", "50", "<Enter>"}
-                                             << debitOrCredit() << "acd_cr";
-    QTest::newRow("neither debit nor credit") << QStringList{"1101"} + toDebit + QStringList{"<Enter>", "<Enter>"}
-                                              << debitOrCredit() << "acd_cr";
+    QTest::newRow("an unknown level-3 code")
+        << QStringList{"1109", "<Enter>"} << QString::fromUtf8("Account Level 1 Error \rمستوى 1 خطا") << "acd_L1";
+    QTest::newRow("debit 100 and credit 50")
+        << QStringList{"1101"} + toDebit + QStringList{"100", "<Enter>", "50", "<Enter>"} << debitOrCredit()
+        << "acd_cr";
+    QTest::newRow("neither debit nor credit")
+        << QStringList{"1101"} + toDebit + QStringList{"<Enter>", "<Enter>"} << debitOrCredit() << "acd_cr";
     QTest::newRow("a negative debit") << QStringList{"1101"} + toDebit + QStringList{"-5", "<Enter>"}
                                       << QStringLiteral("Enter Correct Debit Value") << "acd_dr";
     QTest::newRow("a negative credit") << QStringList{"1101"} + toDebit + QStringList{"<Enter>", "-5", "<Enter>"}
                                        << debitOrCredit() << "acd_cr";
-    QTest::newRow("an unknown note number") << QStringList{"1101"} + toDebit + QStringList{"5", "<Enter>", "<Enter>", "9", "<Enter>"}
-                                            << QString::fromUtf8("Note Number Error\rرقم البيان خطا") << "acd_notnum";
+    QTest::newRow("an unknown note number")
+        << QStringList{"1101"} + toDebit + QStringList{"5", "<Enter>", "<Enter>", "9", "<Enter>"}
+        << QString::fromUtf8("Note Number Error\rرقم البيان خطا") << "acd_notnum";
     QTest::newRow("leaving a line without an amount") << QStringList{"1101", "<Down>"} << debitOrCredit() << "acd_cr";
 }
 
@@ -108,11 +110,19 @@ void TestJournalLines::notesAreFilledIn_data()
     QTest::addColumn<QString>("note");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("from the note number") << false << "1" << "" << "Rent ";
-    QTest::newRow("from the note number, in Arabic") << true << "2" << "" << QString::fromUtf8("رواتب ");
-    QTest::newRow("a typed note is kept") << false << "1" << "Own words" << "Own words ";
-    QTest::newRow("from the header description") << false << "" << "" << "Rent of October ";
-    QTest::newRow("from the header description, in Arabic") << true << "" << "" << QString::fromUtf8("قيد الإيجار ");
+    QTest::newRow("from the note number") << false << "1"
+                                          << ""
+                                          << "Rent ";
+    QTest::newRow("from the note number, in Arabic") << true << "2"
+                                                     << "" << QString::fromUtf8("رواتب ");
+    QTest::newRow("a typed note is kept") << false << "1"
+                                          << "Own words"
+                                          << "Own words ";
+    QTest::newRow("from the header description") << false << ""
+                                                 << ""
+                                                 << "Rent of October ";
+    QTest::newRow("from the header description, in Arabic") << true << ""
+                                                            << "" << QString::fromUtf8("قيد الإيجار ");
 }
 
 void TestJournalLines::notesAreFilledIn()
@@ -148,7 +158,7 @@ void TestJournalLines::namesAndRunningTotals()
     QCOMPARE(cell(window, 0, "acd_acceng").toString(), QStringLiteral("Ali Trading"));
     QCOMPARE(cell(window, 0, "acd_accarb").toString(), QString::fromUtf8("ح Ali Trading"));
     QCOMPARE(cell(window, 0, "acd_lne").toInt(), 1);
-    QVERIFY(cell(window, 1, "acd_lne").isNull());   // the line the grid started is numbered at its first key
+    QVERIFY(cell(window, 1, "acd_lne").isNull()); // the line the grid started is numbered at its first key
     QCOMPARE(window->EditTotDr->text(), QStringLiteral("150"));
     QCOMPARE(window->EditTotCr->text(), QStringLiteral("0"));
     QVERIFY(window->Edit6->isVisible());
@@ -161,7 +171,7 @@ void TestJournalLines::namesAndRunningTotals()
     QVERIFY(!window->Edit6->isVisible());
     QVERIFY(!window->Label4->isVisible());
     QCOMPARE(window->Edit6->text(), QStringLiteral("0"));
-    QCOMPARE(window->lines->rowCount(), 4);   // the new line the grid started
+    QCOMPARE(window->lines->rowCount(), 4); // the new line the grid started
     // Leaving the grid drops the new line that has no amounts.
     window->Edit9->setFocus();
     QCOMPARE(window->lines->rowCount(), 3);
@@ -251,7 +261,8 @@ void TestJournalLines::storeFailureKeepsTheTypedVoucher()
     TFQorAccJV* window = openWindow();
     drive(window, header());
     drive(window, line("1101", "150", "") + line("2101", "", "150"));
-    db().exec("CREATE TRIGGER injected BEFORE INSERT ON QorAccTransHed BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    db().exec(
+        "CREATE TRIGGER injected BEFORE INSERT ON QorAccTransHed BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
     drive(window, {"<F7>"});
     QCOMPARE(boxes().size(), 1);
     QVERIFY(boxes().first().contains(QStringLiteral("injected failure")));
@@ -269,7 +280,8 @@ void TestJournalLines::storeFailureKeepsTheTypedVoucher()
     drive(window, {"<F7>"});
     QCOMPARE(boxes(), QStringList());
     QCOMPARE(count(db(), "select count(*) from QorAccTransHed"), 1);
-    QCOMPARE(storedLines(db(), 1, 1, 1), QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
+    QCOMPARE(storedLines(db(), 1, 1, 1),
+             QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
     QCOMPARE(window->StaticTot->text(), QStringLiteral("1"));
 }
 
@@ -277,17 +289,19 @@ void TestJournalLines::saveTakesTheCellStillBeingTyped()
 {
     TFQorAccJV* window = openWindow();
     drive(window, header());
-    drive(window, line("1101", "150", "") + QStringList{"2101", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "150"});
+    drive(window,
+          line("1101", "150", "") + QStringList{"2101", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "<Enter>", "150"});
     QVERIFY(qobject_cast<QLineEdit*>(window->focusWidget()) && window->DBGrid1->isAncestorOf(window->focusWidget()));
     drive(window, {"<F7>"});
     QCOMPARE(boxes(), QStringList());
-    QCOMPARE(storedLines(db(), 1, 1, 1), QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
+    QCOMPARE(storedLines(db(), 1, 1, 1),
+             QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
 }
 
 void TestJournalLines::untouchedLineIsLeftWithoutChecks_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("line");   // where the user is afterwards
+    QTest::addColumn<int>("line"); // where the user is afterwards
 
     QTest::newRow("Up") << "up" << 0;
     QTest::newRow("a click on the first line") << "click" << 0;
@@ -323,7 +337,8 @@ void TestJournalLines::untouchedLineIsLeftWithoutChecks()
     drive(window, journal::line("2101", "", "150"));
     drive(window, {"<F7>"});
     QCOMPARE(boxes(), QStringList());
-    QCOMPARE(storedLines(db(), 1, 1, 1), QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
+    QCOMPARE(storedLines(db(), 1, 1, 1),
+             QStringList({"1|150|0|1101|Rent of October ", "2|0|150|2101|Rent of October "}));
 }
 
 // The number comes with the first key; from then on the line keeps the user until it passes.
@@ -342,7 +357,7 @@ void TestJournalLines::firstKeyNumbersTheNewLine()
 
 void TestJournalLines::textCellsTakeNoMoreThanTheirColumn_data()
 {
-    QTest::addColumn<QString>("field");   // a header field's name, or "note" for the grid's note cell
+    QTest::addColumn<QString>("field"); // a header field's name, or "note" for the grid's note cell
     QTest::addColumn<bool>("pasted");
     QTest::addColumn<int>("width");
 
@@ -402,7 +417,8 @@ void TestJournalLines::longDescriptionFillsTheNotesCut()
     drive(window, {"<F7>"});
     QCOMPARE(boxes(), QStringList());
     QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed").toString(), description + u' ');
-    QCOMPARE(db().scalar("select acd_note from QorAccTransDet where acd_lne = 1").toString(), QString(255, u'd') + u' ');
+    QCOMPARE(db().scalar("select acd_note from QorAccTransDet where acd_lne = 1").toString(),
+             QString(255, u'd') + u' ');
 }
 
 QTEST_MAIN(TestJournalLines)

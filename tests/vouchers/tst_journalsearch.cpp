@@ -36,7 +36,7 @@ private:
     TFQorAccJV* m_window = nullptr;
 };
 
-using Criteria = QList<QPair<QString, QString>>;   // field name, typed text
+using Criteria = QList<QPair<QString, QString>>; // field name, typed text
 
 void TestJournalSearch::init()
 {
@@ -84,18 +84,19 @@ QStringList TestJournalSearch::walkResult()
 void TestJournalSearch::resultHoldsTheMatchingVouchers_data()
 {
     QTest::addColumn<Criteria>("criteria");
-    QTest::addColumn<QStringList>("numbers");   // in serial order
+    QTest::addColumn<QStringList>("numbers"); // in serial order
 
     QTest::newRow("number 7 is only 7") << Criteria{{"Edit3", "7"}} << QStringList{"7"};
     QTest::newRow("a text 7 is every description holding 7") << Criteria{{"Edit9", "7"}} << QStringList{"7", "17"};
     QTest::newRow("serial 12") << Criteria{{"EditSrl", "12"}} << QStringList{"12"};
-    QTest::newRow("branch and text together") << Criteria{{"Edit1", "1"}, {"Edit9", "Voucher 1"}}
-                                              << QStringList{"1", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
+    QTest::newRow("branch and text together")
+        << Criteria{{"Edit1", "1"}, {"Edit9", "Voucher 1"}}
+        << QStringList{"1", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
     QTest::newRow("a date by its stored text") << Criteria{{"Edit4", "2011/03"}} << QStringList{"4", "15"};
     QTest::newRow("a quote is matched literally") << Criteria{{"Edit9", "O'Neil"}} << QStringList{"9"};
     QTest::newRow("a quote cannot widen the search") << Criteria{{"Edit9", "x' or 'a' = 'a"}} << QStringList{};
-    QTest::newRow("the Arabic description") << Criteria{{"Edit8", QString::fromUtf8("قيد 2")}}
-                                            << QStringList{"2", "20"};
+    QTest::newRow("the Arabic description")
+        << Criteria{{"Edit8", QString::fromUtf8("قيد 2")}} << QStringList{"2", "20"};
 }
 
 void TestJournalSearch::resultHoldsTheMatchingVouchers()
@@ -149,8 +150,8 @@ void TestJournalSearch::noMatchStaysInSearch()
     QCOMPARE(m_window->StaticTot->text(), QStringLiteral("0"));
     QCOMPARE(m_window->Edit9->text(), QStringLiteral("nothing like it"));
     QVERIFY(m_window->BitSearchOut->isEnabled());
-    for (QToolButton* off : {m_window->BitResult, m_window->BitAdd, m_window->BitOK, m_window->BitEdit, m_window->BitDel,
-                             m_window->BitNext, m_window->BitFirst, m_window->BitSearch})
+    for (QToolButton* off : {m_window->BitResult, m_window->BitAdd, m_window->BitOK, m_window->BitEdit,
+                             m_window->BitDel, m_window->BitNext, m_window->BitFirst, m_window->BitSearch})
         QVERIFY2(!off->isEnabled(), qPrintable(off->objectName()));
     // Keys of disabled commands change nothing.
     press(m_window, Qt::Key_F6);
@@ -202,7 +203,7 @@ void TestJournalSearch::leavingReturnsToTheNewest()
 
 void TestJournalSearch::emptyFormBrowsesEverything()
 {
-    storeVoucher(db(), 1, 1, 21, 0);   // an opening voucher stays outside
+    storeVoucher(db(), 1, 1, 21, 0); // an opening voucher stays outside
     openWindow();
     search({});
     QCOMPARE(m_window->mode(), QStringLiteral("Browse"));
@@ -217,10 +218,14 @@ void TestJournalSearch::notANumberInANumberFieldIsRefused_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("pasted");
 
-    QTest::newRow("a letter in the number") << "Edit3" << "7a";
-    QTest::newRow("a statement in the branch") << "Edit1" << "1 or 1=1";
-    QTest::newRow("a quote in the serial") << "EditSrl" << "3'";
-    QTest::newRow("a decimal in the description number") << "Edit7" << "1.5";
+    QTest::newRow("a letter in the number") << "Edit3"
+                                            << "7a";
+    QTest::newRow("a statement in the branch") << "Edit1"
+                                               << "1 or 1=1";
+    QTest::newRow("a quote in the serial") << "EditSrl"
+                                           << "3'";
+    QTest::newRow("a decimal in the description number") << "Edit7"
+                                                         << "1.5";
 }
 
 // A pasted text passes the key filter; the search refuses it and keeps the form as typed.

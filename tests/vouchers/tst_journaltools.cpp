@@ -129,7 +129,7 @@ void TestJournalTools::printsTheShownVoucher()
 {
     QFETCH(bool, arabic);
     openWindow();
-    QCOMPARE(m_window->Edit3->text(), QStringLiteral("25"));   // the newest by serial key
+    QCOMPARE(m_window->Edit3->text(), QStringLiteral("25")); // the newest by serial key
     if (arabic)
         press(m_window, Qt::Key_F12);
     press(m_window, Qt::Key_F10);
@@ -216,11 +216,12 @@ void TestJournalTools::serialChangeMovesTheVoucher()
     typeText(box->focusWidget(), "11");
     press(box, Qt::Key_Return);
     QCOMPARE(boxes(), QStringList());
-    press(box, Qt::Key_Return);   // on OK
+    press(box, Qt::Key_Return); // on OK
     QVERIFY(!box->isVisible());
 
-    QCOMPARE(db().scalar("select ach_srlkey from QorAccTransHed where ach_num = 3 and ach_brn = 1").toString().trimmed(),
-             QStringLiteral("0001000000011"));
+    QCOMPARE(
+        db().scalar("select ach_srlkey from QorAccTransHed where ach_num = 3 and ach_brn = 1").toString().trimmed(),
+        QStringLiteral("0001000000011"));
     QCOMPARE(m_window->Edit3->text(), QStringLiteral("3"));
     QCOMPARE(m_window->EditSrl->text(), QStringLiteral("11"));
     QCOMPARE(m_window->position(), 10);
@@ -271,7 +272,7 @@ void TestJournalTools::serialButtonOnlyWithAStoredVoucher()
     press(m_window, Qt::Key_F6);
     QVERIFY(!m_window->RoundButton1->isVisible());
     QVERIFY(!m_window->BitBtn6->isEnabled());
-    press(m_window, Qt::Key_F6);   // back on the newest
+    press(m_window, Qt::Key_F6); // back on the newest
     QVERIFY(m_window->RoundButton1->isVisible());
     press(m_window, Qt::Key_F1, Qt::ControlModifier);
     QVERIFY(!m_window->RoundButton1->isVisible());
@@ -282,7 +283,7 @@ void TestJournalTools::attachmentPresentThenDeleted()
 {
     attach("1", "3");
     openWindow();
-    QVERIFY(!m_window->RoundButton2->isVisible());   // branch 2's voucher has none
+    QVERIFY(!m_window->RoundButton2->isVisible()); // branch 2's voucher has none
     showSerial("3");
     QVERIFY(m_window->RoundButton2->isVisible());
     QTest::mouseClick(m_window->RoundButton2, Qt::LeftButton);
@@ -324,10 +325,10 @@ void TestJournalTools::attachedFilesMakesTheBranchFolder()
 void TestJournalTools::attachPdfCopiesThePickedFile_data()
 {
     QTest::addColumn<bool>("attachedBefore");
-    QTest::addColumn<QByteArray>("picked");       // the picked file's contents; empty: the dialog is cancelled
-    QTest::addColumn<bool>("replace");            // the answer to the question, when asked
-    QTest::addColumn<QByteArray>("attachment");   // JVPic/1/3.pdf afterwards; empty: none
-    QTest::addColumn<QString>("said");            // "replace", "not a PDF" or nothing
+    QTest::addColumn<QByteArray>("picked");     // the picked file's contents; empty: the dialog is cancelled
+    QTest::addColumn<bool>("replace");          // the answer to the question, when asked
+    QTest::addColumn<QByteArray>("attachment"); // JVPic/1/3.pdf afterwards; empty: none
+    QTest::addColumn<QString>("said");          // "replace", "not a PDF" or nothing
 
     const QByteArray mine = "%PDF-1.7 mine\n";
     const QByteArray before = "%PDF-1.4\n";

@@ -86,7 +86,7 @@ void TestJournalWindow::opensOnAnEmptyStoreInInsert()
 
 void TestJournalWindow::blankSerialTakesTheBranchNext_data()
 {
-    QTest::addColumn<QList<QList<int>>>("stored");   // branch, number, serial
+    QTest::addColumn<QList<QList<int>>>("stored"); // branch, number, serial
     QTest::addColumn<QString>("branch");
     QTest::addColumn<int>("serial");
     QTest::addColumn<int>("number");
@@ -164,7 +164,8 @@ void TestJournalWindow::refusedLinesKeepTheVoucher_data()
 
     QTest::newRow("no lines") << QStringList{} << QStringLiteral("Line < 2") << 1;
     QTest::newRow("a single line") << line("1101", "150", "") << unbalanced() << 1;
-    QTest::newRow("debit 150 against credit 140") << line("1101", "150", "") + line("2101", "", "140") << unbalanced() << 2;
+    QTest::newRow("debit 150 against credit 140")
+        << line("1101", "150", "") + line("2101", "", "140") << unbalanced() << 2;
 }
 
 void TestJournalWindow::refusedLinesKeepTheVoucher()
@@ -232,7 +233,8 @@ void TestJournalWindow::apostropheInADescription()
     const QString statements = StatementRecorder::statements().join(u'\n');
     QVERIFY(statements.contains(QStringLiteral(",'O''Neil''s rent ' ,150,'0001000000001 ')")));
     QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed").toString(), QStringLiteral("O'Neil's rent "));
-    QCOMPARE(db().scalar("select acd_note from QorAccTransDet where acd_lne = 2").toString(), QStringLiteral("Paid to O'Neil "));
+    QCOMPARE(db().scalar("select acd_note from QorAccTransDet where acd_lne = 2").toString(),
+             QStringLiteral("Paid to O'Neil "));
 }
 
 void TestJournalWindow::valueAbove32767IsRefused_data()
@@ -250,7 +252,8 @@ void TestJournalWindow::valueAbove32767IsRefused()
     drive(window, line("1101", "150", "") + line("2101", "", "150"));
     retype(window->Edit3, "40000");
     drive(window, {byEnter ? "<Enter>" : "<F7>"});
-    QCOMPARE(boxes(), QStringList{QString::fromUtf8("Voucher Number must be from 0 to 32767\rرقم السند يجب أن يكون من 0 إلى 32767")});
+    QCOMPARE(boxes(), QStringList{QString::fromUtf8(
+                          "Voucher Number must be from 0 to 32767\rرقم السند يجب أن يكون من 0 إلى 32767")});
     QCOMPARE(count(db(), "select count(*) from QorAccTransHed"), 0);
     QCOMPARE(count(db(), "select count(*) from QorAccTransDet"), 0);
     QVERIFY(window->Edit3->hasFocus());
@@ -289,9 +292,15 @@ void TestJournalWindow::goToByBranch_data()
     QTest::addColumn<QString>("shownSerial");
     QTest::addColumn<int>("position");
 
-    QTest::newRow("branch 2: the last voucher of branch 1") << "2" << "1" << "3" << 3;
-    QTest::newRow("branch 3: the last voucher of branch 2") << "3" << "2" << "2" << 5;
-    QTest::newRow("branch 1: nothing before it, the first") << "1" << "1" << "1" << 1;
+    QTest::newRow("branch 2: the last voucher of branch 1") << "2"
+                                                            << "1"
+                                                            << "3" << 3;
+    QTest::newRow("branch 3: the last voucher of branch 2") << "3"
+                                                            << "2"
+                                                            << "2" << 5;
+    QTest::newRow("branch 1: nothing before it, the first") << "1"
+                                                            << "1"
+                                                            << "1" << 1;
 }
 
 void TestJournalWindow::goToByBranch()
@@ -332,12 +341,14 @@ void TestJournalWindow::editAfterRetypingTheNumberEditsTheShownVoucher()
     retype(window->Edit9, "Corrected");
     window->DBGrid1->setFocus();
     window->DBGrid1->focusCell(1, 7);
-    drive(window, {"100", "<Enter>"});   // the credit retyped to the same value
+    drive(window, {"100", "<Enter>"}); // the credit retyped to the same value
     drive(window, {"<F8>"});
     QCOMPARE(boxes(), QStringList{RecordWindow::editQuestion()});
     QCOMPARE(window->Edit3->text(), QStringLiteral("1"));
-    QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed where ach_num = 1").toString(), QStringLiteral("Corrected "));
-    QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed where ach_num = 2").toString(), QStringLiteral("Voucher 2 "));
+    QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed where ach_num = 1").toString(),
+             QStringLiteral("Corrected "));
+    QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed where ach_num = 2").toString(),
+             QStringLiteral("Voucher 2 "));
     QCOMPARE(window->mode(), QStringLiteral("Browse"));
     QCOMPARE(window->StaticCur->text(), QStringLiteral("1"));
     QVERIFY(window->Edit1->hasFocus());
@@ -345,14 +356,15 @@ void TestJournalWindow::editAfterRetypingTheNumberEditsTheShownVoucher()
     m_fixture->messages().answer({false});
     retype(window->Edit9, "Not saved");
     drive(window, {"<F8>"});
-    QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed where ach_num = 1").toString(), QStringLiteral("Corrected "));
+    QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed where ach_num = 1").toString(),
+             QStringLiteral("Corrected "));
 }
 
 void TestJournalWindow::positionsAfterADelete_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("deletedPosition");
-    QTest::addColumn<QString>("shownSerial");   // empty: a new voucher
+    QTest::addColumn<QString>("shownSerial"); // empty: a new voucher
     QTest::addColumn<int>("position");
 
     QTest::newRow("the only voucher") << 1 << 1 << "" << 0;
@@ -376,8 +388,10 @@ void TestJournalWindow::positionsAfterADelete()
     QCOMPARE(window->StaticCur->text(), QString::number(deletedPosition));
     drive(window, {"<F9>"});
     QCOMPARE(boxes(), QStringList{RecordWindow::deleteQuestion()});
-    QCOMPARE(count(db(), QStringLiteral("select count(*) from QorAccTransHed where ach_srl = %1").arg(deletedPosition)), 0);
-    QCOMPARE(count(db(), QStringLiteral("select count(*) from QorAccTransDet where acd_num = %1").arg(deletedPosition)), 0);
+    QCOMPARE(count(db(), QStringLiteral("select count(*) from QorAccTransHed where ach_srl = %1").arg(deletedPosition)),
+             0);
+    QCOMPARE(count(db(), QStringLiteral("select count(*) from QorAccTransDet where acd_num = %1").arg(deletedPosition)),
+             0);
     QCOMPARE(window->StaticCur->text(), QString::number(position));
     QCOMPARE(window->StaticTot->text(), QString::number(stored - 1));
     QCOMPARE(window->EditSrl->text(), shownSerial);
@@ -434,19 +448,25 @@ void TestJournalWindow::staleEditIsRefusedAndKeepsWhatWasTyped()
 
 void TestJournalWindow::descriptionNumberFillsOnlyBlankDescriptions_data()
 {
-    QTest::addColumn<bool>("browsing");   // the stored voucher 1 shown; otherwise a new voucher
-    QTest::addColumn<QString>("arabic");  // typed before the number (empty: left blank)
+    QTest::addColumn<bool>("browsing");  // the stored voucher 1 shown; otherwise a new voucher
+    QTest::addColumn<QString>("arabic"); // typed before the number (empty: left blank)
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("arabicAfter");
     QTest::addColumn<QString>("englishAfter");
 
     const QString rent = QString::fromUtf8("إيجار"), mine = QString::fromUtf8("وصفي");
-    QTest::newRow("both blank: both filled") << false << "" << "" << rent << "Rent";
-    QTest::newRow("a typed English description is kept") << false << "" << "My own words" << rent << "My own words";
+    QTest::newRow("both blank: both filled") << false << ""
+                                             << "" << rent << "Rent";
+    QTest::newRow("a typed English description is kept") << false << ""
+                                                         << "My own words" << rent << "My own words";
     QTest::newRow("a typed Arabic description is kept") << false << mine << "" << mine << "Rent";
     QTest::newRow("both typed: both kept") << false << mine << "My own words" << mine << "My own words";
-    QTest::newRow("blanks are blank") << false << "  " << " " << rent << "Rent";
-    QTest::newRow("a shown voucher is never filled") << true << "" << "" << "" << "";
+    QTest::newRow("blanks are blank") << false << "  "
+                                      << " " << rent << "Rent";
+    QTest::newRow("a shown voucher is never filled") << true << ""
+                                                     << ""
+                                                     << ""
+                                                     << "";
 }
 
 // Description 1 is إيجار / Rent.
@@ -476,9 +496,13 @@ void TestJournalWindow::dateTypedAsTheLocaleTypesIt_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("ar_SA, western digits") << "ar_SA" << "1/2/2026" << "2026/02/01 ";
+    QTest::newRow("ar_SA, western digits") << "ar_SA"
+                                           << "1/2/2026"
+                                           << "2026/02/01 ";
     QTest::newRow("ar_EG, Arabic-Indic digits") << "ar_EG" << QString::fromUtf8("١/٢/٢٠٢٦") << "2026/02/01 ";
-    QTest::newRow("en_GB, one-digit month") << "en_GB" << "20/1/2026" << "2026/01/20 ";
+    QTest::newRow("en_GB, one-digit month") << "en_GB"
+                                            << "20/1/2026"
+                                            << "2026/01/20 ";
 }
 
 // The voucher date as a user of the locale types it passes the date check and is stored.
@@ -488,7 +512,7 @@ void TestJournalWindow::dateTypedAsTheLocaleTypesIt()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QLocale::setDefault(QLocale(locale));
-    SavedDateFormat = dates::regionalShortFormat();   // as the start-up keeps it
+    SavedDateFormat = dates::regionalShortFormat(); // as the start-up keeps it
     TFQorAccJV* window = openWindow();
     retype(window->Edit4, typed);
     window->Edit1->setFocus();

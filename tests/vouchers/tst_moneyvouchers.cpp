@@ -28,10 +28,14 @@ void seedMoney(Connection& db)
 {
     addAccount(db, parts(3101), "Capital");
     db.execInTransaction(
-        {QString::fromUtf8("insert into QorAccCashTypes values ('0001', 1, 'الصندوق ', 'Main Cash ', ' ', 1101, 0, 0, 0)"),
-         QString::fromUtf8("insert into QorAccBanks values ('0001', 1, 'البنك الأهلي ', 'National Bank ', ' ', 1102, 0, 0, 0)"),
-         QString::fromUtf8("insert into QorAccBanks values ('0002', 2, 'بنك الخليج ', 'Gulf Bank ', ' ', 3101, 0, 0, 0)"),
-         QString::fromUtf8("insert into QorAccBanks values ('0003', 3, 'بنك المدينين ', 'Debtors Bank ', ' ', 1103, 0, 0, 0)")});
+        {QString::fromUtf8(
+             "insert into QorAccCashTypes values ('0001', 1, 'الصندوق ', 'Main Cash ', ' ', 1101, 0, 0, 0)"),
+         QString::fromUtf8(
+             "insert into QorAccBanks values ('0001', 1, 'البنك الأهلي ', 'National Bank ', ' ', 1102, 0, 0, 0)"),
+         QString::fromUtf8(
+             "insert into QorAccBanks values ('0002', 2, 'بنك الخليج ', 'Gulf Bank ', ' ', 3101, 0, 0, 0)"),
+         QString::fromUtf8(
+             "insert into QorAccBanks values ('0003', 3, 'بنك المدينين ', 'Debtors Bank ', ' ', 1103, 0, 0, 0)")});
 }
 
 TMoneyVoucherWindow* openByType(WindowFixture& fixture, int type)
@@ -55,13 +59,16 @@ bool isCheque(int type)
 
 // The header typed from the branch on, ending in the grid: person, amount, cash type or bank,
 // for cheques the cheque number (and for a cheque receipt the drawee) with a blank date.
-QStringList moneyHeader(int type, const QString& amount, const QString& source = "1", const QString& person = "Ali Hassan")
+QStringList moneyHeader(int type, const QString& amount, const QString& source = "1",
+                        const QString& person = "Ali Hassan")
 {
     QStringList keys{"1", "<Enter>", "<Enter>", "<Enter>", person, "<Enter>", amount, "<Enter>", source, "<Enter>"};
     if (isCheque(type)) {
-        keys << "CH-7" << "<Enter>";
+        keys << "CH-7"
+             << "<Enter>";
         if (type == 3)
-            keys << "Riyadh Bank" << "<Enter>";
+            keys << "Riyadh Bank"
+                 << "<Enter>";
         keys << "<Enter>";
     }
     return keys + QStringList{"<Enter>", QString::fromUtf8("سند"), "<Enter>", "Rent", "<Enter>"};
@@ -151,7 +158,7 @@ void TestMoneyVouchers::storesTheCounterLine()
     drive(window, moneyHeader(type, "500"));
     QVERIFY(window->DBGrid1->hasFocus());
     drive(window, sideLine("2101", "300"));
-    drive(window, sideLine("3101", ""));   // the remainder, 200, as proposed
+    drive(window, sideLine("3101", "")); // the remainder, 200, as proposed
     drive(window, {"<F7>"});
 
     QCOMPARE(boxes(), QStringList());
@@ -178,9 +185,12 @@ void TestMoneyVouchers::remainderIsProposed_data()
     QTest::addColumn<QString>("first");
     QTest::addColumn<double>("proposed");
 
-    QTest::newRow("200 after 300 of 500") << "500" << "300" << 200.0;
-    QTest::newRow("a decimal remainder") << "500" << "299.99" << 200.01;
-    QTest::newRow("nothing left to spread") << "300" << "300" << 0.0;
+    QTest::newRow("200 after 300 of 500") << "500"
+                                          << "300" << 200.0;
+    QTest::newRow("a decimal remainder") << "500"
+                                         << "299.99" << 200.01;
+    QTest::newRow("nothing left to spread") << "300"
+                                            << "300" << 0.0;
 }
 
 void TestMoneyVouchers::remainderIsProposed()
@@ -236,17 +246,23 @@ void TestMoneyVouchers::refusedHeaderFields_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("stoppedAt");
 
-    QTest::newRow("nobody received from") << 3 << "" << "1" << QString::fromUtf8("Enter Received from\rيجب ادخال استلمنا من")
-                                          << "Edit6";
-    QTest::newRow("nobody paid") << 4 << "" << "1" << QString::fromUtf8("Enter Pay to\rيجب ادخال ادفعو الى") << "Edit6";
-    QTest::newRow("amount 0") << 2 << "0" << "1" << QString::fromUtf8("Enter Value \rيجب ادخال المبلغ ") << "Edit11";
-    QTest::newRow("two decimal points") << 2 << "5.0.0" << "1" << Amount::parse("5.0.0").message << "Edit11";
-    QTest::newRow("five decimals") << 4 << "1.23456" << "1" << Amount::parse("1.23456").message << "Edit11";
-    QTest::newRow("unknown cash type") << 2 << "500" << "9" << QString::fromUtf8("Cash Type Error\rنوع النقدية خطا")
-                                       << "Edit10";
-    QTest::newRow("unknown bank") << 3 << "500" << "9" << QString::fromUtf8("Bank Number Error\rرقم البنك خطا")
-                                  << "Edit10";
-    QTest::newRow("bank on a summary account") << 5 << "500" << "3" << detailAccount() << "Edit10";
+    QTest::newRow("nobody received from")
+        << 3 << ""
+        << "1" << QString::fromUtf8("Enter Received from\rيجب ادخال استلمنا من") << "Edit6";
+    QTest::newRow("nobody paid") << 4 << ""
+                                 << "1" << QString::fromUtf8("Enter Pay to\rيجب ادخال ادفعو الى") << "Edit6";
+    QTest::newRow("amount 0") << 2 << "0"
+                              << "1" << QString::fromUtf8("Enter Value \rيجب ادخال المبلغ ") << "Edit11";
+    QTest::newRow("two decimal points") << 2 << "5.0.0"
+                                        << "1" << Amount::parse("5.0.0").message << "Edit11";
+    QTest::newRow("five decimals") << 4 << "1.23456"
+                                   << "1" << Amount::parse("1.23456").message << "Edit11";
+    QTest::newRow("unknown cash type") << 2 << "500"
+                                       << "9" << QString::fromUtf8("Cash Type Error\rنوع النقدية خطا") << "Edit10";
+    QTest::newRow("unknown bank") << 3 << "500"
+                                  << "9" << QString::fromUtf8("Bank Number Error\rرقم البنك خطا") << "Edit10";
+    QTest::newRow("bank on a summary account") << 5 << "500"
+                                               << "3" << detailAccount() << "Edit10";
 }
 
 void TestMoneyVouchers::refusedHeaderFields()
@@ -272,7 +288,8 @@ void TestMoneyVouchers::editingReplacesTheCounterLine_data()
     QTest::addColumn<QStringList>("stored");
 
     QTest::newRow("cheque receipt: line 1 replaced") << 3 << QStringList{"1|800|0|3101|Rent ", "2|0|800|2101|Rent "};
-    QTest::newRow("cheque issue: the credit line replaced") << 5 << QStringList{"1|800|0|2101|Rent ", "2|0|800|3101|Rent "};
+    QTest::newRow("cheque issue: the credit line replaced")
+        << 5 << QStringList{"1|800|0|2101|Rent ", "2|0|800|3101|Rent "};
 }
 
 void TestMoneyVouchers::editingReplacesTheCounterLine()
@@ -282,10 +299,10 @@ void TestMoneyVouchers::editingReplacesTheCounterLine()
     TMoneyVoucherWindow* window = openByType(*m_fixture, type);
     drive(window, moneyHeader(type, "500"));
     drive(window, sideLine("2101", ""));
-    drive(window, {"<F7>", "<F6>"});   // Add again leaves the new voucher for the newest
+    drive(window, {"<F7>", "<F6>"}); // Add again leaves the new voucher for the newest
     QCOMPARE(window->mode(), QStringLiteral("Browse"));
     QCOMPARE(window->LabCas->text(), QStringLiteral("National Bank"));
-    QCOMPARE(window->lines->rowCount(), 1);   // the counter line stays out of the grid
+    QCOMPARE(window->lines->rowCount(), 1); // the counter line stays out of the grid
 
     retype(window->Edit11, "800");
     retype(window->Edit10, "2");
@@ -325,9 +342,21 @@ void TestMoneyVouchers::goToByVoucherKey_data()
     QTest::addColumn<QString>("position");
 
     // Shown first: branch 2, number 1, the last in key order.
-    QTest::newRow("an earlier branch") << "Edit1" << "1" << "1" << "1" << "1";
-    QTest::newRow("a number of the shown branch") << "Edit3" << "2" << "2" << "2" << "3";
-    QTest::newRow("a later branch than any") << "Edit1" << "3" << "2" << "3" << "4";
+    QTest::newRow("an earlier branch") << "Edit1"
+                                       << "1"
+                                       << "1"
+                                       << "1"
+                                       << "1";
+    QTest::newRow("a number of the shown branch") << "Edit3"
+                                                  << "2"
+                                                  << "2"
+                                                  << "2"
+                                                  << "3";
+    QTest::newRow("a later branch than any") << "Edit1"
+                                             << "3"
+                                             << "2"
+                                             << "3"
+                                             << "4";
 }
 
 void TestMoneyVouchers::goToByVoucherKey()
@@ -341,7 +370,7 @@ void TestMoneyVouchers::goToByVoucherKey()
     storeVoucher(db(), 2, 1, 1, 2);
     storeVoucher(db(), 2, 2, 2, 2);
     storeVoucher(db(), 2, 3, 3, 2);
-    storeVoucher(db(), 1, 9, 2, 1);   // a journal voucher: not browsed here
+    storeVoucher(db(), 1, 9, 2, 1); // a journal voucher: not browsed here
     db().exec("update QorAccTransHed set ach_castyp = 1");
     TMoneyVoucherWindow* window = openByType(*m_fixture, 2);
     QCOMPARE(window->StaticTot->text(), QStringLiteral("4"));
@@ -406,15 +435,21 @@ QTEST_MAIN(TestMoneyVouchers)
 void TestMoneyVouchers::printChoiceNamesTheTemplate_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("button");   // empty: the default
+    QTest::addColumn<QString>("button"); // empty: the default
     QTest::addColumn<QString>("file");
-    QTest::addColumn<bool>("opensAttachment");   // a detail click in the preview
-    QTest::newRow("receipt, default") << 2 << "" << "QorAccJV.rpt" << true;
-    QTest::newRow("receipt voucher") << 2 << "RadioButton1" << "QorAccRcptVchr.rpt" << false;
-    QTest::newRow("cheque receipt voucher") << 3 << "RadioButton1" << "QorAccRcptVchr.rpt" << false;
-    QTest::newRow("payment voucher") << 4 << "RadioButton1" << "QorAccPmntVchr.rpt" << false;
-    QTest::newRow("cheque form 3") << 5 << "RadioButton5" << "QorAccChqPV3.rpt" << false;
-    QTest::newRow("cheque issue as its journal voucher") << 5 << "RadioButton2" << "QorAccJV.rpt" << true;
+    QTest::addColumn<bool>("opensAttachment"); // a detail click in the preview
+    QTest::newRow("receipt, default") << 2 << ""
+                                      << "QorAccJV.rpt" << true;
+    QTest::newRow("receipt voucher") << 2 << "RadioButton1"
+                                     << "QorAccRcptVchr.rpt" << false;
+    QTest::newRow("cheque receipt voucher") << 3 << "RadioButton1"
+                                            << "QorAccRcptVchr.rpt" << false;
+    QTest::newRow("payment voucher") << 4 << "RadioButton1"
+                                     << "QorAccPmntVchr.rpt" << false;
+    QTest::newRow("cheque form 3") << 5 << "RadioButton5"
+                                   << "QorAccChqPV3.rpt" << false;
+    QTest::newRow("cheque issue as its journal voucher") << 5 << "RadioButton2"
+                                                         << "QorAccJV.rpt" << true;
 }
 
 void TestMoneyVouchers::printChoiceNamesTheTemplate()
@@ -425,24 +460,28 @@ void TestMoneyVouchers::printChoiceNamesTheTemplate()
     QFETCH(bool, opensAttachment);
     ReportRecorder reports;
     DesktopRecorder desktop;
-    db().exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
-                             " ach_val, ach_castyp, ach_bnknum) values ('0001%1000001', 1, %2, 1, 1, '0001000000001',"
-                             " '2026/01/05', 100, 1, 1)").arg(sql::pad(type, 4)).arg(type));
+    db().exec(
+        QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat,"
+                       " ach_val, ach_castyp, ach_bnknum) values ('0001%1000001', 1, %2, 1, 1, '0001000000001',"
+                       " '2026/01/05', 100, 1, 1)")
+            .arg(sql::pad(type, 4))
+            .arg(type));
     TMoneyVoucherWindow* window = openByType(*m_fixture, type);
     QCOMPARE(window->mode(), QStringLiteral("Browse"));
     if (!button.isEmpty())
         window->findChild<QRadioButton*>(button)->click();
     press(window, Qt::Key_F10);
     QCOMPARE(reports.requests.size(), 1);
-    QVERIFY2(reports.requests.last().templatePath.endsWith(QStringLiteral("/") + file), qPrintable(reports.requests.last().templatePath));
+    QVERIFY2(reports.requests.last().templatePath.endsWith(QStringLiteral("/") + file),
+             qPrintable(reports.requests.last().templatePath));
     QVERIFY(reports.requests.last().drillDown);
     QCOMPARE(bool(reports.requests.last().detailClicked), opensAttachment);
     if (opensAttachment) {
         QVERIFY(QDir().mkpath(InstallDir + "JVPic/1"));
         QFile pdf(InstallDir + "JVPic/1/1.pdf");
         QVERIFY(pdf.open(QIODevice::WriteOnly));
-        reports.requests.last().detailClicked({"{vwQorAccTransHedDet.ach_brn}", "{vwQorAccTransHedDet.ach_srl}"}, {"1", "1"},
-                                              reports.requests.last().templatePath);
+        reports.requests.last().detailClicked({"{vwQorAccTransHedDet.ach_brn}", "{vwQorAccTransHedDet.ach_srl}"},
+                                              {"1", "1"}, reports.requests.last().templatePath);
         QCOMPARE(desktop.opened(), QStringList{InstallDir + "JVPic/1/1.pdf"});
     }
 }
@@ -451,8 +490,8 @@ void TestMoneyVouchers::decimalAmountIsACriterion_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("pasted");      // past the key filter, as a paste is
-    QTest::addColumn<QString>("found");    // the number found; empty: the criterion is refused
+    QTest::addColumn<bool>("pasted");   // past the key filter, as a paste is
+    QTest::addColumn<QString>("found"); // the number found; empty: the criterion is refused
 
     QTest::newRow("cash receipt") << 2 << "500.5" << false << "2";
     QTest::newRow("cheque receipt") << 3 << "500.5" << false << "2";

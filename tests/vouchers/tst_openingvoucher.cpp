@@ -19,9 +19,10 @@ void storeOpening(Connection& db, int branch, int number)
 {
     const QString b = QString::number(branch), n = QString::number(number);
     db.execInTransaction(
-        {QStringLiteral("insert into QorAccTransHed (ach_desarb, ach_deseng, ach_prsn, ach_chqdat, ach_chqto, ach_chqnum,"
-                        " ach_key, ach_brn, ach_typ, ach_num, ach_dat, ach_val) values"
-                        " (' ', ' ', ' ', ' ', ' ', ' ', '%1', %2, 0, %3, '1900/01/01 ', 100)")
+        {QStringLiteral(
+             "insert into QorAccTransHed (ach_desarb, ach_deseng, ach_prsn, ach_chqdat, ach_chqto, ach_chqnum,"
+             " ach_key, ach_brn, ach_typ, ach_num, ach_dat, ach_val) values"
+             " (' ', ' ', ' ', ' ', ' ', ' ', '%1', %2, 0, %3, '1900/01/01 ', 100)")
              .arg(voucherKey(b, "0", n), b, n),
          QStringLiteral("insert into QorAccTransDet values (%1, 0, %2, 1, 1101, 0, 0, 0, 100, 0, ' ', 0)").arg(b, n),
          QStringLiteral("insert into QorAccTransDet values (%1, 0, %2, 2, 2101, 0, 0, 0, 0, 100, ' ', 0)").arg(b, n)});
@@ -169,8 +170,8 @@ void TestOpeningVoucher::accountsOfOtherVoucherKindsAreFree()
     storeVoucher(db(), 1, 1, 1, type);
     auto* window = m_fixture->open<TFQorAccOpnVchr>();
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
-    drive(window, QStringList{"1", "<Enter>", "<Enter>"} + openingLine("1101", "100", "") + openingLine("2101", "", "100")
-                      + QStringList{"<F7>"});
+    drive(window, QStringList{"1", "<Enter>", "<Enter>"} + openingLine("1101", "100", "")
+                      + openingLine("2101", "", "100") + QStringList{"<F7>"});
     QCOMPARE(boxes(), QStringList());
     QCOMPARE(count(db(), "select count(*) from QorAccTransHed where ach_typ = 0 and ach_brn = 1"), 1);
     QCOMPARE(count(db(), "select count(*) from QorAccTransDet where acd_typ = 0 and acd_brn = 1"), 2);

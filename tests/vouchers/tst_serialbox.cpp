@@ -3,8 +3,8 @@
 #include "FormWindow.h"
 #include "MessageRecorder.h"
 #include "StatementRecorder.h"
-#include "UQorAccSrlBox.h"
 #include "StoreFixture.h"
+#include "UQorAccSrlBox.h"
 #include "WindowDriver.h"
 
 #include <QLabel>
@@ -60,7 +60,7 @@ void TestSerialBox::init()
     m_messages = std::make_unique<MessageRecorder>();
     for (int serial = 1; serial <= 10; ++serial)
         storeHeader(m_fixture->db(), 1, 1, serial, serial);
-    storeHeader(m_fixture->db(), 2, 1, 1, 20);   // another branch's serials are no concern
+    storeHeader(m_fixture->db(), 2, 1, 1, 20); // another branch's serials are no concern
     m_caller = std::make_unique<QWidget>();
     m_caller->resize(600, 400);
     m_caller->show();
@@ -98,18 +98,21 @@ QStringList TestSerialBox::serials()
 
 void TestSerialBox::serialsAfterOneToTen_data()
 {
-    QTest::addColumn<int>("deleted");     // a voucher deleted first, leaving a gap; 0: none
+    QTest::addColumn<int>("deleted"); // a voucher deleted first, leaving a gap; 0: none
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message"); // empty: accepted
 
     QTest::newRow("the serial it already has") << 0 << "3" << serialExists;
     QTest::newRow("another voucher's serial") << 0 << "7" << serialExists;
-    QTest::newRow("the next one, 11") << 0 << "11" << "";
+    QTest::newRow("the next one, 11") << 0 << "11"
+                                      << "";
     QTest::newRow("past the next one, 12") << 0 << "12" << serialError;
     QTest::newRow("nought") << 0 << "0" << serialError;
     QTest::newRow("nothing typed") << 0 << "" << serialError;
-    QTest::newRow("leading zeros: 011 is 11") << 0 << "011" << "";
-    QTest::newRow("a gap left by a deleted voucher") << 5 << "5" << "";
+    QTest::newRow("leading zeros: 011 is 11") << 0 << "011"
+                                              << "";
+    QTest::newRow("a gap left by a deleted voucher") << 5 << "5"
+                                                     << "";
 }
 
 void TestSerialBox::serialsAfterOneToTen()
@@ -124,11 +127,11 @@ void TestSerialBox::serialsAfterOneToTen()
     TFQorAccSrlBox& box = openBox(3);
     QCOMPARE(QApplication::focusWidget(), serialEdit());
     typeText(serialEdit(), typed);
-    press(&box, Qt::Key_Return);   // Enter checks; a serial that passes moves on to OK
+    press(&box, Qt::Key_Return); // Enter checks; a serial that passes moves on to OK
     if (!message.isEmpty()) {
         QCOMPARE(m_messages->texts(), QStringList{message});
         QCOMPARE(QApplication::focusWidget(), serialEdit());
-        QTest::mouseClick(button("BitOK"), Qt::LeftButton);   // OK checks the same way
+        QTest::mouseClick(button("BitOK"), Qt::LeftButton); // OK checks the same way
         QCOMPARE(m_messages->texts(), (QStringList{message, message}));
         QVERIFY(box.isVisible());
         QCOMPARE(box.NewSerialNumber(), 0);
@@ -160,7 +163,8 @@ void TestSerialBox::acceptedSerialIsWrittenAndReported()
     QCOMPARE(changed.front(), (QVariantList{"11", "0001000000011"}));
     QCOMPARE(box.newSerialKey(), QStringLiteral("0001000000011"));
     // The voucher moved to the end of the branch's browse order, after serial 10.
-    const Records order = m_fixture->db().select("select ach_num from QorAccTransHed where ach_brn = 1 order by ach_srlkey");
+    const Records order =
+        m_fixture->db().select("select ach_num from QorAccTransHed where ach_brn = 1 order by ach_srlkey");
     QCOMPARE(order.back().text("ach_num"), QStringLiteral("3"));
     QCOMPARE(order.at(order.size() - 2).text("ach_num"), QStringLiteral("10"));
 }
@@ -202,7 +206,7 @@ void TestSerialBox::onlyDigitsAreTyped()
     QCOMPARE(m_messages->texts(), QStringList(3, FormWindow::nonNumericMessage()));
     QTest::keyClick(serialEdit(), Qt::Key_Backspace);
     QCOMPARE(serialEdit()->text(), QStringLiteral("1"));
-    typeText(serialEdit(), "2345678901");   // nine characters at most
+    typeText(serialEdit(), "2345678901"); // nine characters at most
     QCOMPARE(serialEdit()->text(), QStringLiteral("123456789"));
     QVERIFY(box.isVisible());
 }
@@ -227,8 +231,13 @@ void TestSerialBox::aSerialTakenMeanwhileIsRefused()
     QCOMPARE(m_messages->texts(), QStringList{serialExists});
     QVERIFY(box.isVisible());
     QCOMPARE(box.NewSerialNumber(), 0);
-    QCOMPARE(m_fixture->db().scalar("select count(*) from QorAccTransHed where ach_brn = 1 and ach_srl = 11").toLongLong(), 1);
-    QCOMPARE(m_fixture->db().scalar("select ach_srl from QorAccTransHed where ach_key = '" + keyOfVoucher(3) + "'").toLongLong(), 3);
+    QCOMPARE(
+        m_fixture->db().scalar("select count(*) from QorAccTransHed where ach_brn = 1 and ach_srl = 11").toLongLong(),
+        1);
+    QCOMPARE(m_fixture->db()
+                 .scalar("select ach_srl from QorAccTransHed where ach_key = '" + keyOfVoucher(3) + "'")
+                 .toLongLong(),
+             3);
 
     // The user takes the next free one instead.
     retype(serialEdit(), "12");
@@ -246,7 +255,7 @@ void TestSerialBox::languageFollowsTheCaller()
     QCOMPARE(button("BitCancel")->text(), QString::fromUtf8("إلغاء"));
     QVERIFY(button("BitOK")->mapTo(&box, QPoint()).x() > button("BitCancel")->mapTo(&box, QPoint()).x());
     QCOMPARE(serialEdit()->layoutDirection(), Qt::LeftToRight);
-    typeText(serialEdit(), "5");   // a number the box refuses: it stays, still in Arabic
+    typeText(serialEdit(), "5"); // a number the box refuses: it stays, still in Arabic
     press(&box, Qt::Key_Return);
     press(&box, Qt::Key_Escape);
 

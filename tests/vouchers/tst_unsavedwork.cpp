@@ -33,8 +33,8 @@ QString question()
 // anything else is typed where the focus is.
 void act(RecordWindow* window, const QStringList& steps)
 {
-    static const QHash<QString, Qt::Key> keys{{"F2", Qt::Key_F2},   {"F3", Qt::Key_F3},       {"F4", Qt::Key_F4},
-                                              {"F5", Qt::Key_F5},   {"F6", Qt::Key_F6},       {"F12", Qt::Key_F12},
+    static const QHash<QString, Qt::Key> keys{{"F2", Qt::Key_F2},     {"F3", Qt::Key_F3},       {"F4", Qt::Key_F4},
+                                              {"F5", Qt::Key_F5},     {"F6", Qt::Key_F6},       {"F12", Qt::Key_F12},
                                               {"Down", Qt::Key_Down}, {"Enter", Qt::Key_Return}};
     for (const QString& step : steps) {
         if (keys.contains(step)) {
@@ -122,7 +122,7 @@ TFQorAccJV* TestUnsavedWork::typedVoucher(TFQorAccJV* window)
 void TestUnsavedWork::closingATypedVoucher_data()
 {
     QTest::addColumn<SaveAnswer>("answer");
-    QTest::addColumn<bool>("byKey");   // Ctrl+F4, or the window's close box
+    QTest::addColumn<bool>("byKey"); // Ctrl+F4, or the window's close box
     QTest::addColumn<bool>("staysOpen");
     QTest::addColumn<int>("stored");
 
@@ -170,12 +170,14 @@ void TestUnsavedWork::exitAsksEachWindowWithTypedWork_data()
     QTest::addColumn<int>("storedVouchers");
     QTest::addColumn<QString>("storedBranches");
 
-    QTest::newRow("cancel at the voucher") << "Exit1" << QList<SaveAnswer>{Cancel} << false << 0 << "Main Branch|Jeddah Branch";
-    QTest::newRow("Arabic menu, discard both") << "MenuItem18" << QList<SaveAnswer>{Discard, Discard} << true << 0
-                                               << "Main Branch|Jeddah Branch";
+    QTest::newRow("cancel at the voucher")
+        << "Exit1" << QList<SaveAnswer>{Cancel} << false << 0 << "Main Branch|Jeddah Branch";
+    QTest::newRow("Arabic menu, discard both")
+        << "MenuItem18" << QList<SaveAnswer>{Discard, Discard} << true << 0 << "Main Branch|Jeddah Branch";
     QTest::newRow("save the voucher, cancel at the branch")
         << "Exit1" << QList<SaveAnswer>{Save, Cancel} << false << 1 << "Main Branch|Jeddah Branch";
-    QTest::newRow("save both") << "Exit1" << QList<SaveAnswer>{Save, Save} << true << 1 << "Main Branch|Jeddah Branch|North";
+    QTest::newRow("save both") << "Exit1" << QList<SaveAnswer>{Save, Save} << true << 1
+                               << "Main Branch|Jeddah Branch|North";
 }
 
 // A typed voucher, an untouched branch window and a typed new branch: the two with typed work
@@ -219,8 +221,8 @@ void TestUnsavedWork::exitAsksEachWindowWithTypedWork()
     QVERIFY(!voucher.isNull() && !untouched.isNull() && !branch.isNull());
     QCOMPARE(branch->mode(), QStringLiteral("Insert"));
     QCOMPARE(branch->Edit3->text(), QStringLiteral("North"));
-    QCOMPARE(program.mdiArea()->activeSubWindow()->widget(), answers.size() == 1 ? static_cast<QWidget*>(voucher)
-                                                                                : static_cast<QWidget*>(branch));
+    QCOMPARE(program.mdiArea()->activeSubWindow()->widget(),
+             answers.size() == 1 ? static_cast<QWidget*>(voucher) : static_cast<QWidget*>(branch));
     if (storedVouchers == 0)
         QCOMPARE(voucher->Edit9->text(), QStringLiteral("Rent of October"));
 }
@@ -236,18 +238,28 @@ void TestUnsavedWork::movingFromARetypedVoucher_data()
 
     const QStringList description{"retype Edit9 Corrected"};
     const QStringList note{"grid", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Corrected", "Enter"};
-    QTest::newRow("description, F3, cancel") << description << QStringList{"F3"} << Cancel << 2 << "Voucher 2" << "one";
-    QTest::newRow("description, F4, discard") << description << QStringList{"F4"} << Discard << 3 << "Voucher 2" << "one";
-    QTest::newRow("description, F4, save") << description << QStringList{"F4"} << Save << 3 << "Corrected" << "one";
-    QTest::newRow("description, F2, save") << description << QStringList{"F2"} << Save << 1 << "Corrected" << "one";
-    QTest::newRow("description, F6, cancel") << description << QStringList{"F6"} << Cancel << 2 << "Voucher 2" << "one";
+    QTest::newRow("description, F3, cancel") << description << QStringList{"F3"} << Cancel << 2 << "Voucher 2"
+                                             << "one";
+    QTest::newRow("description, F4, discard") << description << QStringList{"F4"} << Discard << 3 << "Voucher 2"
+                                              << "one";
+    QTest::newRow("description, F4, save") << description << QStringList{"F4"} << Save << 3 << "Corrected"
+                                           << "one";
+    QTest::newRow("description, F2, save") << description << QStringList{"F2"} << Save << 1 << "Corrected"
+                                           << "one";
+    QTest::newRow("description, F6, cancel") << description << QStringList{"F6"} << Cancel << 2 << "Voucher 2"
+                                             << "one";
     QTest::newRow("description, go-to by serial, cancel")
-        << description << QStringList{"retype EditSrl 3", "Enter"} << Cancel << 2 << "Voucher 2" << "one";
+        << description << QStringList{"retype EditSrl 3", "Enter"} << Cancel << 2 << "Voucher 2"
+        << "one";
     QTest::newRow("description, go-to by serial, save")
-        << description << QStringList{"retype EditSrl 3", "Enter"} << Save << 3 << "Corrected" << "one";
-    QTest::newRow("line note, F4, cancel") << note << QStringList{"F4"} << Cancel << 2 << "Voucher 2" << "one";
-    QTest::newRow("line note, F3, save") << note << QStringList{"F3"} << Save << 1 << "Voucher 2" << "Corrected";
-    QTest::newRow("line note, F5, discard") << note << QStringList{"F5"} << Discard << 3 << "Voucher 2" << "one";
+        << description << QStringList{"retype EditSrl 3", "Enter"} << Save << 3 << "Corrected"
+        << "one";
+    QTest::newRow("line note, F4, cancel") << note << QStringList{"F4"} << Cancel << 2 << "Voucher 2"
+                                           << "one";
+    QTest::newRow("line note, F3, save") << note << QStringList{"F3"} << Save << 1 << "Voucher 2"
+                                         << "Corrected";
+    QTest::newRow("line note, F5, discard") << note << QStringList{"F5"} << Discard << 3 << "Voucher 2"
+                                            << "one";
 }
 
 // Voucher 2 of three is shown; its description or a line's note is retyped, then a move.
@@ -273,14 +285,16 @@ void TestUnsavedWork::movingFromARetypedVoucher()
     QCOMPARE(boxes(), QStringList{question()});
     QCOMPARE(window->mode(), QStringLiteral("Browse"));
     QCOMPARE(window->StaticCur->text(), QString::number(position));
-    QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed where ach_num = 2").toString().trimmed(), storedDescription);
+    QCOMPARE(db().scalar("select ach_deseng from QorAccTransHed where ach_num = 2").toString().trimmed(),
+             storedDescription);
     QCOMPARE(db().scalar("select acd_note from QorAccTransDet where acd_num = 2 and acd_lne = 1").toString().trimmed(),
              storedNote);
     if (answer == Cancel) {
         const bool description = typing.size() == 1;
         QCOMPARE(window->Edit3->text(), QStringLiteral("2"));
         QCOMPARE(window->Edit9->text(), description ? QStringLiteral("Corrected") : QStringLiteral("Voucher 2"));
-        QCOMPARE(cell(window, 0, "acd_note").toString(), description ? QStringLiteral("one") : QStringLiteral("Corrected"));
+        QCOMPARE(cell(window, 0, "acd_note").toString(),
+                 description ? QStringLiteral("one") : QStringLiteral("Corrected"));
     }
 }
 
@@ -294,20 +308,29 @@ void TestUnsavedWork::masterWindow_data()
     QTest::addColumn<QString>("stored");
 
     const QString stored = QStringLiteral("Main Branch|Jeddah Branch");
-    QTest::newRow("retyped name, F4, cancel")
-        << QStringList{"retype Edit3 North", "F4"} << Cancel << "Browse" << "1" << "North" << stored;
-    QTest::newRow("retyped name, F4, save")
-        << QStringList{"retype Edit3 North", "F4"} << Save << "Browse" << "2" << "Jeddah Branch" << "North|Jeddah Branch";
+    QTest::newRow("retyped name, F4, cancel") << QStringList{"retype Edit3 North", "F4"} << Cancel << "Browse"
+                                              << "1"
+                                              << "North" << stored;
+    QTest::newRow("retyped name, F4, save") << QStringList{"retype Edit3 North", "F4"} << Save << "Browse"
+                                            << "2"
+                                            << "Jeddah Branch"
+                                            << "North|Jeddah Branch";
     QTest::newRow("retyped name, go-to, discard")
-        << QStringList{"retype Edit3 North", "retype Edit1 2", "Enter"} << Discard << "Browse" << "2" << "Jeddah Branch"
-        << stored;
+        << QStringList{"retype Edit3 North", "retype Edit1 2", "Enter"} << Discard << "Browse"
+        << "2"
+        << "Jeddah Branch" << stored;
     QTest::newRow("retyped name, go-to, save")
-        << QStringList{"retype Edit3 North", "retype Edit1 2", "Enter"} << Save << "Browse" << "2" << "Jeddah Branch"
+        << QStringList{"retype Edit3 North", "retype Edit1 2", "Enter"} << Save << "Browse"
+        << "2"
+        << "Jeddah Branch"
         << "North|Jeddah Branch";
-    QTest::newRow("new branch, F6, save")
-        << QStringList{"F6", "retype Edit3 North", "F6"} << Save << "Browse" << "1" << "Main Branch" << stored + "|North";
+    QTest::newRow("new branch, F6, save") << QStringList{"F6", "retype Edit3 North", "F6"} << Save << "Browse"
+                                          << "1"
+                                          << "Main Branch" << stored + "|North";
     QTest::newRow("new branch, Ctrl+F4, cancel")
-        << QStringList{"F6", "retype Edit3 North", "Ctrl+F4"} << Cancel << "Insert" << "3" << "North" << stored;
+        << QStringList{"F6", "retype Edit3 North", "Ctrl+F4"} << Cancel << "Insert"
+        << "3"
+        << "North" << stored;
 }
 
 void TestUnsavedWork::masterWindow()
@@ -394,7 +417,8 @@ void TestUnsavedWork::nothingTypedAsksNothing_data()
     QTest::newRow("voucher opened and closed") << "TFQorAccJV" << QStringList{"Ctrl+F4"};
     QTest::newRow("vouchers browsed, lines walked")
         << "TFQorAccJV" << QStringList{"F3", "grid", "Down", "Down", "F4", "F2", "Ctrl+F4"};
-    QTest::newRow("voucher retyped as it was") << "TFQorAccJV" << QStringList{"retype Edit9 Voucher 2", "F3", "Ctrl+F4"};
+    QTest::newRow("voucher retyped as it was")
+        << "TFQorAccJV" << QStringList{"retype Edit9 Voucher 2", "F3", "Ctrl+F4"};
     QTest::newRow("voucher added, nothing typed") << "TFQorAccJV" << QStringList{"F6", "Ctrl+F4"};
     QTest::newRow("voucher added, back to the newest") << "TFQorAccJV" << QStringList{"F6", "F6", "F3", "Ctrl+F4"};
     QTest::newRow("voucher search typed") << "TFQorAccJV" << QStringList{"Ctrl+F1", "retype Edit9 Rent", "Ctrl+F4"};
@@ -410,9 +434,10 @@ void TestUnsavedWork::nothingTypedAsksNothing()
     QFETCH(QStringList, steps);
     storeVoucher(db(), 1, 1, 1);
     storeVoucher(db(), 1, 2, 2);
-    RecordWindow* window = windowClass == QLatin1String("TFQorAccJV")    ? static_cast<RecordWindow*>(m_fixture->open<TFQorAccJV>())
-                           : windowClass == QLatin1String("TFQorBranch") ? static_cast<RecordWindow*>(m_fixture->open<TFQorBranch>())
-                                                                         : m_fixture->open<TFQorAccChart>();
+    RecordWindow* window =
+        windowClass == QLatin1String("TFQorAccJV")    ? static_cast<RecordWindow*>(m_fixture->open<TFQorAccJV>())
+        : windowClass == QLatin1String("TFQorBranch") ? static_cast<RecordWindow*>(m_fixture->open<TFQorBranch>())
+                                                      : m_fixture->open<TFQorAccChart>();
     act(window, steps);
     QCOMPARE(boxes(), QStringList());
     QVERIFY(!window->isVisible());
@@ -428,13 +453,19 @@ void TestUnsavedWork::refusedSaveKeepsTheWork_data()
     QTest::addColumn<QString>("position");
 
     QTest::newRow("unbalanced new voucher, Ctrl+F4")
-        << "TFQorAccJV" << QStringList{"F6", "unbalanced", "Ctrl+F4"} << unbalanced() << "Edit9" << "Rent of October" << "2";
+        << "TFQorAccJV" << QStringList{"F6", "unbalanced", "Ctrl+F4"} << unbalanced() << "Edit9"
+        << "Rent of October"
+        << "2";
     QTest::newRow("shown voucher with a wrong date, F4")
-        << "TFQorAccJV" << QStringList{"F2", "retype Edit4 notadate", "F4"} << VoucherWindow::dateErrorMessage() << "Edit4"
-        << "notadate" << "1";
+        << "TFQorAccJV" << QStringList{"F2", "retype Edit4 notadate", "F4"} << VoucherWindow::dateErrorMessage()
+        << "Edit4"
+        << "notadate"
+        << "1";
     QTest::newRow("new branch without a name, Ctrl+F4")
         << "TFQorBranch" << QStringList{"F6", "retype Edit1 7", "Ctrl+F4"}
-        << QString::fromUtf8("Branch Name Error \rاسم الفرع خطأ") << "Edit1" << "7" << "1";
+        << QString::fromUtf8("Branch Name Error \rاسم الفرع خطأ") << "Edit1"
+        << "7"
+        << "1";
 }
 
 // Save runs the window's own save; refused, the window stays with the work as it was typed.

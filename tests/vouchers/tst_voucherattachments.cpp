@@ -62,17 +62,34 @@ void TestVoucherAttachments::pathsHoldOnlyPlainNumbers_data()
 {
     QTest::addColumn<QString>("branch");
     QTest::addColumn<QString>("serial");
-    QTest::addColumn<QString>("path");   // below the installation; empty: refused
+    QTest::addColumn<QString>("path"); // below the installation; empty: refused
 
-    QTest::newRow("branch 2, serial 57") << "2" << "57" << "JVPic/2/57.pdf";
-    QTest::newRow("texts as the fields show them") << " 2 " << "57 " << "JVPic/2/57.pdf";
-    QTest::newRow("leading zeros name the same file") << "0002" << "057" << "JVPic/2/57.pdf";
-    QTest::newRow("a folder above") << "../2" << "57" << "";
-    QTest::newRow("a folder inside the serial") << "2" << "1/../57" << "";
-    QTest::newRow("a negative serial") << "2" << "-57" << "";
-    QTest::newRow("no serial (an opening voucher)") << "2" << "" << "";
-    QTest::newRow("a number with a sign") << "+2" << "57" << "";
-    QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("٢") << "57" << "";
+    QTest::newRow("branch 2, serial 57") << "2"
+                                         << "57"
+                                         << "JVPic/2/57.pdf";
+    QTest::newRow("texts as the fields show them") << " 2 "
+                                                   << "57 "
+                                                   << "JVPic/2/57.pdf";
+    QTest::newRow("leading zeros name the same file") << "0002"
+                                                      << "057"
+                                                      << "JVPic/2/57.pdf";
+    QTest::newRow("a folder above") << "../2"
+                                    << "57"
+                                    << "";
+    QTest::newRow("a folder inside the serial") << "2"
+                                                << "1/../57"
+                                                << "";
+    QTest::newRow("a negative serial") << "2"
+                                       << "-57"
+                                       << "";
+    QTest::newRow("no serial (an opening voucher)") << "2"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("a number with a sign") << "+2"
+                                          << "57"
+                                          << "";
+    QTest::newRow("Arabic-Indic digits") << QString::fromUtf8("٢") << "57"
+                                         << "";
     QTest::newRow("longer than any number") << "2" << QString(30, u'9') << "";
 }
 
@@ -112,16 +129,17 @@ void TestVoucherAttachments::openingAWrongNumberOpensNothing()
     attachments.openAttachment(nullptr, "2", "57.pdf");
     attachments.openBranchFolder(nullptr, "..");
     QVERIFY(m_desktop->opened().isEmpty());
-    QCOMPARE(m_messages->texts(), (QStringList{VoucherAttachments::branchErrorMessage(),
-                                               VoucherAttachments::serialErrorMessage(),
-                                               VoucherAttachments::branchErrorMessage()}));
+    QCOMPARE(m_messages->texts(),
+             (QStringList{VoucherAttachments::branchErrorMessage(), VoucherAttachments::serialErrorMessage(),
+                          VoucherAttachments::branchErrorMessage()}));
 }
 
 void TestVoucherAttachments::branchFolderWithoutTheRootFolder()
 {
     const AttachmentActions attachments(install());
     attachments.openBranchFolder(nullptr, "3");
-    QCOMPARE(m_messages->texts(), QStringList{"Folder not found \r" + install() + "JVPic\r" + QString::fromUtf8("لا توجد ملف")});
+    QCOMPARE(m_messages->texts(),
+             QStringList{"Folder not found \r" + install() + "JVPic\r" + QString::fromUtf8("لا توجد ملف")});
     QVERIFY(m_desktop->opened().isEmpty());
     QVERIFY(!QFileInfo::exists(install() + "JVPic"));
 }
@@ -132,7 +150,7 @@ void TestVoucherAttachments::branchFolderIsMadeAndOpened()
     const AttachmentActions attachments(install());
     attachments.openBranchFolder(nullptr, " 3 ");
     QVERIFY(QFileInfo(install() + "JVPic/3").isDir());
-    attachments.openBranchFolder(nullptr, "3");   // already there: opened again, as it is
+    attachments.openBranchFolder(nullptr, "3"); // already there: opened again, as it is
     QCOMPARE(m_desktop->opened(), (QStringList{install() + "JVPic/3", install() + "JVPic/3"}));
     QVERIFY(m_messages->boxes().isEmpty());
 }
@@ -161,13 +179,14 @@ void TestVoucherAttachments::drillFromAPrintedVoucher_data()
                                            << DrillBoxes::Information << false << noAttachment << false;
     QTest::newRow("no serial: an opening voucher") << QStringList{branch, serial} << QStringList{"2", ""}
                                                    << DrillBoxes::Information << false << noAttachment << false;
-    QTest::newRow("the branch field missing") << QStringList{other, serial} << QStringList{"x", "57"}
-                                              << DrillBoxes::Information << false
-                                              << "Branch not found in /t/QorAccJV.rpt" << false;
-    QTest::newRow("the serial field missing") << QStringList{branch, other} << QStringList{"2", "x"} << DrillBoxes::Plain
-                                              << false << "JV Serial not found in /t/QorAccJV.rpt" << true;
-    QTest::newRow("missing fields, silently") << QStringList{other} << QStringList{"x"}
-                                              << DrillBoxes::SilentWhenFieldsMissing << false << "" << false;
+    QTest::newRow("the branch field missing")
+        << QStringList{other, serial} << QStringList{"x", "57"} << DrillBoxes::Information << false
+        << "Branch not found in /t/QorAccJV.rpt" << false;
+    QTest::newRow("the serial field missing")
+        << QStringList{branch, other} << QStringList{"2", "x"} << DrillBoxes::Plain << false
+        << "JV Serial not found in /t/QorAccJV.rpt" << true;
+    QTest::newRow("missing fields, silently")
+        << QStringList{other} << QStringList{"x"} << DrillBoxes::SilentWhenFieldsMissing << false << "" << false;
 }
 
 void TestVoucherAttachments::drillFromAPrintedVoucher()
@@ -196,10 +215,14 @@ void TestVoucherAttachments::desktopThatCannotOpenIsSaid_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("plainBox");
 
-    QTest::newRow("Attached") << "attachment" << "JVPic/2/57.pdf" << false;
-    QTest::newRow("Attached Files") << "folder" << "JVPic/2" << false;
-    QTest::newRow("a voucher's preview") << "plain drill" << "JVPic/2/57.pdf" << true;
-    QTest::newRow("a report's preview") << "drill" << "JVPic/2/57.pdf" << false;
+    QTest::newRow("Attached") << "attachment"
+                              << "JVPic/2/57.pdf" << false;
+    QTest::newRow("Attached Files") << "folder"
+                                    << "JVPic/2" << false;
+    QTest::newRow("a voucher's preview") << "plain drill"
+                                         << "JVPic/2/57.pdf" << true;
+    QTest::newRow("a report's preview") << "drill"
+                                        << "JVPic/2/57.pdf" << false;
 }
 
 void TestVoucherAttachments::desktopThatCannotOpenIsSaid()
@@ -222,7 +245,8 @@ void TestVoucherAttachments::desktopThatCannotOpenIsSaid()
     const QString said = "Cannot open \r" + install() + path + "\r" + QString::fromUtf8("تعذر الفتح");
     QCOMPARE(m_messages->texts(), QStringList{said});
     QCOMPARE(VoucherAttachments::cannotOpenMessage(install() + path), said);
-    QCOMPARE(m_messages->boxes().front().kind, plainBox ? MessageRecorder::Kind::Plain : MessageRecorder::Kind::Information);
+    QCOMPARE(m_messages->boxes().front().kind,
+             plainBox ? MessageRecorder::Kind::Plain : MessageRecorder::Kind::Information);
 }
 
 QTEST_MAIN(TestVoucherAttachments)

@@ -69,9 +69,8 @@ void TestVoucherPrinting::searchResult_data()
     QTest::newRow("number 7 is an equality, a text 7 a containment")
         << QList<PrintCriterion>{{"ach_num", true, "7"}, {"ach_desarb", false, "7"}}
         << "{vwQorAccTransHedDet.ach_num} = 7 and {vwQorAccTransHedDet.ach_desarb} like '*7*'";
-    QTest::newRow("a quote stays inside the text")
-        << QList<PrintCriterion>{{"ach_prsn", false, "O'Neil' or 'x"}}
-        << "{vwQorAccTransHedDet.ach_prsn} like '*O''Neil'' or ''x*'";
+    QTest::newRow("a quote stays inside the text") << QList<PrintCriterion>{{"ach_prsn", false, "O'Neil' or 'x"}}
+                                                   << "{vwQorAccTransHedDet.ach_prsn} like '*O''Neil'' or ''x*'";
     QTest::newRow("the search's wildcards, the formula's own made plain")
         << QList<PrintCriterion>{{"ach_deseng", false, "10%_a*b?"}}
         << "{vwQorAccTransHedDet.ach_deseng} like '*10*?a\\*b\\?*'";
@@ -92,11 +91,12 @@ void TestVoucherPrinting::searchResult()
 
 void TestVoucherPrinting::searchNumberMustBeANumber()
 {
-    QVERIFY_THROWS_EXCEPTION(sql::NotANumber,
-                             voucherPrinting::searchResultFormula({{"ach_brn", true, "2 or {vwQorAccTransHedDet.ach_brn} > 0"}}));
+    QVERIFY_THROWS_EXCEPTION(sql::NotANumber, voucherPrinting::searchResultFormula(
+                                                  {{"ach_brn", true, "2 or {vwQorAccTransHedDet.ach_brn} > 0"}}));
     QVERIFY_THROWS_EXCEPTION(sql::NotANumber, voucherPrinting::searchResultFormula({{"ach_brn", true, "1.5"}}));
-    QVERIFY_THROWS_EXCEPTION(sql::NotANumber,
-                             voucherPrinting::searchResultFormula({{"ach_val", true, "500.5 or {vwQorAccTransHedDet.ach_val} > 0", true}}));
+    QVERIFY_THROWS_EXCEPTION(
+        sql::NotANumber,
+        voucherPrinting::searchResultFormula({{"ach_val", true, "500.5 or {vwQorAccTransHedDet.ach_val} > 0", true}}));
 }
 
 void TestVoucherPrinting::templates_data()
@@ -110,14 +110,15 @@ void TestVoucherPrinting::templates_data()
     QTest::newRow("journal ignores a choice") << Kind::Journal << Choice::voucher() << "QorAccJV.rpt" << true;
     QTest::newRow("opening") << Kind::Opening << Choice::journalVoucher() << "QorAccOpnVchr.rpt" << false;
     QTest::newRow("cash receipt voucher") << Kind::CashReceipt << Choice::voucher() << "QorAccRcptVchr.rpt" << false;
-    QTest::newRow("cheque receipt voucher") << Kind::ChequeReceipt << Choice::voucher() << "QorAccRcptVchr.rpt" << false;
+    QTest::newRow("cheque receipt voucher")
+        << Kind::ChequeReceipt << Choice::voucher() << "QorAccRcptVchr.rpt" << false;
     QTest::newRow("cash payment voucher") << Kind::CashPayment << Choice::voucher() << "QorAccPmntVchr.rpt" << false;
     QTest::newRow("cheque issue voucher") << Kind::ChequeIssue << Choice::voucher() << "QorAccPmntVchr.rpt" << false;
     QTest::newRow("cash receipt JV") << Kind::CashReceipt << Choice::journalVoucher() << "QorAccJV.rpt" << true;
     QTest::newRow("cheque issue JV") << Kind::ChequeIssue << Choice::journalVoucher() << "QorAccJV.rpt" << true;
     for (int form = 1; form <= 8; ++form)
-        QTest::addRow("cheque form %d", form) << Kind::ChequeIssue << Choice::cheque(form)
-                                              << QStringLiteral("QorAccChqPV%1.rpt").arg(form) << false;
+        QTest::addRow("cheque form %d", form)
+            << Kind::ChequeIssue << Choice::cheque(form) << QStringLiteral("QorAccChqPV%1.rpt").arg(form) << false;
     QTest::newRow("no cheque form 9") << Kind::ChequeIssue << Choice::cheque(9) << "" << false;
     QTest::newRow("no cheque form 0") << Kind::ChequeIssue << Choice::cheque(0) << "" << false;
     QTest::newRow("no cheque forms for a payment in cash") << Kind::CashPayment << Choice::cheque(3) << "" << false;
@@ -145,10 +146,10 @@ void TestVoucherPrinting::request_data()
                                       << "/opt/qor/RepsE1/QorAccJV.rpt" << true;
     QTest::newRow("journal, Arabic") << Kind::Journal << Choice::journalVoucher() << true
                                      << "/opt/qor/RepsA1/QorAccJV.rpt" << true;
-    QTest::newRow("cheque form 3, Arabic") << Kind::ChequeIssue << Choice::cheque(3) << true
-                                           << "/opt/qor/RepsA1/QorAccChqPV3.rpt" << true;
-    QTest::newRow("opening has no drill-down") << Kind::Opening << Choice::journalVoucher() << false
-                                               << "/opt/qor/RepsE1/QorAccOpnVchr.rpt" << false;
+    QTest::newRow("cheque form 3, Arabic")
+        << Kind::ChequeIssue << Choice::cheque(3) << true << "/opt/qor/RepsA1/QorAccChqPV3.rpt" << true;
+    QTest::newRow("opening has no drill-down")
+        << Kind::Opening << Choice::journalVoucher() << false << "/opt/qor/RepsE1/QorAccOpnVchr.rpt" << false;
 }
 
 void TestVoucherPrinting::request()

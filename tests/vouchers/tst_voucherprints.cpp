@@ -64,7 +64,8 @@ void TestVoucherTemplates::cleanupTestCase()
 }
 
 // The request a voucher window makes, run on the installation's own templates; the pages as text.
-QString TestVoucherTemplates::print(WindowKind window, Choice choice, const QString& formula, bool arabic, int expectedPages)
+QString TestVoucherTemplates::print(WindowKind window, Choice choice, const QString& formula, bool arabic,
+                                    int expectedPages)
 {
     const ReportRequest request = voucherPrinting::request(*window, choice, formula, arabic);
     ReportEngine* engine = engineOf(m_owner.get(), request.instance);
@@ -86,46 +87,63 @@ void TestVoucherTemplates::voucherPages_data()
 {
     QTest::addColumn<WindowKind>("window");
     QTest::addColumn<VoucherPrintChoice>("choice");
-    QTest::addColumn<QString>("voucher");       // branch type number
+    QTest::addColumn<QString>("voucher"); // branch type number
     QTest::addColumn<bool>("arabic");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("absent");
 
-    QTest::newRow("journal voucher")
-        << Kind::Journal << Choice::journalVoucher() << "1 1 4" << false
-        << QStringList{"band: | Qor Test Traders", "Journal Voucher", "Voucher No.: 4", "Serial: 8", "Date: 28/02/2026",
-                       "Branch: Riyadh - Head Office", "Description: Rent and utilities for February",
-                       "detail: | 4102-0-0-0 | Rent | إيجار المعرض | 24,000.00", "detail: | 1102-1-0-1 | Current Account",
-                       "footer: | Total | 25,700.00 | 25,700.00",
-                       "Amount in words: Twenty-five thousand seven hundred riyals only",
-                       "band: | Prepared by | Reviewed by | Approved by", "Page 1 of 1"}
-        << QStringList{"Voucher Type"};
+    QTest::newRow("journal voucher") << Kind::Journal << Choice::journalVoucher() << "1 1 4" << false
+                                     << QStringList{"band: | Qor Test Traders",
+                                                    "Journal Voucher",
+                                                    "Voucher No.: 4",
+                                                    "Serial: 8",
+                                                    "Date: 28/02/2026",
+                                                    "Branch: Riyadh - Head Office",
+                                                    "Description: Rent and utilities for February",
+                                                    "detail: | 4102-0-0-0 | Rent | إيجار المعرض | 24,000.00",
+                                                    "detail: | 1102-1-0-1 | Current Account",
+                                                    "footer: | Total | 25,700.00 | 25,700.00",
+                                                    "Amount in words: Twenty-five thousand seven hundred riyals only",
+                                                    "band: | Prepared by | Reviewed by | Approved by",
+                                                    "Page 1 of 1"}
+                                     << QStringList{"Voucher Type"};
     QTest::newRow("journal voucher in Arabic")
         << Kind::Journal << Choice::journalVoucher() << "1 1 4" << true
-        << QStringList{QString::fromUtf8("قيد يومية"), "4102-0-0-0", QString::fromUtf8("الإيجارات"),
+        << QStringList{QString::fromUtf8("قيد يومية"),
+                       "4102-0-0-0",
+                       QString::fromUtf8("الإيجارات"),
                        QString::fromUtf8("المبلغ كتابة: فقط خمسة وعشرون ألفاً وسبعمائة ريال لا غير"),
-                       QString::fromUtf8("المحاسب"), QString::fromUtf8("المدير المالي")}
+                       QString::fromUtf8("المحاسب"),
+                       QString::fromUtf8("المدير المالي")}
         << QStringList{"0-0-0-4102", "Journal"};
     QTest::newRow("a receipt printed as its journal voucher")
         << Kind::CashReceipt << Choice::journalVoucher() << "1 2 2" << false
-        << QStringList{"Journal Voucher", "Voucher Type: Cash Receipt Voucher",
-                       "detail: | 1101-1-0-0 | Main Cash Box", "footer: | Total | 30,600.00 | 30,600.00"}
+        << QStringList{"Journal Voucher", "Voucher Type: Cash Receipt Voucher", "detail: | 1101-1-0-0 | Main Cash Box",
+                       "footer: | Total | 30,600.00 | 30,600.00"}
         << QStringList{};
-    QTest::newRow("opening voucher")
-        << Kind::Opening << Choice::journalVoucher() << "1 0 1" << false
-        << QStringList{"Opening Voucher", "Branch: Riyadh - Head Office", "detail: | 5101-0-0-2",
-                       "footer: | Total | 700,000.00 | 700,000.00", "Prepared by | Approved by"}
-        << QStringList{"Description:", "Serial", "in words"};
+    QTest::newRow("opening voucher") << Kind::Opening << Choice::journalVoucher() << "1 0 1" << false
+                                     << QStringList{"Opening Voucher", "Branch: Riyadh - Head Office",
+                                                    "detail: | 5101-0-0-2", "footer: | Total | 700,000.00 | 700,000.00",
+                                                    "Prepared by | Approved by"}
+                                     << QStringList{"Description:", "Serial", "in words"};
     QTest::newRow("cash receipt voucher")
         << Kind::CashReceipt << Choice::voucher() << "1 2 2" << false
-        << QStringList{"Receipt Voucher", "Cash Receipt Voucher", "Received from: " + QString::fromUtf8("عميل نقدي") + " - Walk-in customer", "30,600.00",
-                       "The sum of: Thirty thousand six hundred riyals only", "In cash: Main Cash Box",
-                       "Being: Cash sales", "detail: | 3101-1-0-0 | Sales - Riyadh Branch", "detail: | 3102-0-0-0",
-                       "footer: | Total | 30,600.00", "band: | Cashier | Accountant | Approved by"}
-        << QStringList{"By cheque", "1101-1-0-0"};   // the cash line is the receipt itself, not an account it spreads to
+        << QStringList{"Receipt Voucher",
+                       "Cash Receipt Voucher",
+                       "Received from: " + QString::fromUtf8("عميل نقدي") + " - Walk-in customer",
+                       "30,600.00",
+                       "The sum of: Thirty thousand six hundred riyals only",
+                       "In cash: Main Cash Box",
+                       "Being: Cash sales",
+                       "detail: | 3101-1-0-0 | Sales - Riyadh Branch",
+                       "detail: | 3102-0-0-0",
+                       "footer: | Total | 30,600.00",
+                       "band: | Cashier | Accountant | Approved by"}
+        << QStringList{"By cheque", "1101-1-0-0"}; // the cash line is the receipt itself, not an account it spreads to
     QTest::newRow("cheque receipt voucher in Arabic")
         << Kind::ChequeReceipt << Choice::voucher() << "1 3 1" << true
-        << QStringList{QString::fromUtf8("سند قبض"), QString::fromUtf8("بشيك رقم 100457 بتاريخ 15/02/2026 على البنك الأهلي"),
+        << QStringList{QString::fromUtf8("سند قبض"),
+                       QString::fromUtf8("بشيك رقم 100457 بتاريخ 15/02/2026 على البنك الأهلي"),
                        QString::fromUtf8("فقط أربعة وخمسون ألف ريال لا غير"), "1103-0-0-1"}
         << QStringList{QString::fromUtf8("نقدا:")};
     QTest::newRow("cheque issue voucher")
@@ -150,7 +168,8 @@ void TestVoucherTemplates::voucherPages()
     QFETCH(QStringList, absent);
 
     const QStringList parts = voucher.split(u' ');
-    const QString pages = print(window, choice, voucherPrinting::shownVoucherFormula({parts[0], parts[1], parts[2]}), arabic, 1);
+    const QString pages =
+        print(window, choice, voucherPrinting::shownVoucherFormula({parts[0], parts[1], parts[2]}), arabic, 1);
     QVERIFY(!pages.isEmpty());
     for (const QString& text : shown)
         QVERIFY2(pages.contains(text), qPrintable(text + "\n" + pages));
@@ -162,11 +181,16 @@ void TestVoucherTemplates::everyChequeFormPrintsTheCheque_data()
 {
     QTest::addColumn<int>("form");
     QTest::addColumn<bool>("arabic");
-    QTest::addColumn<QString>("special");   // what sets the form apart
+    QTest::addColumn<QString>("special"); // what sets the form apart
 
-    const QStringList english{"Gulf Bank", "A/C Payee Only", "Counterfoil",
-                              QString::fromUtf8("فقط خمسة وأربعون ألف ريال لا غير"), "", "Payment advice - Voucher No. 1",
-                              "A/C Payee Only", "COPY - NOT NEGOTIABLE"};
+    const QStringList english{"Gulf Bank",
+                              "A/C Payee Only",
+                              "Counterfoil",
+                              QString::fromUtf8("فقط خمسة وأربعون ألف ريال لا غير"),
+                              "",
+                              "Payment advice - Voucher No. 1",
+                              "A/C Payee Only",
+                              "COPY - NOT NEGOTIABLE"};
     for (int form = 1; form <= voucherPrinting::ChequeForms; ++form) {
         QTest::addRow("form %d", form) << form << false << english.at(form - 1);
         QTest::addRow("form %d in Arabic", form) << form << true << QString();
@@ -179,12 +203,13 @@ void TestVoucherTemplates::everyChequeFormPrintsTheCheque()
     QFETCH(bool, arabic);
     QFETCH(QString, special);
 
-    const QString pages = print(Kind::ChequeIssue, Choice::cheque(form), voucherPrinting::shownVoucherFormula({"1", "5", "1"}),
-                                arabic, 1);
+    const QString pages = print(Kind::ChequeIssue, Choice::cheque(form),
+                                voucherPrinting::shownVoucherFormula({"1", "5", "1"}), arabic, 1);
     QVERIFY(!pages.isEmpty());
     QVERIFY2(pages.contains("** 45,000.00 **"), qPrintable(pages));
     QVERIFY2(pages.contains("28/02/2026"), qPrintable(pages));
-    QVERIFY2(pages.contains(arabic ? QString::fromUtf8("فقط خمسة وأربعون ألف ريال لا غير") : "Forty-five thousand riyals only"),
+    QVERIFY2(pages.contains(arabic ? QString::fromUtf8("فقط خمسة وأربعون ألف ريال لا غير")
+                                   : "Forty-five thousand riyals only"),
              qPrintable(pages));
     QVERIFY2(pages.contains(special), qPrintable(pages));
     QVERIFY2(!pages.contains("Page 1"), "a cheque carries no page number");
@@ -192,7 +217,8 @@ void TestVoucherTemplates::everyChequeFormPrintsTheCheque()
 
 void TestVoucherTemplates::searchResultPrintsAPagePerVoucher()
 {
-    const QString formula = voucherPrinting::searchResultFormula({{"ach_typ", true, "1"}, {"ach_deseng", false, "Salar"}});
+    const QString formula =
+        voucherPrinting::searchResultFormula({{"ach_typ", true, "1"}, {"ach_deseng", false, "Salar"}});
     const QString pages = print(Kind::Journal, Choice::journalVoucher(), formula, false, 3);
     QVERIFY(!pages.isEmpty());
     QCOMPARE(pages.count("Salaries for January"), 3);
@@ -225,7 +251,8 @@ void TestVoucherTemplates::previewClicksReachTheWindowOfTheRun()
     QCOMPARE(answered, (QStringList{"1", "8", request.templatePath}));
 
     bool cancelled = false;
-    connect(engine, &ReportEngine::drillGroup, this, [&cancelled](ReportEngine*, DrillGroupEvent& event) { cancelled = event.cancel; });
+    connect(engine, &ReportEngine::drillGroup, this,
+            [&cancelled](ReportEngine*, DrillGroupEvent& event) { cancelled = event.cancel; });
     if (clickFirst(true))
         QVERIFY(cancelled);
 

@@ -15,23 +15,27 @@ namespace {
 void storeSamples(Connection& db)
 {
     db.execInTransaction(
-        {QString::fromUtf8("insert into QorAccCashTypes values ('0001', 1, 'الصندوق الرئيسي ', 'Main Cash ', ' ', 1101, 0, 0, 0)"),
-         QString::fromUtf8("insert into QorAccTransHed (ach_chqnum, ach_chqdat, ach_chqto, ach_key, ach_srl, ach_brn, ach_num,"
-                           " ach_dat, ach_desnum, ach_desarb, ach_deseng, ach_castyp, ach_val, ach_srlkey, ach_prsn, ach_typ)"
-                           " values (' ', ' ', ' ', '00010002000004', 9, 1, 4, '2026/01/12 ', 0, 'تحصيل من عميل ',"
-                           " 'Collected from a customer ', 1, 3500.5, '0001000000009 ', 'شركة علي للتجارة ', 2)"),
+        {QString::fromUtf8(
+             "insert into QorAccCashTypes values ('0001', 1, 'الصندوق الرئيسي ', 'Main Cash ', ' ', 1101, 0, 0, 0)"),
+         QString::fromUtf8(
+             "insert into QorAccTransHed (ach_chqnum, ach_chqdat, ach_chqto, ach_key, ach_srl, ach_brn, ach_num,"
+             " ach_dat, ach_desnum, ach_desarb, ach_deseng, ach_castyp, ach_val, ach_srlkey, ach_prsn, ach_typ)"
+             " values (' ', ' ', ' ', '00010002000004', 9, 1, 4, '2026/01/12 ', 0, 'تحصيل من عميل ',"
+             " 'Collected from a customer ', 1, 3500.5, '0001000000009 ', 'شركة علي للتجارة ', 2)"),
          QString::fromUtf8("insert into QorAccTransDet values (1, 2, 4, 1, 1101, 0, 0, 0, 3500.5, 0, 'تحصيل ', 0)"),
-         QString::fromUtf8("insert into QorAccTransDet values (1, 2, 4, 2, 1103, 1, 0, 0, 0, 2000, 'دفعة على الحساب ', 0)"),
-         QString::fromUtf8("insert into QorAccTransDet values (1, 2, 4, 3, 2101, 0, 0, 0, 0, 1500.5, 'Invoice 1042 ', 0)"),
-         QString::fromUtf8("insert into QorAccTransHed (ach_desarb, ach_deseng, ach_prsn, ach_chqdat, ach_chqto, ach_chqnum,"
-                           " ach_key, ach_brn, ach_typ, ach_num, ach_dat, ach_val) values"
-                           " (' ', ' ', ' ', ' ', ' ', ' ', '00010000000001', 1, 0, 1, '1900/01/01 ', 25000)"),
+         QString::fromUtf8(
+             "insert into QorAccTransDet values (1, 2, 4, 2, 1103, 1, 0, 0, 0, 2000, 'دفعة على الحساب ', 0)"),
+         QString::fromUtf8(
+             "insert into QorAccTransDet values (1, 2, 4, 3, 2101, 0, 0, 0, 0, 1500.5, 'Invoice 1042 ', 0)"),
+         QString::fromUtf8(
+             "insert into QorAccTransHed (ach_desarb, ach_deseng, ach_prsn, ach_chqdat, ach_chqto, ach_chqnum,"
+             " ach_key, ach_brn, ach_typ, ach_num, ach_dat, ach_val) values"
+             " (' ', ' ', ' ', ' ', ' ', ' ', '00010000000001', 1, 0, 1, '1900/01/01 ', 25000)"),
          QString::fromUtf8("insert into QorAccTransDet values (1, 0, 1, 1, 1101, 0, 0, 0, 25000, 0, ' ', 0)"),
          QString::fromUtf8("insert into QorAccTransDet values (1, 0, 1, 2, 2101, 0, 0, 0, 0, 25000, ' ', 0)")});
 }
 
-template <typename Window>
-void shoot(const QString& folder, const QString& name, bool arabic)
+template <typename Window> void shoot(const QString& folder, const QString& name, bool arabic)
 {
     WindowFixture fixture;
     journal::seedBook(fixture.db());
