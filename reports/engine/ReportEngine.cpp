@@ -96,9 +96,9 @@ void ReportEngine::discardSavedData()
     m_document.reset();
 }
 
-const ParameterSpec& ReportEngine::declared(const QString& name) const
+const TemplateParameter& ReportEngine::declared(const QString& name) const
 {
-    const ParameterSpec* declared = m_template ? m_template->parameter(name) : nullptr;
+    const TemplateParameter* declared = m_template ? m_template->parameter(name) : nullptr;
     if (!declared)
         throw ParameterError(unknownParameterText());
     return *declared;
@@ -106,15 +106,15 @@ const ParameterSpec& ReportEngine::declared(const QString& name) const
 
 void ReportEngine::setParameter(const QString& name, const QVariant& value)
 {
-    const ParameterSpec& spec = declared(name);
-    boundParameter(spec, value); // a value its kind refuses is refused at this step already
-    m_parameters.insert(spec.name, value);
+    const TemplateParameter& templateParameter = declared(name);
+    boundParameter(templateParameter, value); // a value its kind refuses is refused at this step already
+    m_parameters.insert(templateParameter.name, value);
 }
 
 QVariant ReportEngine::parameter(const QString& name) const
 {
-    const ParameterSpec& spec = declared(name);
-    return m_parameters.value(spec.name, spec.defaultValue);
+    const TemplateParameter& templateParameter = declared(name);
+    return m_parameters.value(templateParameter.name, templateParameter.defaultValue);
 }
 
 QString ReportEngine::parameterValue(const QString& name) const

@@ -90,7 +90,7 @@ signals:
 
 private:
     void closePreview();
-    const ParameterSpec& declared(const QString& name) const;
+    const TemplateParameter& declared(const QString& name) const;
 
     QWidget* m_owner;
     std::unique_ptr<ReportTemplate> m_template;

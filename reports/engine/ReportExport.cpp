@@ -85,7 +85,7 @@ bool writeCsv(ReportDocument& document, const QString& path, const ExportProgres
     // The first column holds each line's kind.
     QStringList captions{document.reportTemplate().rightToLeft ? QString::fromUtf8("نوع السطر")
                                                                : QStringLiteral("Line type")};
-    for (const ColumnSpec& column : document.reportTemplate().columns)
+    for (const TemplateColumn& column : document.reportTemplate().columns)
         captions << csvField(column.caption);
     out << captions.join(u',') << "\r\n";
     int lines = 0;

@@ -104,7 +104,7 @@ QString Layouter::groupPath(int level) const
 
 void Layouter::resetRunnings(int level, const QVariantList& row, const Totals* totals)
 {
-    const QList<RunningSpec>& runnings = m_plan.report().runnings;
+    const QList<TemplateRunning>& runnings = m_plan.report().runnings;
     for (int i = 0; i < runnings.size(); ++i) {
         if (runnings.at(i).resetLevel != level)
             continue;
@@ -115,7 +115,7 @@ void Layouter::resetRunnings(int level, const QVariantList& row, const Totals* t
 
 void Layouter::addPerGroup(int level, const QVariantList& row, const Totals* totals)
 {
-    const QList<RunningSpec>& runnings = m_plan.report().runnings;
+    const QList<TemplateRunning>& runnings = m_plan.report().runnings;
     for (int i = 0; i < runnings.size(); ++i) {
         if (runnings.at(i).perLevel != level)
             continue;
@@ -126,7 +126,7 @@ void Layouter::addPerGroup(int level, const QVariantList& row, const Totals* tot
 
 void Layouter::openGroups(int from, const QVariantList& row)
 {
-    const QList<GroupSpec>& groups = m_plan.report().groups;
+    const QList<TemplateGroup>& groups = m_plan.report().groups;
     const int innermost = int(groups.size()) - 1;
     for (int level = from; level <= innermost; ++level) {
         m_state.groupKeys[level] = m_plan.groupKey(level, row);
@@ -150,7 +150,7 @@ void Layouter::openGroups(int from, const QVariantList& row)
 
 void Layouter::closeGroups(int downTo)
 {
-    const QList<GroupSpec>& groups = m_plan.report().groups;
+    const QList<TemplateGroup>& groups = m_plan.report().groups;
     for (int level = int(groups.size()) - 1; level >= downTo; --level) {
         emitBand(groups.at(level).footer, ItemStyle::GroupFoot, BandKind::Footer, level, m_state.previous,
                  &m_state.groupTotals[level], nullptr);
@@ -224,7 +224,7 @@ void Layouter::finish()
 
 // ---------------------------------------------------------------- bands
 
-bool Layouter::emitBand(const BandSpec& band, ItemStyle style, BandKind kind, int level, const QVariantList& row,
+bool Layouter::emitBand(const TemplateBand& band, ItemStyle style, BandKind kind, int level, const QVariantList& row,
                         const Totals* totals, std::shared_ptr<const DrillTarget> drill)
 {
     if (!band.present)
@@ -300,7 +300,7 @@ QString Layouter::formatValue(const QVariant& value, CellFormat format) const
     return {};
 }
 
-PageItem Layouter::cellItem(const CellSpec& cell, ItemStyle style, const BandScope& scope,
+PageItem Layouter::cellItem(const TemplateCell& cell, ItemStyle style, const BandScope& scope,
                             const std::shared_ptr<const DrillTarget>& drill)
 {
     const bool rtl = m_plan.report().rightToLeft;
@@ -358,7 +358,7 @@ PageItem Layouter::cellItem(const CellSpec& cell, ItemStyle style, const BandSco
     return item;
 }
 
-QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const BandScope& scope, double& height,
+QList<PageItem> Layouter::bandItems(const TemplateBand& band, ItemStyle style, const BandScope& scope, double& height,
                                     const std::shared_ptr<const DrillTarget>& drill)
 {
     QList<PageItem> items;
@@ -371,7 +371,7 @@ QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const
         items.append(rule);
     }
     QList<int> boxed;
-    for (const CellSpec& cell : band.cells) {
+    for (const TemplateCell& cell : band.cells) {
         if (!cell.visible.isTrue(scope))
             continue;
         PageItem item = cellItem(cell, style, scope, drill);
@@ -394,7 +394,7 @@ QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const
     // A band of one line centres its cells on its full height; in a band of several lines the
     // first line keeps to the top.
     const bool severalLines = std::any_of(band.cells.cbegin(), band.cells.cend(),
-                                          [](const CellSpec& cell) { return cell.wrap || cell.top > 0; });
+                                          [](const TemplateCell& cell) { return cell.wrap || cell.top > 0; });
     for (PageItem& item : items)
         if (item.kind == PageItem::Text && !item.wrap && item.rect.top() == 0)
             item.rect.setHeight(severalLines ? heightOf(style) : height);
@@ -404,14 +404,14 @@ QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const
         frame.rect = QRectF(items.at(index).rect.left() - 2, 0, items.at(index).rect.width() + 4, height);
         items.append(frame);
     }
-    for (const ShapeSpec& shape : band.shapes) {
+    for (const TemplateShape& shape : band.shapes) {
         PageItem item;
         item.rect = spanRect(shape.column, shape.span);
         item.rect.moveTop(shape.top);
         item.rect.setHeight(shape.height > 0 ? shape.height : qMax(0.0, height - shape.top));
-        if (shape.kind == ShapeSpec::Line) {
+        if (shape.kind == TemplateShape::Line) {
             item.kind = PageItem::Line;
-        } else if (shape.kind == ShapeSpec::Box) {
+        } else if (shape.kind == TemplateShape::Box) {
             item.kind = PageItem::Box;
         } else {
             item.image = m_plan.image(shape.file);
@@ -430,7 +430,7 @@ QList<PageItem> Layouter::bandItems(const BandSpec& band, ItemStyle style, const
 
 double Layouter::pageFooterHeight() const
 {
-    const BandSpec& footer = m_plan.report().pageFooter;
+    const TemplateBand& footer = m_plan.report().pageFooter;
     return (footer.present ? qMax(footer.height, heightOf(ItemStyle::Detail)) : 0)
            + (m_plan.report().standardFooter ? StandardFooterHeight : 0);
 }

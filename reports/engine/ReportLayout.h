@@ -64,13 +64,13 @@ private:
     void addPerGroup(int level, const QVariantList& row, const Totals* totals);
     QString groupPath(int level) const;
 
-    bool emitBand(const BandSpec& band, ItemStyle style, BandKind kind, int level, const QVariantList& row,
+    bool emitBand(const TemplateBand& band, ItemStyle style, BandKind kind, int level, const QVariantList& row,
                   const Totals* totals, std::shared_ptr<const DrillTarget> drill);
-    void writeCsv(const BandSpec& band, BandKind kind, int level, const BandScope& scope);
-    QString csvText(const CellSpec& cell, const BandScope& scope) const;
-    QList<PageItem> bandItems(const BandSpec& band, ItemStyle style, const BandScope& scope, double& height,
+    void writeCsv(const TemplateBand& band, BandKind kind, int level, const BandScope& scope);
+    QString csvText(const TemplateCell& cell, const BandScope& scope) const;
+    QList<PageItem> bandItems(const TemplateBand& band, ItemStyle style, const BandScope& scope, double& height,
                               const std::shared_ptr<const DrillTarget>& drill);
-    PageItem cellItem(const CellSpec& cell, ItemStyle style, const BandScope& scope,
+    PageItem cellItem(const TemplateCell& cell, ItemStyle style, const BandScope& scope,
                       const std::shared_ptr<const DrillTarget>& drill);
     QRectF spanRect(int column, int span) const;
     QString formatValue(const QVariant& value, CellFormat format) const;

@@ -6,7 +6,7 @@
 // A band of several lines (cells placed by `top`) gives a CSV line for each, from the top down:
 // a voucher heading that stacks its number, date, branch and description in the same columns
 // keeps every one of them. Two cells on one line and column are both kept.
-void Layouter::writeCsv(const BandSpec& band, BandKind kind, int level, const BandScope& scope)
+void Layouter::writeCsv(const TemplateBand& band, BandKind kind, int level, const BandScope& scope)
 {
     QString kindText;
     switch (kind) {
@@ -28,7 +28,7 @@ void Layouter::writeCsv(const BandSpec& band, BandKind kind, int level, const Ba
     const CsvLine empty{kindText, QStringList(m_plan.columnCount(), QString()),
                         QList<bool>(m_plan.columnCount(), false)};
     std::map<double, CsvLine> lines; // by their top
-    for (const CellSpec& cell : band.cells) {
+    for (const TemplateCell& cell : band.cells) {
         if (!cell.visible.isTrue(scope))
             continue;
         CsvLine& line = lines.try_emplace(cell.top, empty).first->second;
@@ -44,7 +44,7 @@ void Layouter::writeCsv(const BandSpec& band, BandKind kind, int level, const Ba
         csvLine(line);
 }
 
-QString Layouter::csvText(const CellSpec& cell, const BandScope& scope) const
+QString Layouter::csvText(const TemplateCell& cell, const BandScope& scope) const
 {
     if (cell.value.isEmpty())
         return withoutIsolates(cell.text.evaluate(scope));

@@ -10,11 +10,11 @@
 
 namespace {
 
-bool bandUsesSums(const BandSpec& band)
+bool bandUsesSums(const TemplateBand& band)
 {
     if (band.visible.usesSums())
         return true;
-    for (const CellSpec& cell : band.cells)
+    for (const TemplateCell& cell : band.cells)
         if (cell.value.usesSums() || cell.text.usesSums() || cell.visible.usesSums() || cell.indent.usesSums())
             return true;
     return false;
@@ -66,9 +66,9 @@ void ReportPlan::placeNode(const ExpressionNode* node)
 void ReportPlan::placeFieldNodes()
 {
     const auto place = [&](const Expression& expression) { placeNode(expression.root().get()); };
-    for (const BandSpec* band : m_template.bands()) {
+    for (const TemplateBand* band : m_template.bands()) {
         place(band->visible);
-        for (const CellSpec& cell : band->cells) {
+        for (const TemplateCell& cell : band->cells) {
             place(cell.value);
             place(cell.indent);
             place(cell.visible);
@@ -80,7 +80,7 @@ void ReportPlan::placeFieldNodes()
         placeNode(term.value.get());
         placeNode(term.condition.get());
     }
-    for (const CellSpec& cell : m_template.detail.cells)
+    for (const TemplateCell& cell : m_template.detail.cells)
         m_detailCellFields << (cell.value.fieldName().isEmpty()
                                    ? -1
                                    : int(m_detailColumns.indexOf(fieldIndex(cell.value.fieldName()))));
@@ -97,7 +97,7 @@ QVariant ReportPlan::parameter(const QString& name) const
     for (auto it = m_options.parameters.cbegin(); it != m_options.parameters.cend(); ++it)
         if (it.key().compare(name, Qt::CaseInsensitive) == 0)
             return it.value();
-    const ParameterSpec* declared = m_template.parameter(name);
+    const TemplateParameter* declared = m_template.parameter(name);
     return declared ? QVariant(declared->defaultValue) : QVariant();
 }
 
@@ -118,11 +118,11 @@ void ReportPlan::checkNames()
             throw EngineError(QStringLiteral("%1: the parameter ?%2 is not declared").arg(m_template.path, parameter));
     }
     // A group by a name that is no column (a parameter's, say) would have no value to compare.
-    for (const GroupSpec& group : m_template.groups)
+    for (const TemplateGroup& group : m_template.groups)
         if (fieldIndex(group.by) < 0)
             throw EngineError(QStringLiteral("%1: <group by=\"%2\"> names no column of %3")
                                   .arg(m_template.path, group.by, m_template.source));
-    for (const RunningSpec& running : m_template.runnings)
+    for (const TemplateRunning& running : m_template.runnings)
         if (fieldIndex(running.name) >= 0)
             throw EngineError(
                 QStringLiteral("%1: the running total %2 has the name of a field").arg(m_template.path, running.name));
@@ -143,7 +143,7 @@ void ReportPlan::planTerms()
         for (const QString& column : m_options.termColumns)
             m_termSummedColumn.push_back(fieldIndex(column));
     }
-    for (const GroupSpec& group : m_template.groups)
+    for (const TemplateGroup& group : m_template.groups)
         m_groupColumn.push_back(fieldIndex(group.by));
 }
 
@@ -154,9 +154,9 @@ std::vector<bool> headTotalLevels(const ReportTemplate& report)
     const int levels = int(report.groups.size());
     std::vector<bool> needed(levels, false);
     for (int level = 0; level < levels; ++level) {
-        const GroupSpec& group = report.groups.at(level);
+        const TemplateGroup& group = report.groups.at(level);
         bool uses = bandUsesSums(group.header) || bandUsesSums(group.continued);
-        for (const RunningSpec& running : report.runnings)
+        for (const TemplateRunning& running : report.runnings)
             uses = uses || (running.resetLevel == level + 1 && running.seed.usesSums())
                    || (running.perLevel == level + 1 && running.perValue.usesSums());
         needed[level] = uses;
@@ -187,10 +187,10 @@ void ReportPlan::planColumns()
     m_pageSize = pagePoints(m_page);
     const double printable = m_pageSize.width() - 2 * margin();
     double total = 0;
-    for (const ColumnSpec& column : m_template.columns)
+    for (const TemplateColumn& column : m_template.columns)
         total += column.width;
     double x = 0;
-    for (const ColumnSpec& column : m_template.columns) {
+    for (const TemplateColumn& column : m_template.columns) {
         const double width = column.width / total * printable;
         m_columnLeft << (m_template.rightToLeft ? m_pageSize.width() - margin() - x - width : margin() + x);
         m_columnWidth << width;
@@ -206,7 +206,7 @@ void ReportPlan::planColumns()
         m_detailColumns << index;
         names->append(u'{' + m_template.source + u'.' + m_columns.at(index) + u'}');
     };
-    for (const CellSpec& cell : m_template.detail.cells)
+    for (const TemplateCell& cell : m_template.detail.cells)
         if (!cell.value.fieldName().isEmpty())
             addDetailField(cell.value.fieldName());
     for (const QString& field : m_template.detailFields)
@@ -339,7 +339,7 @@ QVariant BandScope::field(const QString& name) const
     if (index >= 0)
         return index < m_row.size() ? m_row.at(index) : QVariant();
     if (m_declared) {
-        const QList<RunningSpec>& runnings = m_plan.report().runnings;
+        const QList<TemplateRunning>& runnings = m_plan.report().runnings;
         for (int i = 0; i < runnings.size(); ++i)
             if (runnings.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
                 return QVariant::fromValue(Amount::fromTenThousandths(m_declared->at(i)));

@@ -185,7 +185,7 @@ QStringList ReportQuery::shownColumns(int depth, bool everyField) const
 QString ReportQuery::groupOrder() const
 {
     QStringList groups;
-    for (const GroupSpec& group : m_report.groups)
+    for (const TemplateGroup& group : m_report.groups)
         groups << group.by;
     const auto onGroups = [&](const QString& term) {
         for (const QString& column : m_context.columns)

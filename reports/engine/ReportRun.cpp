@@ -36,7 +36,7 @@ std::unique_ptr<RowSource> readAll(Connection& connection, const SqlPiece& selec
     return memoryRows(columns, rows);
 }
 
-QVariant boundNumber(const ParameterSpec& declared, const QVariant& value)
+QVariant boundNumber(const TemplateParameter& declared, const QVariant& value)
 {
     if (value.typeId() != QMetaType::QString)
         return value;
@@ -55,7 +55,7 @@ QVariant boundNumber(const ParameterSpec& declared, const QVariant& value)
 
 // Dates are compared as the book's yyyy/MM/dd text: any other text would quietly select the
 // wrong lines. Empty is the template's own "no date".
-QVariant boundDate(const ParameterSpec& declared, const QVariant& value)
+QVariant boundDate(const TemplateParameter& declared, const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().toString(bookDateFormat);
@@ -67,7 +67,7 @@ QVariant boundDate(const ParameterSpec& declared, const QVariant& value)
 }
 
 // A template's default is taken as written; a number without one is 0.
-QVariant defaultParameter(const ParameterSpec& declared)
+QVariant defaultParameter(const TemplateParameter& declared)
 {
     if (declared.type == QLatin1String("number") && declared.defaultValue.trimmed().isEmpty())
         return qint64(0);
@@ -78,12 +78,12 @@ QMap<QString, QVariant> boundParameters(const ReportTemplate& report, const QLis
 {
     QMap<QString, QVariant> values;
     for (const auto& [name, value] : given) {
-        const ParameterSpec* declared = report.parameter(name);
+        const TemplateParameter* declared = report.parameter(name);
         if (!declared)
             throw ParameterError(unknownParameterText());
         values.insert(declared->name, boundParameter(*declared, value));
     }
-    for (const ParameterSpec& declared : report.parameters)
+    for (const TemplateParameter& declared : report.parameters)
         if (!values.contains(declared.name))
             values.insert(declared.name, defaultParameter(declared));
     return values;
@@ -91,7 +91,7 @@ QMap<QString, QVariant> boundParameters(const ReportTemplate& report, const QLis
 
 } // namespace
 
-QVariant boundParameter(const ParameterSpec& declared, const QVariant& value)
+QVariant boundParameter(const TemplateParameter& declared, const QVariant& value)
 {
     if (declared.type == QLatin1String("number"))
         return boundNumber(declared, value);

@@ -12,7 +12,7 @@
 class Connection;
 class ReportDocument;
 class ReportTemplate;
-struct ParameterSpec;
+struct TemplateParameter;
 
 struct ReportRun {
     QString templatePath;
@@ -38,7 +38,7 @@ std::unique_ptr<ReportDocument> runReport(const ReportTemplate& report, const Re
 // A parameter's value as the run binds it: dates as the book stores them (yyyy/MM/dd text, or
 // empty for none), numbers as numbers, texts as texts. ParameterError for a value its declared
 // kind refuses.
-QVariant boundParameter(const ParameterSpec& declared, const QVariant& value);
+QVariant boundParameter(const TemplateParameter& declared, const QVariant& value);
 QString unknownParameterText();
 // A parameter's value written as text: a date as yyyy/MM/dd, anything else as Qt writes it.
 QString parameterText(const QVariant& value);

@@ -202,7 +202,7 @@ private:
 
     void readRunning(ReportTemplate& report)
     {
-        RunningSpec running;
+        TemplateRunning running;
         running.name = attribute("name");
         static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         if (!plainName.match(running.name).hasMatch())
@@ -281,7 +281,7 @@ private:
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("column"))
                 fail(QStringLiteral("<columns> holds <column> elements"));
-            ColumnSpec column;
+            TemplateColumn column;
             column.name = attribute("name");
             column.caption = attribute("caption");
             bool valid = true;
@@ -297,7 +297,7 @@ private:
 
     void readGroup(ReportTemplate& report)
     {
-        GroupSpec group;
+        TemplateGroup group;
         group.by = attribute("by");
         group.newPage = flag("new-page", false);
         if (group.by.isEmpty())
@@ -324,9 +324,9 @@ private:
         fail(QStringLiteral("unknown column \"%1\"").arg(columnName));
     }
 
-    BandSpec readBand(const ReportTemplate& report)
+    TemplateBand readBand(const ReportTemplate& report)
     {
-        BandSpec band;
+        TemplateBand band;
         band.present = true;
         band.visible = Expression::parse(attribute("visible"), where());
         band.height = number("height", 0);
@@ -343,11 +343,11 @@ private:
         return band;
     }
 
-    CellSpec readCell(const ReportTemplate& report)
+    TemplateCell readCell(const ReportTemplate& report)
     {
-        CellSpec cell;
+        TemplateCell cell;
         cell.column = columnOf(report);
-        const ColumnSpec& column = report.columns.at(cell.column);
+        const TemplateColumn& column = report.columns.at(cell.column);
         cell.span = attribute("span").isEmpty() ? 1 : qMax(1, attribute("span").toInt());
         cell.format = formatOf(attribute("format"), column.format);
         cell.align = alignOf(attribute("align"), column.align);
@@ -366,18 +366,18 @@ private:
         return cell;
     }
 
-    ShapeSpec readShape(const ReportTemplate& report)
+    TemplateShape readShape(const ReportTemplate& report)
     {
-        ShapeSpec shape;
+        TemplateShape shape;
         const auto name = m_xml.name();
-        shape.kind = name == QLatin1String("line")  ? ShapeSpec::Line
-                     : name == QLatin1String("box") ? ShapeSpec::Box
-                                                    : ShapeSpec::Image;
+        shape.kind = name == QLatin1String("line")  ? TemplateShape::Line
+                     : name == QLatin1String("box") ? TemplateShape::Box
+                                                    : TemplateShape::Image;
         shape.column = columnOf(report);
         shape.span = attribute("span").isEmpty() ? 1 : qMax(1, attribute("span").toInt());
         shape.top = number("top", 0);
         shape.height = number("height", 0);
-        if (shape.kind == ShapeSpec::Image) {
+        if (shape.kind == TemplateShape::Image) {
             shape.file = attribute("file");
             if (shape.file.isEmpty())
                 fail(QStringLiteral("<image> needs file=\"...\""));
@@ -419,10 +419,10 @@ private:
     QXmlStreamReader m_xml;
 };
 
-void collectBand(const BandSpec& band, QStringList& fields, QList<SumTerm>& terms, QStringList& parameters)
+void collectBand(const TemplateBand& band, QStringList& fields, QList<SumTerm>& terms, QStringList& parameters)
 {
     band.visible.collect(fields, terms, parameters);
-    for (const CellSpec& cell : band.cells) {
+    for (const TemplateCell& cell : band.cells) {
         cell.value.collect(fields, terms, parameters);
         cell.text.collect(fields, terms, parameters);
         cell.indent.collect(fields, terms, parameters);
@@ -443,10 +443,10 @@ ReportTemplate ReportTemplate::load(const QString& path)
     return TemplateReader(path).read();
 }
 
-QList<const BandSpec*> ReportTemplate::bands() const
+QList<const TemplateBand*> ReportTemplate::bands() const
 {
-    QList<const BandSpec*> all{&pageHeader, &pageFooter};
-    for (const GroupSpec& group : groups)
+    QList<const TemplateBand*> all{&pageHeader, &pageFooter};
+    for (const TemplateGroup& group : groups)
         all << &group.header << &group.footer << &group.continued;
     all << &detail << &summary;
     return all;
@@ -456,11 +456,11 @@ void ReportTemplate::collect(QStringList& fields, QList<SumTerm>& terms, QString
 {
     for (const TextTemplate& line : headerLines)
         line.collect(fields, terms, parameterNames);
-    for (const GroupSpec& group : groups)
+    for (const TemplateGroup& group : groups)
         addField(fields, group.by);
-    for (const BandSpec* band : bands())
+    for (const TemplateBand* band : bands())
         collectBand(*band, fields, terms, parameterNames);
-    for (const RunningSpec& running : runnings) {
+    for (const TemplateRunning& running : runnings) {
         running.perValue.collect(fields, terms, parameterNames);
         running.seed.collect(fields, terms, parameterNames);
         if (running.perLevel > 0)
@@ -490,17 +490,17 @@ QStringList ReportTemplate::allFields() const
     return fields;
 }
 
-const ParameterSpec* ReportTemplate::parameter(const QString& name) const
+const TemplateParameter* ReportTemplate::parameter(const QString& name) const
 {
-    for (const ParameterSpec& declared : parameters)
+    for (const TemplateParameter& declared : parameters)
         if (declared.name.compare(name, Qt::CaseInsensitive) == 0)
             return &declared;
     return nullptr;
 }
 
-const RunningSpec* ReportTemplate::running(const QString& name) const
+const TemplateRunning* ReportTemplate::running(const QString& name) const
 {
-    for (const RunningSpec& declared : runnings)
+    for (const TemplateRunning& declared : runnings)
         if (declared.name.compare(name, Qt::CaseInsensitive) == 0)
             return &declared;
     return nullptr;

@@ -22,7 +22,7 @@
 enum class CellAlign { Leading, Trailing, Center, Justify };
 enum class CellFormat { Text, Integer, Amount, Date };
 
-struct ColumnSpec {
+struct TemplateColumn {
     QString name;
     QString caption;
     double width = 10;
@@ -30,7 +30,7 @@ struct ColumnSpec {
     CellFormat format = CellFormat::Text;
 };
 
-struct CellSpec {
+struct TemplateCell {
     int column = 0; // index into the columns
     int span = 1;   // columns the cell covers
     Expression value;
@@ -49,7 +49,7 @@ struct CellSpec {
 };
 
 // A line, a box or an image placed in a band by columns, `top` points below the band's top.
-struct ShapeSpec {
+struct TemplateShape {
     enum Kind { Line, Box, Image } kind = Line;
     int column = 0;
     int span = 1;
@@ -58,27 +58,27 @@ struct ShapeSpec {
     QString file;      // images: the file, found beside the template's folder
 };
 
-struct BandSpec {
+struct TemplateBand {
     bool present = false;
-    QList<CellSpec> cells;
-    QList<ShapeSpec> shapes;
+    QList<TemplateCell> cells;
+    QList<TemplateShape> shapes;
     Expression visible; // the whole band prints only when this holds
     double height = 0;  // points at least; 0: one line of its style
 };
 
-struct GroupSpec {
+struct TemplateGroup {
     QString by; // the column whose change starts a new group
-    BandSpec header;
-    BandSpec footer;
-    BandSpec continued;   // repeats at the top of a page the group runs onto
-    bool newPage = false; // each group after the first starts a page
+    TemplateBand header;
+    TemplateBand footer;
+    TemplateBand continued; // repeats at the top of a page the group runs onto
+    bool newPage = false;   // each group after the first starts a page
 };
 
 // A running total: each row adds `value` (when `condition` holds); it starts again from
 // `seed` whenever a group of level `resetLevel` starts (0: once, at the report's start).
 // With `perLevel`, it adds `perValue` once per group of that level instead, reckoned with the
 // group's totals (the sum of the accounts' debit balances of a trial balance).
-struct RunningSpec {
+struct TemplateRunning {
     QString name;
     SumTerm term;
     int resetLevel = 0;
@@ -87,7 +87,7 @@ struct RunningSpec {
     Expression perValue;
 };
 
-struct ParameterSpec {
+struct TemplateParameter {
     QString name;
     QString type; // text, number, date
     QString defaultValue;
@@ -102,7 +102,7 @@ struct ComputedColumn {
 // column names, the `summed` columns added up, and `lines` counting the lines behind each row.
 // A report that shows only group totals reads it instead of the lines whenever its sums add up
 // the same way over it.
-struct TotalsSpec {
+struct TemplateTotals {
     QString view;
     QStringList summed;
     QString lines;
@@ -123,29 +123,29 @@ struct ReportTemplate {
     QString source;
     QString order;
     QList<ComputedColumn> computed;
-    TotalsSpec totals; // none when its view is empty
-    QList<ParameterSpec> parameters;
+    TemplateTotals totals; // none when its view is empty
+    QList<TemplateParameter> parameters;
     QList<TextTemplate> headerLines;
-    BandSpec pageHeader; // below the standard header, on every page
-    BandSpec pageFooter; // at every page's foot; its sums are the page's
-    QList<ColumnSpec> columns;
-    QList<RunningSpec> runnings;
-    QList<GroupSpec> groups; // outermost first
-    BandSpec detail;
+    TemplateBand pageHeader; // below the standard header, on every page
+    TemplateBand pageFooter; // at every page's foot; its sums are the page's
+    QList<TemplateColumn> columns;
+    QList<TemplateRunning> runnings;
+    QList<TemplateGroup> groups; // outermost first
+    TemplateBand detail;
     bool detailHidden = false;
     QStringList detailFields; // fields a click on a detail line reports besides its cells'
-    BandSpec summary;
+    TemplateBand summary;
 
     // Reads and checks a template; a missing file or a fault is an EngineError naming the file
     // and the line.
     static ReportTemplate load(const QString& path);
 
     // Every band, in a fixed order.
-    QList<const BandSpec*> bands() const;
+    QList<const TemplateBand*> bands() const;
     // Fields read outside sums, every summed term, and the parameters named with "?".
     void collect(QStringList& fields, QList<SumTerm>& terms, QStringList& parameters) const;
     // Every field named anywhere, inside sums too.
     QStringList allFields() const;
-    const ParameterSpec* parameter(const QString& name) const; // by name, case ignored
-    const RunningSpec* running(const QString& name) const;     // by name, case ignored
+    const TemplateParameter* parameter(const QString& name) const; // by name, case ignored
+    const TemplateRunning* running(const QString& name) const;     // by name, case ignored
 };

@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(ParameterSpec)
+Q_DECLARE_METATYPE(TemplateParameter)
 
 namespace {
 const QString fixtures = QStringLiteral(QOR_FIXTURES);
@@ -83,12 +83,12 @@ void TestReportRun::typedParametersRunAsTheirTexts()
 
 void TestReportRun::parametersAreBoundByKind_data()
 {
-    QTest::addColumn<ParameterSpec>("declared");
+    QTest::addColumn<TemplateParameter>("declared");
     QTest::addColumn<QVariant>("given");
     QTest::addColumn<QVariant>("bound"); // invalid: refused
-    const ParameterSpec date{QStringLiteral("frDate"), QStringLiteral("date"), QString()};
-    const ParameterSpec number{QStringLiteral("grplvl"), QStringLiteral("number"), QStringLiteral("6")};
-    const ParameterSpec text{QStringLiteral("title"), QStringLiteral("text"), QString()};
+    const TemplateParameter date{QStringLiteral("frDate"), QStringLiteral("date"), QString()};
+    const TemplateParameter number{QStringLiteral("grplvl"), QStringLiteral("number"), QStringLiteral("6")};
+    const TemplateParameter text{QStringLiteral("title"), QStringLiteral("text"), QString()};
     QTest::newRow("a date as the book stores it")
         << date << QVariant(QDate(2016, 2, 29)) << QVariant(QStringLiteral("2016/02/29"));
     QTest::newRow("a date's text") << date << QVariant(QStringLiteral("2016/02/29"))
@@ -105,7 +105,7 @@ void TestReportRun::parametersAreBoundByKind_data()
 
 void TestReportRun::parametersAreBoundByKind()
 {
-    QFETCH(ParameterSpec, declared);
+    QFETCH(TemplateParameter, declared);
     QFETCH(QVariant, given);
     QFETCH(QVariant, bound);
     if (!bound.isValid()) {
