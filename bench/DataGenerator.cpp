@@ -1,11 +1,14 @@
 #include "DataGenerator.h"
 
+#include "BookInstaller.h"
+#include "Schema.h"
 #include "SqlLiteral.h"
 #include "Store.h"
 
 #include <QStringList>
 
 #include <QDate>
+#include <QFile>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -132,4 +135,13 @@ void removeVouchers(Connection& connection)
 {
     connection.execInTransaction(
         {QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
+}
+
+void createDemoChartBook(Connection& connection, const QString& file)
+{
+    QFile(file).open(QIODevice::WriteOnly);
+    connection.setConnectionText(QStringLiteral("Data Source=") + file);
+    createDatabase(connection);
+    addDemoBook(connection);
+    removeVouchers(connection);
 }

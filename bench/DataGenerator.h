@@ -7,6 +7,7 @@ class Connection;
 void generateVoucherLines(Connection& connection, int lines);
 
 #include <QDate>
+#include <QString>
 #include <array>
 #include <vector>
 
@@ -22,3 +23,6 @@ std::vector<BookAccount> detailAccounts(Connection& connection);
 // Takes away whatever vouchers a database holds (the demo company's), so that a generated
 // book is the whole book.
 void removeVouchers(Connection& connection);
+// Makes `file` a new book holding the demo company's chart and masters and no voucher, and
+// points `connection` at it: the start of every generated book.
+void createDemoChartBook(Connection& connection, const QString& file);

@@ -35,12 +35,8 @@ struct Book {
     {
         if (QFile::exists(file))
             return;
-        QFile(file).open(QIODevice::WriteOnly);
         Connection db(QStringLiteral("generator"));
-        db.setConnectionText(QStringLiteral("Data Source=") + file);
-        createDatabase(db);
-        addDemoBook(db);
-        removeVouchers(db);
+        createDemoChartBook(db, file);
         generateBook(db, detailAccounts(db), Vouchers, QDate(2016, 1, 1), 1461);
     }
 };

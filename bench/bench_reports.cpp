@@ -35,14 +35,9 @@ void prepareDatabase()
     databaseFile = qEnvironmentVariable("QOR_BENCH_DB", QStringLiteral("/tmp/qor-bench-%1.mdb").arg(lineCount()));
     if (QFile::exists(databaseFile))
         return;
-    QFile(databaseFile).open(QIODevice::WriteOnly);
     Connection connection(QStringLiteral("generator"));
-    connection.setConnectionText(QStringLiteral("Data Source=") + databaseFile);
-    createDatabase(connection);
-    addDemoBook(connection);
     // The demo's chart and masters; the generated vouchers are the whole book.
-    connection.execInTransaction(
-        {QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
+    createDemoChartBook(connection, databaseFile);
     generateVoucherLines(connection, lineCount());
 }
 
@@ -267,13 +262,8 @@ void exportPeakGrowth(benchmark::State& state)
     QTemporaryDir folder;
     const QString book = folder.filePath(QStringLiteral("lines.mdb"));
     {
-        QFile(book).open(QIODevice::WriteOnly);
         Connection connection(QStringLiteral("lines"));
-        connection.setConnectionText(QStringLiteral("Data Source=") + book);
-        createDatabase(connection);
-        addDemoBook(connection);
-        connection.execInTransaction(
-            {QStringLiteral("delete from QorAccTransDet"), QStringLiteral("delete from QorAccTransHed")});
+        createDemoChartBook(connection, book);
         const auto lines = [](int account, qint64 count, int voucher) {
             return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                   "INSERT INTO QorAccTransDet SELECT 9, 1, %3 + i / 1000, i % 1000, %2, 0, 0, 0, i, 0, "
