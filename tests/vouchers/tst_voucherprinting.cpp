@@ -2,24 +2,14 @@
 // template each window and print choice names, and the folder by the window's direction.
 #include "Globals.h"
 #include "SqlLiteral.h"
+#include "VoucherKindNames.h"
 #include "VoucherPrinting.h"
 #include "VoucherStatements.h"
 
 #include <QtTest>
 
-// The voucher kinds by the names the rows use.
-using WindowKind = const VoucherKind*;
-namespace Kind {
-constexpr WindowKind Journal = &voucherKinds::journal;
-constexpr WindowKind Opening = &voucherKinds::opening;
-constexpr WindowKind CashReceipt = &voucherKinds::cashReceipt;
-constexpr WindowKind ChequeReceipt = &voucherKinds::chequeReceipt;
-constexpr WindowKind CashPayment = &voucherKinds::cashPayment;
-constexpr WindowKind ChequeIssue = &voucherKinds::chequeIssue;
-} // namespace Kind
 using Choice = VoucherPrintChoice;
 
-Q_DECLARE_METATYPE(const VoucherKind*)
 Q_DECLARE_METATYPE(VoucherPrintChoice)
 Q_DECLARE_METATYPE(QList<PrintCriterion>)
 

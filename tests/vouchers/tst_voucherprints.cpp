@@ -7,29 +7,15 @@
 #include "ReportFixture.h"
 #include "ReportRunner.h"
 #include "TestInstallation.h"
+#include "VoucherKindNames.h"
 #include "VoucherPrinting.h"
 #include "VoucherStatements.h"
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(const VoucherKind*)
 Q_DECLARE_METATYPE(VoucherPrintChoice)
 
-namespace {
-
-// The voucher kinds by the names the rows use.
-using WindowKind = const VoucherKind*;
-namespace Kind {
-constexpr WindowKind Journal = &voucherKinds::journal;
-constexpr WindowKind Opening = &voucherKinds::opening;
-constexpr WindowKind CashReceipt = &voucherKinds::cashReceipt;
-constexpr WindowKind ChequeReceipt = &voucherKinds::chequeReceipt;
-constexpr WindowKind CashPayment = &voucherKinds::cashPayment;
-constexpr WindowKind ChequeIssue = &voucherKinds::chequeIssue;
-} // namespace Kind
 using Choice = VoucherPrintChoice;
-
-} // namespace
 
 class TestVoucherTemplates : public QObject {
     Q_OBJECT
