@@ -131,6 +131,9 @@ QString translateJet(const QString& jetSql)
 
 bool holdsSecondStatement(const QString& sql)
 {
+    // Nearly every statement holds no semicolon at all: it needs no tokenizing.
+    if (!sql.contains(u';'))
+        return false;
     // A trigger's body (BEGIN ... END, with CASE ... END inside) holds statements of its own.
     int blockDepth = 0;
     bool creates = false, seenWord = false, ended = false;
