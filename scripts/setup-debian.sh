@@ -9,6 +9,7 @@ packages=(
   xvfb xauth poppler-utils
   qt6-translations-l10n
   libbenchmark-dev
+  postgresql-15 libqt6sql6-psql
 )
 
 missing=()

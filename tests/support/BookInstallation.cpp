@@ -1,6 +1,7 @@
 #include "BookInstallation.h"
 
 #include "BookInstaller.h"
+#include "ConnectionSettings.h"
 #include "Schema.h"
 #include "Store.h"
 
@@ -76,12 +77,19 @@ QString BookInstallation::databaseFile() const
     return m_folder + QStringLiteral("Data/") + QLatin1String(DatabaseFileName);
 }
 
+QString BookInstallation::connectionText() const
+{
+    ConnectionSettings settings;
+    settings.file = databaseFile();
+    return settings.text();
+}
+
 Connection& BookInstallation::db()
 {
     if (!m_db) {
         m_db =
             std::make_unique<Connection>(QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-        m_db->setConnectionText(QStringLiteral("Data Source=") + databaseFile());
+        m_db->setConnectionText(connectionText());
     }
     return *m_db;
 }

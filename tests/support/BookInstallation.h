@@ -21,6 +21,8 @@ public:
 
     QString folder() const { return m_folder; } // ends in "/"
     QString databaseFile() const;
+    // What every connection to the installation's book takes (ConnectionSettings::text).
+    QString connectionText() const;
 
     // A connection of its own to the installation's database, for checking rows.
     Connection& db();
