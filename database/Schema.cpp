@@ -57,10 +57,11 @@ struct Table {
 QString createTable(const Table& table, const Dialect& dialect)
 {
     QStringList definitions;
-    if (table.ownRowId && !dialect.rowIdDefinition().isEmpty())
-        definitions << dialect.rowIdDefinition();
     for (const Column& column : table.columns)
         definitions << columnDefinition(column, dialect);
+    // Last, so that an insert listing values without their columns fills the same columns.
+    if (table.ownRowId && !dialect.rowIdDefinition().isEmpty())
+        definitions << dialect.rowIdDefinition();
     if (table.extra)
         definitions << QLatin1String(table.extra);
     return QStringLiteral("CREATE TABLE %1 (\n  %2\n)%3")
