@@ -38,6 +38,8 @@ public:
     virtual bool holds(QSqlDatabase& db, const QString& name) const = 0;
     // Begins a transaction that holds the write lock from the start.
     virtual void beginWrite(QSqlDatabase& db) const = 0;
+    // Whether the transaction beginWrite began still holds the lock (it was not ended meanwhile).
+    virtual bool holdsWriteLock(QSqlDatabase&) const { return true; }
     // The row id given to the row the connection inserted last.
     virtual qint64 lastInsertedRowId(QSqlDatabase& db) const = 0;
     // The name of a table's row id column: stable for a row's life, usable in where clauses.

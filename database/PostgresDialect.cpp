@@ -73,6 +73,16 @@ public:
         }
     }
 
+    // A transaction-scoped lock lives exactly as long as the transaction that took it.
+    bool holdsWriteLock(QSqlDatabase& db) const override
+    {
+        return run(db, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted"
+                                      " AND pid = pg_backend_pid() AND objid = %1")
+                           .arg(BookWriteLock & 0xffffffffLL))
+                   .toInt()
+               > 0;
+    }
+
     qint64 lastInsertedRowId(QSqlDatabase& db) const override
     {
         return run(db, QStringLiteral("SELECT lastval()")).toLongLong();
@@ -93,7 +103,7 @@ public:
             return StoreErrorKind::Unique;
         if (state == QLatin1String("23514") || state == QLatin1String("22003"))
             return StoreErrorKind::Check;
-        if (state == QLatin1String("22001"))
+        if (state == QLatin1String("22001") || state == QLatin1String("54000"))
             return StoreErrorKind::TooLong;
         if (state == QLatin1String("55P03") || state == QLatin1String("40P01") || state == QLatin1String("40001"))
             return StoreErrorKind::Busy;

@@ -243,8 +243,17 @@ void Connection::forEachRow(const QString& jetSql, const std::function<bool(cons
         throw failure(query.lastError());
 }
 
+// Engines differ on a BEGIN inside a transaction (an error, or a warning and nothing): the store
+// refuses it itself.
+void Connection::refuseNestedTransaction() const
+{
+    if (m_inTransaction)
+        throw StoreError(QStringLiteral("cannot start a transaction within a transaction"));
+}
+
 void Connection::begin()
 {
+    refuseNestedTransaction();
     QSqlDatabase db = database();
     if (!db.transaction())
         throw failure(db.lastError());
@@ -254,17 +263,24 @@ void Connection::begin()
 void Connection::beginWrite()
 {
     // Takes the write lock at once, so that what is read inside stays true until the commit.
+    refuseNestedTransaction();
     QSqlDatabase db = database();
     m_dialect->beginWrite(db);
     m_inTransaction = true;
+    m_holdsWriteLock = true;
 }
 
 void Connection::commit()
 {
     QSqlDatabase db = database();
+    // An engine that commits "nothing" without a word would report a transaction it ended
+    // behind our back as stored.
+    if (m_holdsWriteLock && !m_dialect->holdsWriteLock(db))
+        throw StoreError(QStringLiteral("cannot commit - no transaction is active"));
     if (!db.commit())
         throw failure(db.lastError());
     m_inTransaction = false;
+    m_holdsWriteLock = false;
 }
 
 void Connection::rollback()
@@ -275,6 +291,7 @@ void Connection::rollback()
     if (db.isOpen())
         db.rollback();
     m_inTransaction = false;
+    m_holdsWriteLock = false;
 }
 
 void Connection::execInTransaction(const QStringList& jetStatements)

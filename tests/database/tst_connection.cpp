@@ -1,5 +1,6 @@
 // The store's connection: opening, errors with the engine's text, rows by name, transactions.
 #include "BookInstallation.h"
+#include "EngineInspection.h"
 #include "StatementRecorder.h"
 #include "Store.h"
 
@@ -53,7 +54,8 @@ void TestConnection::engineTextReachesTheCaller()
         installation.db().exec(QStringLiteral("select * from NoSuchTable"));
         QFAIL("no error");
     } catch (const StoreError& error) {
-        QVERIFY2(error.text().contains(QStringLiteral("no such table")), qPrintable(error.text()));
+        QVERIFY2(error.text().contains(engine::words(installation.db(), "no such table", "does not exist")),
+                 qPrintable(error.text()));
     }
 }
 
@@ -93,6 +95,8 @@ void TestConnection::scalarWithoutRowsIsNull()
 void TestConnection::opensWithWalAndWithoutAutomaticIndexes()
 {
     BookInstallation installation;
+    if (BookInstallation::onServer())
+        QSKIP("The embedded file's own settings");
     QCOMPARE(installation.db().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(installation.db().scalar(QStringLiteral("PRAGMA automatic_index")).toLongLong(), 0);
     QVERIFY(installation.db().scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong() > 0);
@@ -140,6 +144,8 @@ void TestConnection::secondConnectionSeesCommittedRows()
 // file that is not a book is never written to.
 void TestConnection::ourBookIsMeasuredOtherFilesAreNot()
 {
+    if (BookInstallation::onServer())
+        QSKIP("The server keeps its statistics by itself; this is the embedded file's");
     BookInstallation installation;
     const QString statistics = QStringLiteral("select count(*) from sqlite_master where name = 'sqlite_stat1'");
     QCOMPARE(installation.db().scalar(statistics).toInt(), 1);
@@ -186,7 +192,10 @@ void TestConnection::failuresCarryTheirKind_data()
         << QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne) values (1, 1, 40000, 1)")
         << StoreErrorKind::Check;
     QTest::newRow("a value past the engine's limit")
-        << QString() << QStringLiteral("select zeroblob(2000000000)") << StoreErrorKind::TooLong;
+        << QString()
+        << (BookInstallation::onServer() ? QStringLiteral("select repeat('x', 1100000000)")
+                                         : QStringLiteral("select zeroblob(2000000000)"))
+        << StoreErrorKind::TooLong;
     QTest::newRow("a table that does not exist")
         << QString() << QStringLiteral("select * from NoSuchTable") << StoreErrorKind::Other;
     QTest::newRow("two statements") << QString() << QStringLiteral("select 1; select 2") << StoreErrorKind::Other;
@@ -216,7 +225,7 @@ void TestConnection::aBusyBookIsSaidToBeBusy()
     installation.db().exec(branch);
     Connection other(QStringLiteral("other"));
     other.setConnectionText(installation.connectionText());
-    other.query(QStringLiteral("PRAGMA busy_timeout = 0"));
+    engine::waitForLocks(other, 0);
     try {
         Transaction second(other);
         QFAIL("no error");
@@ -287,13 +296,16 @@ void TestConnection::newRowsAreNamedByTheirRowId()
 {
     BookInstallation installation;
     Connection& db = installation.db();
-    db.exec(branch);
+    db.exec(QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne, acd_note)"
+                           " values (1, 1, 1, 1, 'first ')"));
+    db.exec(QStringLiteral("insert into QorAccTransDet (acd_brn, acd_typ, acd_num, acd_lne, acd_note)"
+                           " values (1, 1, 1, 2, 'second ')"));
     const qint64 id = db.lastInsertedRowId();
     const QString rowId = db.dialect().rowIdColumn();
-    QCOMPARE(db.scalar(QStringLiteral("select brn_key from QorBranches where %1 = %2").arg(rowId).arg(id))
+    QCOMPARE(db.scalar(QStringLiteral("select acd_note from QorAccTransDet where %1 = %2").arg(rowId).arg(id))
                  .toString()
                  .trimmed(),
-             QStringLiteral("0001"));
+             QStringLiteral("second"));
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

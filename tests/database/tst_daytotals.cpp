@@ -1,6 +1,7 @@
 // The totals per account, branch and day that the database keeps beside the voucher lines:
 // after any order of writes they hold exactly what summing the lines view gives.
 #include "BookInstallation.h"
+#include "EngineInspection.h"
 #include "Schema.h"
 #include "Store.h"
 
@@ -163,10 +164,10 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
     QFETCH(bool, serialsTwice);
     BookInstallation installation;
     Connection& db = installation.db();
-    db.execInTransaction({"DROP VIEW vwQorAccDayTotals", "DROP TRIGGER trDetAdded", "DROP TRIGGER trDetRemoved",
-                          "DROP TRIGGER trDetChanged", "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
-                          "DROP TRIGGER trHedChanged", "DROP TABLE QorAccDayBal", "DROP INDEX ixHedSrl",
-                          "DROP INDEX ixDetLevels"});
+    db.execInTransaction(engine::drops(
+        db, {"DROP VIEW vwQorAccDayTotals", "DROP TRIGGER trDetAdded", "DROP TRIGGER trDetRemoved",
+             "DROP TRIGGER trDetChanged", "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
+             "DROP TRIGGER trHedChanged", "DROP TABLE QorAccDayBal", "DROP INDEX ixHedSrl", "DROP INDEX ixDetLevels"}));
     db.execInTransaction(
         {header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
          header(1, 1, 2, "2026/03/02"), line(1, 1, 2, 1, 1101, "3", "0"), line(1, 1, 2, 2, 3101, "0", "3"),
@@ -182,29 +183,18 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
     QCOMPARE(upgradeDatabase(db), problems);
     QCOMPARE(problems.size(), serialsTwice ? 1 : 0);
     if (serialsTwice)
-        QVERIFY2(problems.first().startsWith("The index ixHedSrl could not be made: UNIQUE constraint failed"),
+        QVERIFY2(problems.first().startsWith(
+                     QStringLiteral("The index ixHedSrl could not be made: ")
+                     + engine::words(db, "UNIQUE constraint failed", "ERROR:  could not create unique index")),
                  qPrintable(problems.first()));
     QCOMPARE(fromTotals(db), expected);
-    const auto exists = [&db](const char* name) {
-        return db.scalar(
-                     QStringLiteral("select count(*) from sqlite_master where name = '%1'").arg(QLatin1String(name)))
-                   .toInt()
-               == 1;
-    };
+    const auto exists = [&db](const char* name) { return db.holds(QLatin1String(name)); };
     QVERIFY(exists("ixDetLevels"));
     QCOMPARE(exists("ixHedSrl"), !serialsTwice);
     // The totals are kept from now on.
     db.execInTransaction({header(1, 1, 9, "2026/03/01"), line(1, 1, 9, 1, 1101, "1", "0")});
     QCOMPARE(fromTotals(db), fromLines(db));
 }
-
-namespace {
-QStringList schemaObjects(Connection& db)
-{
-    return rows(db,
-                QStringLiteral("select type, name from sqlite_master where name not like 'sqlite_%' order by name"));
-}
-} // namespace
 
 void TestDayTotals::aDamagedBookIsMendedWhole_data()
 {
@@ -228,11 +218,11 @@ void TestDayTotals::aDamagedBookIsMendedWhole()
     db.execInTransaction({header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"),
                           line(1, 1, 1, 2, 3101, "0", "100.125"), header(2, 1, 1, "2026/03/01"),
                           line(2, 1, 1, 1, 1101, "7", "0"), line(2, 1, 1, 2, 3101, "0", "7")});
-    const QStringList sound = schemaObjects(db);
-    db.execInTransaction(damage);
+    const QStringList sound = engine::schemaObjects(db);
+    db.execInTransaction(engine::drops(db, damage));
 
     QCOMPARE(upgradeDatabase(db), QStringList());
-    QCOMPARE(schemaObjects(db), sound);
+    QCOMPARE(engine::schemaObjects(db), sound);
     QCOMPARE(fromTotals(db), fromLines(db));
     db.execInTransaction({header(1, 1, 9, "2026/03/01"), line(1, 1, 9, 1, 1101, "1", "0"),
                           "update QorAccTransDet set acd_cr = 8 where acd_brn = 2 and acd_lne = 2"});
@@ -246,7 +236,7 @@ void TestDayTotals::whatCannotBeMendedIsSaid()
 {
     BookInstallation installation;
     Connection& db = installation.db();
-    db.execInTransaction({"DROP TABLE QorAccDescr", "DROP TABLE QorAccDayBal"});
+    db.execInTransaction(engine::drops(db, {"DROP TABLE QorAccDescr", "DROP TABLE QorAccDayBal"}));
     QCOMPARE(upgradeDatabase(db),
              QStringList{"The book has lost its table QorAccDescr; restore the book from a copy."});
     QVERIFY(db.holds("QorAccDayBal"));

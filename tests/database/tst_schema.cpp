@@ -1,6 +1,7 @@
 // The database of a new installation: tables, views and what they mean, text comparison,
 // the fixed rows, the limits the database itself keeps, and the demo company.
 #include "BookInstallation.h"
+#include "EngineInspection.h"
 #include "Store.h"
 
 #include <QtTest>
@@ -9,10 +10,7 @@ namespace {
 
 QStringList columnsOf(Connection& db, const QString& table)
 {
-    QStringList columns;
-    for (const Record& row : db.select(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
-        columns << row.text(QStringLiteral("name"));
-    return columns;
+    return engine::columnsOf(db, table);
 }
 
 QStringList words(const char* text)
@@ -117,12 +115,15 @@ void TestSchema::tablesHaveTheirColumns()
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
     BookInstallation installation;
-    QCOMPARE(columnsOf(installation.db(), table), columns);
+    QStringList expected = engine::asReported(installation.db(), columns);
+    // On the server the voucher lines carry their row id as a column of their own.
+    if (engine::isServer(installation.db()) && table == QLatin1String("QorAccTransDet"))
+        expected << installation.db().dialect().rowIdColumn();
+    QCOMPARE(columnsOf(installation.db(), table), expected);
     // The book's twelve tables and the day totals the database keeps beside them.
-    QCOMPARE(installation.db()
-                 .scalar(QStringLiteral(
-                     "select count(*) from sqlite_master where type = 'table' and name not like 'sqlite%'"))
-                 .toLongLong(),
+    const QStringList objects = engine::schemaObjects(installation.db());
+    QCOMPARE(std::count_if(objects.cbegin(), objects.cend(),
+                           [](const QString& object) { return object.startsWith(QLatin1String("table ")); }),
              13);
 }
 
@@ -144,7 +145,7 @@ void TestSchema::viewsHaveTheirColumns()
     QFETCH(QString, view);
     QFETCH(QStringList, columns);
     BookInstallation installation;
-    QCOMPARE(columnsOf(installation.db(), view), columns);
+    QCOMPARE(columnsOf(installation.db(), view), engine::asReported(installation.db(), columns));
 }
 
 void TestSchema::treeViewFollowsKeyOrderWithPathNames()
@@ -261,7 +262,11 @@ void TestSchema::textComparesWithoutTrailingBlanks()
         StoreError,
         db.exec(QStringLiteral(
             "insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('0001 ', 1, 'x ', 'y ')")));
-    // Joins and IN-lists over text keys, where an automatic index once returned wrong rows.
+    // Joins and IN-lists over text keys, where an automatic index once returned wrong rows. (On
+    // the server a text computed by a statement is plain text, compared with its blanks; the
+    // program compares keys with columns and literals only.)
+    if (engine::isServer(db))
+        return;
     insertSmallChart(db);
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from QorAccounts where acc_key in"
                                       " (select L4_key || ' ' from QorAccL4)"))
@@ -458,8 +463,9 @@ void TestSchema::demoVouchersKeepTheBooksStraight()
     BookInstallation installation(BookInstallation::Demo);
     Connection& db = installation.db();
     const auto count = [&](const QString& sql) { return db.scalar(sql).toLongLong(); };
-    QCOMPARE(count(QStringLiteral("select count(*) from (select 1 from QorAccTransHed group by ach_brn, ach_typ)")),
-             18);
+    QCOMPARE(
+        count(QStringLiteral("select count(*) from (select 1 from QorAccTransHed group by ach_brn, ach_typ) as kinds")),
+        18);
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccTransHed where ach_typ = 0")), 3);
     // Every voucher balances, and has lines.
     QCOMPARE(
@@ -467,7 +473,7 @@ void TestSchema::demoVouchersKeepTheBooksStraight()
                              " where d.acd_brn = h.ach_brn and d.acd_typ = h.ach_typ and d.acd_num = h.ach_num)")),
         0);
     QCOMPARE(count(QStringLiteral("select count(*) from (select sum(acd_dr) - sum(acd_cr) as diff from QorAccTransDet"
-                                  " group by acd_brn, acd_typ, acd_num) where abs(diff) > 0.00001")),
+                                  " group by acd_brn, acd_typ, acd_num) as vouchers where abs(diff) > 0.00001")),
              0);
     // Every line posts to an existing detail account.
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccTransDet d where not exists (select 1 from QorAccounts a"
@@ -489,10 +495,11 @@ void TestSchema::demoVouchersKeepTheBooksStraight()
     // Serials run 1, 2, 3 ... per branch, and the serial key follows them.
     QCOMPARE(count(QStringLiteral(
                  "select count(*) from (select ach_brn, count(*) as n, max(ach_srl) as top from QorAccTransHed"
-                 " where ach_typ > 0 group by ach_brn) where n <> top")),
+                 " where ach_typ > 0 group by ach_brn) as branches where n <> top")),
              0);
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccTransHed where ach_typ > 0 and trim(ach_srlkey) <>"
-                                  " substr('0000' || ach_brn, -4) || substr('000000000' || ach_srl, -9)")),
+                                  " substr('0000' || ach_brn, length('0000' || ach_brn) - 3)"
+                                  " || substr('000000000' || ach_srl, length('000000000' || ach_srl) - 8)")),
              0);
 }
 
