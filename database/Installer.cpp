@@ -156,7 +156,8 @@ QStringList roleStatements(Connection& connection, const QString& database)
         statements << QStringLiteral("alter table %1 owner to %2").arg(table, owner);
     statements << QStringLiteral("grant select, insert, update, delete on all tables in schema public to %1").arg(clerk)
                << QStringLiteral("grant usage on all sequences in schema public to %1").arg(clerk)
-               << QStringLiteral("grant %1 to %2").arg(clerk, owner);
+               << QStringLiteral("grant %1 to %2").arg(clerk, owner)
+               << QStringLiteral("grant create, usage on schema public to %1").arg(owner);
     return statements;
 }
 

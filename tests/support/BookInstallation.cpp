@@ -18,8 +18,9 @@ QString uniqueName(const char* prefix)
     return QLatin1String(prefix) + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// A database of the test server (its administrator signs in through the socket).
-ConnectionSettings serverDatabase(const QString& database)
+} // namespace
+
+ConnectionSettings BookInstallation::serverDatabase(const QString& database)
 {
     ConnectionSettings settings;
     settings.engine = ConnectionSettings::Server;
@@ -32,12 +33,23 @@ ConnectionSettings serverDatabase(const QString& database)
     return settings;
 }
 
-// Statements about databases run outside any transaction, on the server's own database.
-void onServer(const QString& statement)
+void BookInstallation::runOnServer(const QString& statement)
 {
     Connection admin(uniqueName("server-admin-"));
     admin.setConnectionText(serverDatabase(QStringLiteral("postgres")).text());
     admin.exec(statement);
+}
+
+namespace {
+
+ConnectionSettings serverDatabase(const QString& database)
+{
+    return BookInstallation::serverDatabase(database);
+}
+
+void onServer(const QString& statement)
+{
+    BookInstallation::runOnServer(statement);
 }
 
 // Names of databases the test program makes: its own process id keeps parallel programs apart.

@@ -31,6 +31,10 @@ public:
     // (QOR_TEST_SERVER_HOST, _PORT, _USER: what scripts/pg-test-server.sh prints); the book of
     // each installation is then a database of its own there, and databaseFile() names no book.
     static bool onServer();
+    // A database of the test server as its administrator reaches it, and a statement run on the
+    // server's own database, outside any transaction (creating and dropping databases, roles).
+    static ConnectionSettings serverDatabase(const QString& database);
+    static void runOnServer(const QString& statement);
 
     // A connection of its own to the installation's database, for checking rows.
     Connection& db();
