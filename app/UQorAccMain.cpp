@@ -1,5 +1,6 @@
 #include "UQorAccMain.h"
 
+#include "ConnectionSettings.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "QtTranslations.h"
@@ -213,6 +214,21 @@ namespace {
 // A book made by an earlier version gets what this one adds, a damaged one is mended, and what
 // cannot be done is said in the standard error box; a book that cannot be reached at all is said
 // by the first window that reads it.
+// A server that cannot be reached (or refuses the sign-in) is said before any window opens: with
+// the book elsewhere, no window could do anything. The embedded file says its faults when used.
+bool reachServer(QWidget* parent, Connection& connection)
+{
+    if (ConnectionSettings::fromText(connection.connectionText()).engine != ConnectionSettings::Server)
+        return true;
+    try {
+        connection.database();
+        return true;
+    } catch (const StoreError& error) {
+        messages().error(parent, error.text() + QString::fromUtf8("\rتعذر الاتصال بخادم قاعدة البيانات"));
+        return false;
+    }
+}
+
 void upgradeBook(QWidget* parent, Connection& connection)
 {
     QStringList problems;
@@ -238,6 +254,8 @@ bool TFQorAccMain::FormShow()
     applyLanguage(EnglishLanguage);
     if (ZNPDataModule) {
         ZNPDataModule->setConnectionText(ConnectionText);
+        if (!reachServer(this, ZNPDataModule->ADOConnectionGen1))
+            return false;
         upgradeBook(this, ZNPDataModule->ADOConnectionGen1);
     }
     return true;

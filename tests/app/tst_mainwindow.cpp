@@ -1,6 +1,7 @@
 // The frame: both menu bars, the application language, child windows and the bottom strip.
 #include "Globals.h"
 #include "MessageRecorder.h"
+#include "SettingsStore.h"
 #include "TestInstallation.h"
 #include "UQorAccMain.h"
 #include "UZNPDataModule.h"
@@ -45,6 +46,7 @@ private slots:
     void eachClickOpensANewWindowAndTheStripFollows();
     void exitClosesTheFrame();
     void languageSwitchGivesTheKeysBackToTheWindow();
+    void anAbsentServerIsSaidAndNoWindowOpens();
 
 private:
     std::unique_ptr<TestInstallation> m_installation;
@@ -215,6 +217,24 @@ void TestMainWindow::exitClosesTheFrame()
     QVERIFY(m_window->isVisible());
     topLevel(m_window->MainMenu1, QStringLiteral("Exit1"))->trigger();
     QVERIFY(!m_window->isVisible());
+}
+
+// The setting names a server that is not there: the start says where, without the password,
+// and the main window does not open.
+void TestMainWindow::anAbsentServerIsSaidAndNoWindowOpens()
+{
+    ConnectionSettings absent = ConnectionSettings::fromServerOptions(
+        QStringLiteral("host=/nonexistent/socket-folder port=5999 dbname=books user=clerk"));
+    settings::writeInstallation(m_installation->folder(), QStringLiteral("Never-Shown-7"), {}, &absent);
+    MessageRecorder recorder;
+    TFQorAccMain window;
+    m_installation->startUp();
+    QVERIFY(!window.FormShow());
+    QCOMPARE(recorder.boxes().size(), 1);
+    QCOMPARE(recorder.boxes().first().kind, MessageRecorder::Kind::Error);
+    QVERIFY2(recorder.lastText().contains(QStringLiteral("/nonexistent/socket-folder:5999/books")),
+             qPrintable(recorder.lastText()));
+    QVERIFY(!recorder.lastText().contains(QStringLiteral("Never-Shown-7")));
 }
 
 QTEST_MAIN(TestMainWindow)
