@@ -161,7 +161,9 @@ ConnectionSettings ConnectionSettings::standbySettings() const
         return standbyServer;
     }
     const int colon = standby.lastIndexOf(u':');
-    const bool hasPort = colon > 0 && !standby.startsWith(u'/');
+    bool hasPort = false;
+    if (colon > 0)
+        standby.mid(colon + 1).toInt(&hasPort);
     standbyServer.host = hasPort ? standby.left(colon) : standby;
     if (hasPort)
         standbyServer.port = standby.mid(colon + 1).toInt();

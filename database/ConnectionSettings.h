@@ -16,7 +16,8 @@ struct ConnectionSettings {
     QString user;
     QString password; // empty: the server's password file (~/.pgpass) or no password at all
     QString sslMode = QStringLiteral("prefer");
-    // A read-only standby the reports may read from ("host" or "host:port"); empty: none.
+    // A read-only standby the reports may read from ("host" or "host:port", the host a name, an
+    // address or a socket folder); empty: none.
     QString standby;
 
     static ConnectionSettings fromText(const QString& connectionText);

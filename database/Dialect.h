@@ -40,6 +40,10 @@ public:
     virtual void beginWrite(QSqlDatabase& db) const = 0;
     // Whether the transaction beginWrite began still holds the lock (it was not ended meanwhile).
     virtual bool holdsWriteLock(QSqlDatabase&) const { return true; }
+    // Replication: where the book's log stands after a commit, and whether a standby has
+    // replayed it that far. An engine without standbys has nothing to wait for.
+    virtual QString writePosition(QSqlDatabase&) const { return {}; }
+    virtual bool hasReplayed(QSqlDatabase&, const QString&) const { return true; }
     // The row id given to the row the connection inserted last.
     virtual qint64 lastInsertedRowId(QSqlDatabase& db) const = 0;
     // The name of a table's row id column: stable for a row's life, usable in where clauses.

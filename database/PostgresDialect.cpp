@@ -3,6 +3,7 @@
 #include "JetDialect.h"
 #include "Store.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -81,6 +82,23 @@ public:
                            .arg(BookWriteLock & 0xffffffffLL))
                    .toInt()
                > 0;
+    }
+
+    // Where the commit record was inserted: a server that commits without waiting for its log may
+    // not have written it yet, so the write position could lie before it.
+    QString writePosition(QSqlDatabase& db) const override
+    {
+        return run(db, QStringLiteral("SELECT pg_current_wal_insert_lsn()::text")).toString();
+    }
+
+    // A position is the server's own text (two hexadecimal numbers); anything else was never one.
+    bool hasReplayed(QSqlDatabase& db, const QString& position) const override
+    {
+        static const QRegularExpression lsn(QStringLiteral("^[0-9A-F]{1,8}/[0-9A-F]{1,8}$"));
+        if (!lsn.match(position).hasMatch())
+            return true;
+        return run(db, QStringLiteral("SELECT coalesce(pg_last_wal_replay_lsn() >= '%1'::pg_lsn, true)").arg(position))
+            .toBool();
     }
 
     qint64 lastInsertedRowId(QSqlDatabase& db) const override

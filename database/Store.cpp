@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <mutex>
+
 namespace {
 
 // Every engine gets one statement per text: a driver that would run the rest (as some do)
@@ -100,7 +102,9 @@ void Connection::setConnectionText(const QString& text)
 {
     close();
     m_connectionText = text;
-    useEngineOf(ConnectionSettings::fromText(text));
+    const ConnectionSettings settings = ConnectionSettings::fromText(text);
+    m_hasStandby = settings.standbySettings().engine == ConnectionSettings::Server;
+    useEngineOf(settings);
 }
 
 void Connection::close()
@@ -280,7 +284,31 @@ void Connection::commit()
     if (!db.commit())
         throw failure(db.lastError());
     m_inTransaction = false;
+    if (m_holdsWriteLock && m_hasStandby)
+        recordWritePosition(db);
     m_holdsWriteLock = false;
+}
+
+namespace {
+// Saves may commit on several threads' connections at once.
+std::mutex writtenUpToLock;
+QString writtenUpTo;
+} // namespace
+
+QString Connection::lastWritePosition()
+{
+    const std::lock_guard guard(writtenUpToLock);
+    return writtenUpTo;
+}
+
+// The save is stored whatever this says: a position that cannot be read leaves the last one.
+void Connection::recordWritePosition(QSqlDatabase& db)
+{
+    try {
+        const QString position = m_dialect->writePosition(db);
+        const std::lock_guard guard(writtenUpToLock);
+        writtenUpTo = position;
+    } catch (const StoreError&) {}
 }
 
 void Connection::rollback()

@@ -79,6 +79,9 @@ public:
 
     void begin();
     void beginWrite(); // a transaction that holds the write lock from the start
+    // Where the book's log stood after this program's last committed write, for a book whose
+    // settings name a standby (empty otherwise): a report reads the standby once it is there.
+    static QString lastWritePosition();
     void commit();
     void rollback(); // never throws; a no-op outside a transaction
     bool inTransaction() const { return m_inTransaction; }
@@ -96,6 +99,7 @@ private:
     StoreError failure(const QSqlError& error);
     void useEngineOf(const ConnectionSettings& settings);
     void refuseNestedTransaction() const;
+    void recordWritePosition(QSqlDatabase& db);
 
     const Dialect* m_dialect;
     QString m_name;
@@ -104,6 +108,7 @@ private:
     bool m_readOnly = false;       // as the open connection was opened
     QString m_lostText;            // the engine's words when the connection was lost
     bool m_holdsWriteLock = false; // the open transaction began with the write lock
+    bool m_hasStandby = false;     // the settings name a standby that reports read from
 };
 
 // A transaction that lives as long as its scope: whatever was written on the connection is undone

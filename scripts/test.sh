@@ -18,5 +18,5 @@ echo "== Tests on a PostgreSQL server"
 server="$(scripts/pg-test-server.sh start)"
 eval "$server"
 trap 'scripts/pg-test-server.sh stop "$QOR_PG_DIR"' EXIT
-export QOR_TEST_SERVER_HOST QOR_TEST_SERVER_PORT QOR_TEST_SERVER_USER
+export QOR_TEST_SERVER_HOST QOR_TEST_SERVER_PORT QOR_TEST_SERVER_USER QOR_TEST_STANDBY
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"

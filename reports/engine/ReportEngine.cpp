@@ -4,6 +4,7 @@
 #include "ReportDocument.h"
 #include "ReportExport.h"
 #include "ReportPreview.h"
+#include "ReportReading.h"
 #include "Store.h"
 
 #include <QUuid>
@@ -64,15 +65,15 @@ void ReportEngine::setReportName(const QString& templatePath)
 
 void ReportEngine::setConnectionText(const QString& connectionText)
 {
-    if (m_connection && connectionText == m_connectionText)
+    if (m_reading && connectionText == m_connectionText)
         return;
     closePreview(); // its rows come through the connection replaced
     m_connectionText = connectionText;
-    m_connection =
-        std::make_unique<Connection>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    m_connection->setConnectionText(connectionText);
-    QSqlDatabase database = m_connection->database();
-    m_connection->dialect().prepareForReports(database);
+    m_reading =
+        std::make_unique<ReportReading>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    m_reading->setConnectionText(connectionText);
+    QSqlDatabase database = m_reading->primary().database();
+    m_reading->primary().dialect().prepareForReports(database);
 }
 
 void ReportEngine::setConnection(const QString& databaseFile, const QString& password)
@@ -126,14 +127,14 @@ void ReportEngine::execute()
 {
     if (!m_template)
         throw EngineError(QStringLiteral("No report template is set"));
-    if (!m_connection)
+    if (!m_reading)
         throw EngineError(QStringLiteral("The report is not logged on to a database"));
     ReportRun run;
     run.templatePath = m_reportName;
     run.formula = m_formula;
     for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
         run.parameters.append({it.key(), it.value()});
-    run.connection = m_connection.get();
+    run.connection = &m_reading->forReading();
     run.companyName = m_companyName;
     run.drillData = windowEvents();
     run.beforeReading = [this] { closePreview(); }; // each run replaces what the instance showed

@@ -18,6 +18,7 @@
 
 class Connection;
 class ReportDocument;
+class ReportReading;
 
 class QWidget;
 struct DrillTarget;
@@ -94,7 +95,7 @@ private:
 
     QWidget* m_owner;
     std::unique_ptr<ReportTemplate> m_template;
-    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<ReportReading> m_reading; // the book, or its standby when one is set
     std::shared_ptr<ReportDocument> m_document;
     QPointer<ReportPreview> m_preview;
     QString m_reportName;

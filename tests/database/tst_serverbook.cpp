@@ -3,6 +3,7 @@
 // Runs only on the test server (the test command's second run).
 #include "BookInstallation.h"
 #include "Installer.h"
+#include "ReportReading.h"
 #include "Store.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,8 @@ private slots:
     void aRefusedSignInSaysSoWithoutThePassword();
     void anAbsentServerIsNamed();
     void aLostConnectionIsSaidAndTheNextActionConnectsAgain();
+    void reportsReadTheStandbyOnceItHasTheSave();
+    void reportsReadTheBookWhenTheStandbyIsAway();
 };
 
 void TestServerBook::init()
@@ -181,6 +184,54 @@ void TestServerBook::aLostConnectionIsSaidAndTheNextActionConnectsAgain()
         saving.commit();
     }
     QCOMPARE(db.scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong(), 1);
+}
+
+namespace {
+// The installation's book with the test server's standby named in its settings.
+ConnectionSettings withStandby(const BookInstallation& installation, const QString& standby)
+{
+    ConnectionSettings settings = installation.settings();
+    settings.standby = standby;
+    return settings;
+}
+} // namespace
+
+// A report run right after a save reads the standby, and finds the save there: the run waited
+// until the standby had replayed it. What it reads through can only read.
+void TestServerBook::reportsReadTheStandbyOnceItHasTheSave()
+{
+    if (!qEnvironmentVariableIsSet("QOR_TEST_STANDBY"))
+        QSKIP("The test server has no standby");
+    BookInstallation installation;
+    const ConnectionSettings settings =
+        withStandby(installation, installation.settings().host + u':' + qEnvironmentVariable("QOR_TEST_STANDBY"));
+    Connection writer(QStringLiteral("writer"));
+    writer.setConnectionText(settings.text());
+    ReportReading reading(QStringLiteral("reports"));
+    reading.setConnectionText(settings.text());
+    for (int saved = 1; saved <= 3; ++saved) {
+        Transaction saving(writer);
+        writer.exec(QStringLiteral("insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng)"
+                                   " values ('000%1', %1, 'a ', 'b ')")
+                        .arg(saved));
+        saving.commit();
+        QVERIFY(!Connection::lastWritePosition().isEmpty());
+        Connection& report = reading.forReading();
+        QVERIFY(reading.readsStandby());
+        QCOMPARE(report.scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), saved);
+    }
+    QVERIFY_THROWS_EXCEPTION(StoreError, reading.forReading().exec(QStringLiteral("delete from QorBranches")));
+}
+
+void TestServerBook::reportsReadTheBookWhenTheStandbyIsAway()
+{
+    BookInstallation installation;
+    ReportReading reading(QStringLiteral("reports"));
+    reading.setConnectionText(withStandby(installation, QStringLiteral("/nonexistent/socket-folder:5999")).text());
+    Connection& report = reading.forReading();
+    QVERIFY(!reading.readsStandby());
+    QCOMPARE(&report, &reading.primary());
+    QCOMPARE(report.scalar(QStringLiteral("select count(*) from QorAccL1")).toLongLong(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestServerBook)
