@@ -80,7 +80,7 @@ int nextSolid(const QList<Token>& tokens, int from)
 
 } // namespace
 
-QString translateJet(const QString& jetSql)
+QString translateJet(const QString& jetSql, const QString& like)
 {
     const QList<Token> tokens = tokenize(jetSql);
     QString out;
@@ -118,6 +118,8 @@ QString translateJet(const QString& jetSql)
         }
         if (isWord(token, "mod"))
             out += u'%';
+        else if (!like.isEmpty() && isWord(token, "like"))
+            out += like;
         else if (token.kind == TokenKind::Symbol && token.text == u"&")
             out += QStringLiteral("||");
         else
