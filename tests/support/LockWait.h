@@ -5,8 +5,9 @@
 
 inline void shortenLockWait(Connection& connection, int milliseconds)
 {
+    // A server's SET cannot be prepared; set_config is its function form.
     const QString statement = connection.dialect().driverName() == QLatin1String("QSQLITE")
                                   ? QStringLiteral("PRAGMA busy_timeout = %1")
-                                  : QStringLiteral("SET lock_timeout = %1");
+                                  : QStringLiteral("SELECT set_config('lock_timeout', '%1', false)");
     connection.query(statement.arg(milliseconds));
 }
