@@ -2,6 +2,7 @@
 
 #include "SqlLiteral.h"
 #include "Store.h"
+#include "StoreFailure.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -110,7 +111,7 @@ void reportUncaught(QWidget* parent)
     try {
         throw;
     } catch (const StoreError& error) {
-        messages().error(parent, error.text());
+        messages().error(parent, storeFailureMessage(error));
     } catch (const sql::NotANumber&) {
         messages().information(parent, QStringLiteral("non numeric \r غير رقمي"));
     } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 
 #include "Messages.h"
 #include "SqlLiteral.h"
+#include "StoreFailure.h"
 #include "UZNPDataModule.h"
 
 #include <QToolButton>
@@ -212,7 +213,7 @@ void RecordWindow::openList(const QString& countAll, const QString& baseSelect)
         setTotal(int(runCount(CountAll)));
     } catch (const StoreError& error) {
         setTotal(0);
-        messages().information(this, error.text());
+        messages().information(this, storeFailureMessage(error));
     }
     if (total() <= 0) {
         setPosition(0);

@@ -2,6 +2,7 @@
 
 #include "SqlLiteral.h"
 #include "Store.h"
+#include "StoreFailure.h"
 
 ChartCheck ChartCheck::refuse(const char* message)
 {
@@ -306,7 +307,7 @@ QString ChartStore::addAccount(int level, const AccountParts& parts, const QStri
             m_writes.exec(statement);
         transaction.commit();
     } catch (const StoreError& error) {
-        return error.text();
+        return storeFailureMessage(error);
     }
     return {};
 }

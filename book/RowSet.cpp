@@ -3,6 +3,8 @@
 #include "SqlLiteral.h"
 #include "Store.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace {
@@ -186,18 +188,24 @@ QString RowSet::literal(int column, const QVariant& value) const
     return {};
 }
 
-QString RowSet::insertStatement(const Row& row) const
+QString RowSet::insertStatement(const QList<const Row*>& rows) const
 {
     QStringList names;
-    QStringList values;
-    for (int c = 0; c < m_columns.size(); ++c) {
-        if (!m_columns.at(c).stored)
-            continue;
-        names << m_columns.at(c).name;
-        values << literal(c, row.values.at(c));
+    for (const RowSetColumn& column : m_columns) {
+        if (column.stored)
+            names << column.name;
     }
-    return QStringLiteral("insert into %1 (%2) values (%3)")
-        .arg(m_table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    QStringList tuples;
+    for (const Row* row : rows) {
+        QStringList values;
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (m_columns.at(c).stored)
+                values << literal(c, row->values.at(c));
+        }
+        tuples << u'(' + values.join(QStringLiteral(", ")) + u')';
+    }
+    return QStringLiteral("insert into %1 (%2) values %3 returning %4")
+        .arg(m_table, names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")), m_rowIdColumn);
 }
 
 QString RowSet::updateStatement(const Row& row) const
@@ -225,14 +233,35 @@ void RowSet::write(Transaction& transaction)
         if (row.id != 0 && !row.changed.isEmpty())
             db.exec(updateStatement(row));
     }
-    QList<QPair<quint64, qint64>> insertedIds;
+    QList<const Row*> newRows;
     for (const Row& row : m_rows) {
-        if (row.id != 0)
-            continue;
-        db.exec(insertStatement(row));
-        insertedIds.append({row.serial, db.lastInsertedRowId()});
+        if (row.id == 0)
+            newRows.append(&row);
     }
+    QList<QPair<quint64, qint64>> insertedIds;
+    for (qsizetype first = 0; first < newRows.size(); first += rowsPerInsert)
+        insertedIds += insert(db, newRows.mid(first, rowsPerInsert));
     transaction.afterCommit([this, insertedIds] { markStored(insertedIds); });
+}
+
+// One statement for many rows: a save costs a round trip per statement, whatever it holds.
+// The engine numbers the rows of one insert in the order they are listed, but may return
+// their ids in any order: the ids, ascending, are the rows' in the order written.
+QList<QPair<quint64, qint64>> RowSet::insert(Connection& db, const QList<const Row*>& rows) const
+{
+    QList<qint64> ids;
+    for (const Record& record : db.select(insertStatement(rows)))
+        ids.append(record.value(0).toLongLong());
+    if (ids.size() != rows.size())
+        throw StoreError(QStringLiteral("%1 rows were written into %2, %3 ids returned")
+                             .arg(rows.size())
+                             .arg(m_table)
+                             .arg(ids.size()));
+    std::sort(ids.begin(), ids.end());
+    QList<QPair<quint64, qint64>> inserted;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        inserted.append({rows.at(i)->serial, ids.at(i)});
+    return inserted;
 }
 
 void RowSet::apply(Connection& db)
@@ -244,11 +273,12 @@ void RowSet::apply(Connection& db)
 
 void RowSet::markStored(const QList<QPair<quint64, qint64>>& insertedIds)
 {
+    QHash<quint64, qint64> idOfSerial;
+    for (const auto& [serial, id] : insertedIds)
+        idOfSerial.insert(serial, id);
     for (Row& row : m_rows) {
-        for (const auto& [serial, id] : insertedIds) {
-            if (row.serial == serial)
-                row.id = id;
-        }
+        if (row.id == 0)
+            row.id = idOfSerial.value(row.serial);
         row.changed.clear();
         row.stored = row.values;
     }

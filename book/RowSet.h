@@ -44,8 +44,8 @@ public:
     // Numbers `column` first, first + 1, ... in display order; rows whose number changes become edits.
     void renumber(const QString& column, int first = 1);
 
-    // Writes the pending changes on the transaction's connection: deletions, edits, then insertions
-    // in display order. They stay pending until the transaction commits, so after a failure they
+    // Writes the pending changes on the transaction's connection: deletions, edits, then the new
+    // rows in display order, many to a statement. They stay pending until the transaction commits, so after a failure they
     // can be saved again.
     void write(Transaction& transaction);
     // write() in a transaction of its own, committed.
@@ -73,7 +73,12 @@ private:
 
     Row newRow();
     QString literal(int column, const QVariant& value) const;
-    QString insertStatement(const Row& row) const;
+    // Rows per insert statement: far below what an engine allows in one statement, and the
+    // statement's text stays small.
+    static constexpr qsizetype rowsPerInsert = 200;
+
+    QString insertStatement(const QList<const Row*>& rows) const;
+    QList<QPair<quint64, qint64>> insert(Connection& db, const QList<const Row*>& rows) const;
     QString updateStatement(const Row& row) const;
     QString deleteStatement(qint64 id) const;
     void markStored(const QList<QPair<quint64, qint64>>& insertedIds);

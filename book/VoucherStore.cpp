@@ -3,6 +3,7 @@
 #include "RowSet.h"
 #include "SqlLiteral.h"
 #include "Store.h"
+#include "StoreFailure.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ WriteResult VoucherStore::writeChecked(const VoucherDraft& draft, RowSet& lines,
         Transaction transaction(m_connection);
         return write(transaction); // leaving without its commit rolls everything back
     } catch (const StoreError& error) {
-        return {.outcome = WriteOutcome::StoreFailed, .message = error.text()};
+        return {.outcome = WriteOutcome::StoreFailed, .message = storeFailureMessage(error)};
     } catch (const sql::NotANumber& error) {
         return refusal(QString::fromUtf8("'%1' is not a number\r'%1' ليس رقما").arg(error.text().trimmed()));
     } catch (const AmountOverflow& error) {
@@ -272,7 +273,7 @@ WriteResult VoucherStore::remove(const VoucherId& id) const
         transaction.commit();
         return {.key = key};
     } catch (const StoreError& error) {
-        return {.outcome = WriteOutcome::StoreFailed, .message = error.text()};
+        return {.outcome = WriteOutcome::StoreFailed, .message = storeFailureMessage(error)};
     } catch (const sql::NotANumber& error) {
         return refusal(QString::fromUtf8("'%1' is not a number\r'%1' ليس رقما").arg(error.text().trimmed()));
     }

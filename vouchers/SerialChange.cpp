@@ -3,6 +3,7 @@
 #include "FormWindow.h"
 #include "SqlLiteral.h"
 #include "Store.h"
+#include "StoreFailure.h"
 #include "VoucherStatements.h"
 #include "VoucherStore.h"
 
@@ -66,7 +67,7 @@ SerialChangeResult apply(const VoucherStore& store, const QString& voucherKey, c
         // The unique index stops what slipped past the checks; anything else keeps its text.
         if (error.kind() == StoreErrorKind::Unique)
             return refused(VoucherStore::serialExistsMessage());
-        return refused(error.text());
+        return refused(storeFailureMessage(error));
     } catch (const sql::NotANumber&) {
         return refused(QString::fromUtf8("Branch Number Error \rرقم الفرع خطأ"));
     }

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "RowSet.h"
 #include "SqlLiteral.h"
+#include "StoreFailure.h"
 #include "UZNPDataModule.h"
 
 #include <QGridLayout>
@@ -246,7 +247,7 @@ void VoucherWindow::FormShow()
         setTotal(int(runCount(CountAll)));
     } catch (const StoreError& error) {
         setTotal(0);
-        messages().information(this, error.text());
+        messages().information(this, storeFailureMessage(error));
     }
     setPosition(0);
     if (total() > 0)

@@ -74,6 +74,25 @@ void changeAll(RowSet& lines)
     lines.renumber(QStringLiteral("acd_lne"));
 }
 
+// The note the stored row of each row's id holds, in the row set's order.
+QStringList notesAtRowIds(Connection& db, const RowSet& lines)
+{
+    QStringList notes;
+    for (int row = 0; row < lines.rowCount(); ++row)
+        notes << db.scalar(QStringLiteral("select acd_note from QorAccTransDet where rowid = %1").arg(lines.rowId(row)))
+                     .toString()
+                     .trimmed();
+    return notes;
+}
+
+QStringList notesOf(const RowSet& lines)
+{
+    QStringList notes;
+    for (int row = 0; row < lines.rowCount(); ++row)
+        notes << lines.value(row, QStringLiteral("acd_note")).toString();
+    return notes;
+}
+
 const QStringList changedVoucher{QStringLiteral("1 a"), QStringLiteral("2 c2"), QStringLiteral("3 d'x")};
 const QStringList storedVoucher{QStringLiteral("1 a"), QStringLiteral("2 b"), QStringLiteral("3 c")};
 
@@ -92,6 +111,8 @@ private slots:
     void renumberWritesOnlyChangedNumbers_data();
     void renumberWritesOnlyChangedNumbers();
     void renumberingNeverConfusesRows();
+    void newRowsKeepTheirIdsThroughLaterSaves_data();
+    void newRowsKeepTheirIdsThroughLaterSaves();
     void differsFromStoredAsTheUserSeesIt_data();
     void differsFromStoredAsTheUserSeesIt();
 };
@@ -288,6 +309,58 @@ void TestRowSet::renumberingNeverConfusesRows()
     lines->apply(installation.db());
     QCOMPARE(storedLines(installation.db()), (QStringList{QStringLiteral("1 new"), QStringLiteral("2 a"),
                                                           QStringLiteral("3 b2"), QStringLiteral("4 c")}));
+}
+
+void TestRowSet::newRowsKeepTheirIdsThroughLaterSaves_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("inserts"); // statements the first save takes
+
+    QTest::newRow("two lines") << 2 << 1;
+    QTest::newRow("a voucher's lines") << 5 << 1;
+    QTest::newRow("more lines than one statement takes") << 450 << 3;
+}
+
+// New rows are written many to a statement; each must get the id of its own stored row, or a
+// later edit or deletion would change another line.
+void TestRowSet::newRowsKeepTheirIdsThroughLaterSaves()
+{
+    QFETCH(int, count);
+    QFETCH(int, inserts);
+
+    BookInstallation installation;
+    Connection& db = installation.db();
+    storeLine(db, 2, 1, QStringLiteral("other"));
+    RowSet* lines = linesOf(this);
+    lines->load(db, voucherOne);
+    for (int i = 1; i <= count; ++i)
+        appendLine(*lines, QStringLiteral("n%1").arg(i));
+    lines->renumber(QStringLiteral("acd_lne"));
+    StatementRecorder::start();
+    lines->apply(db);
+    StatementRecorder::stop();
+    QCOMPARE(StatementRecorder::statements().filter(QRegularExpression(QStringLiteral("^insert into"))).size(),
+             inserts);
+    QCOMPARE(notesAtRowIds(db, *lines), notesOf(*lines));
+
+    // Line 2 edited, line 1 deleted, a line added; then both edited again after that save.
+    lines->setValue(1, QStringLiteral("acd_note"), QStringLiteral("e2"));
+    lines->removeRow(0);
+    appendLine(*lines, QStringLiteral("new"));
+    lines->renumber(QStringLiteral("acd_lne"));
+    lines->apply(db);
+    QCOMPARE(notesAtRowIds(db, *lines), notesOf(*lines));
+    lines->setValue(0, QStringLiteral("acd_note"), QStringLiteral("e2 again"));
+    lines->setValue(lines->rowCount() - 1, QStringLiteral("acd_note"), QStringLiteral("new again"));
+    lines->apply(db);
+
+    QStringList expected{QStringLiteral("1 e2 again")};
+    for (int i = 3; i <= count; ++i)
+        expected << QStringLiteral("%1 n%2").arg(i - 1).arg(i);
+    expected << QStringLiteral("%1 new again").arg(count);
+    QCOMPARE(storedLines(db), expected);
+    QCOMPARE(notesAtRowIds(db, *lines), notesOf(*lines));
+    QCOMPARE(storedLines(db, 2), QStringList{QStringLiteral("1 other")});
 }
 
 void TestRowSet::differsFromStoredAsTheUserSeesIt_data()

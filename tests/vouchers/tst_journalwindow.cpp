@@ -3,6 +3,7 @@
 #include "JournalFixture.h"
 
 #include "Globals.h"
+#include "LockWait.h"
 #include "StatementRecorder.h"
 #include "UZNPDataModule.h"
 
@@ -22,6 +23,7 @@ private slots:
     void typedSerialAlreadyUsedIsRefused();
     void refusedLinesKeepTheVoucher_data();
     void refusedLinesKeepTheVoucher();
+    void saveWhileTheBookIsBusyKeepsTheVoucher();
     void linesAreRenumberedOnSave();
     void sumsDifferingBeyondTheFourthDecimalSave();
     void apostropheInADescription();
@@ -185,6 +187,36 @@ void TestJournalWindow::refusedLinesKeepTheVoucher()
     QCOMPARE(window->Edit9->text(), QStringLiteral("Rent of October"));
     QCOMPARE(window->lines->rowCount(), rows);
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
+}
+
+// Another user holds the write lock through the save: the window says the book is busy, nothing
+// is stored, what was typed stays, and the same voucher saves once the lock is free.
+void TestJournalWindow::saveWhileTheBookIsBusyKeepsTheVoucher()
+{
+    const QString busy = QString::fromUtf8("The book is busy: another user is saving. Nothing was saved; try again.\r"
+                                           "الدفتر مشغول: مستخدم آخر يحفظ الآن. لم يحفظ شيء؛ حاول مرة أخرى.");
+    TFQorAccJV* window = openWindow();
+    shortenLockWait(window->store().connection(), 200);
+    drive(window, header());
+    drive(window, line("1101", "150", "", "", "Rent paid") + line("2101", "", "150"));
+    {
+        Transaction anotherUser(db());
+        drive(window, {"<F7>"});
+        QCOMPARE(boxes(), QStringList{busy});
+        QCOMPARE(count(db(), "select count(*) from QorAccTransHed"), 0);
+        QCOMPARE(count(db(), "select count(*) from QorAccTransDet"), 0);
+    }
+    QCOMPARE(window->mode(), QStringLiteral("Insert"));
+    QCOMPARE(window->Edit9->text(), QStringLiteral("Rent of October"));
+    QCOMPARE(window->lines->rowCount(), 2);
+    QCOMPARE(cell(window, 0, "acd_note").toString(), QStringLiteral("Rent paid"));
+    QCOMPARE(cell(window, 1, "acd_cr").toString(), QStringLiteral("150"));
+
+    drive(window, {"<F7>"});
+    QCOMPARE(boxes(), QStringList{busy});
+    QCOMPARE(window->lines->rowCount(), 0);
+    QCOMPARE(storedLines(db(), 1, 1, 1),
+             QStringList({"1|150|0|1101|Rent paid ", "2|0|150|2101|Rent of October "}));
 }
 
 // Lines numbered 1, 2, 5 after two lines were removed are stored as 1, 2, 3.
