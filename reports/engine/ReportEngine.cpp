@@ -75,12 +75,6 @@ void ReportEngine::setConnectionText(const QString& connectionText)
     m_connection->dialect().prepareForReports(database);
 }
 
-void ReportEngine::setConnection(const QString& databaseFile, const QString& password)
-{
-    Q_UNUSED(password); // the embedded database file has no password of its own
-    setConnectionText(QStringLiteral("Data Source=") + databaseFile);
-}
-
 void ReportEngine::setZoomPageWidth()
 {
     // The preview always opens at page width.

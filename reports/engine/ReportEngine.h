@@ -51,9 +51,8 @@ public:
     void setButtons(bool printSetup, bool cancel, bool search);
     void setDrillDown(bool allowDrillDown, bool windowEvents);
     void setReportName(const QString& templatePath); // loads it; closes the previous preview
-    // The book by the program's connection text, or by its file and password.
+    // The book by the program's connection text (ConnectionSettings::text).
     void setConnectionText(const QString& connectionText);
-    void setConnection(const QString& databaseFile, const QString& password);
     void setCompanyName(const QString& name) { m_companyName = name; } // printed at the top
     void setZoomPageWidth();
     void setSelectionFormula(const QString& formula);
