@@ -60,6 +60,9 @@ public:
     // number of 64 bits as a cast target.
     virtual QString paddedTextCollation() const = 0;
     virtual QString wholeNumberType() const = 0;
+    // An amount (a column or an expression) as whole ten-thousandths, rounded half away from
+    // zero, as the day totals hold it: sums of these are exact and agree with the day totals.
+    virtual QString tenThousandths(const QString& amount) const = 0;
 
     // Books as files: whether a file is a book of this engine at all (by its first bytes), and
     // every file the engine keeps for the book (log, shared memory) beside the book itself.

@@ -148,6 +148,10 @@ public:
 
     QString paddedTextCollation() const override { return QStringLiteral("COLLATE RTRIM"); }
     QString wholeNumberType() const override { return QStringLiteral("BIGINT"); }
+    QString tenThousandths(const QString& amount) const override
+    {
+        return QStringLiteral("CAST(round(coalesce(%1, 0) * 10000) AS BIGINT)").arg(amount);
+    }
 
     bool isBookFile(const QByteArray& header) const override
     {
