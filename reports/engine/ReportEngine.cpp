@@ -1,5 +1,6 @@
 #include "ReportEngine.h"
 
+#include "DatabaseNames.h"
 #include "EngineError.h"
 #include "ReportDocument.h"
 #include "ReportExport.h"
@@ -68,6 +69,7 @@ void ReportEngine::setConnectionText(const QString& connectionText)
         return;
     closePreview(); // its rows come through the connection replaced
     m_connectionText = connectionText;
+    m_names.reset();
     m_connection =
         std::make_unique<Connection>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     m_connection->setConnectionText(connectionText);
@@ -128,6 +130,9 @@ void ReportEngine::execute()
     for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
         run.parameters.append({it.key(), it.value()});
     run.connection = m_connection.get();
+    if (!m_names)
+        m_names = std::make_unique<DatabaseNames>(m_connection->database());
+    run.names = m_names.get();
     run.companyName = m_companyName;
     run.drillData = windowEvents();
     run.beforeReading = [this] { closePreview(); }; // each run replaces what the instance showed

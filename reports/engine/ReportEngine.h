@@ -17,6 +17,7 @@
 #include <memory>
 
 class Connection;
+class DatabaseNames;
 class ReportDocument;
 
 class QWidget;
@@ -32,7 +33,7 @@ struct DrillGroupEvent {
 struct DrillDetailEvent {
     int fieldIndex = -1;
     int fieldCount = 0;
-    QStringList fieldNames;  // "{view.column}"
+    QStringList fieldNames;  // "{view.column}", as the template spells them
     QStringList fieldValues; // as text, whole numbers as plain digits
     bool cancel = false;
 };
@@ -94,6 +95,7 @@ private:
     QWidget* m_owner;
     std::unique_ptr<ReportTemplate> m_template;
     std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<DatabaseNames> m_names; // the connection's, read at its first run
     std::shared_ptr<ReportDocument> m_document;
     QPointer<ReportPreview> m_preview;
     QString m_reportName;
