@@ -213,20 +213,29 @@ void TestReportRun::namesInMixedCaseGiveTheSameRows()
     const QString mixed = writeFile(folder.filePath(fixture), inMixedCase(readFile(proper), &names).toUtf8());
     const QString formula =
         QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2016/12/31' and {vwQorAccTransHedDet.acd_L1} <> 3102");
+    // The rows as text, and the fields a click on the first line reports.
     const auto rowsOf = [this](const QString& path, const QString& formula) {
         ReportRun run = runOf(path);
         run.formula = formula;
+        run.drillData = true;
         run.parameters = {{QStringLiteral("frDate"), QDate(2016, 2, 1)},
                           {QStringLiteral("toDate"), QDate(2016, 12, 31)}};
-        return dump(*runReport(run));
+        const auto document = runReport(run);
+        QStringList clicked;
+        for (const PageItem& item : document->page(0).items)
+            if (clicked.isEmpty() && item.drill && item.drill->fieldNames)
+                clicked = *item.drill->fieldNames;
+        return std::pair{dump(*document), clicked.join(u' ')};
     };
-    const QString rows = rowsOf(proper, formula);
+    const auto [rows, fields] = rowsOf(proper, formula);
     StatementRecorder::start();
-    const QString mixedRows = rowsOf(mixed, inMixedCase(formula));
+    const auto [mixedRows, mixedFields] = rowsOf(mixed, inMixedCase(formula));
     StatementRecorder::stop();
     QVERIFY2(rows.contains(QStringLiteral("sales")) || rows.contains(QStringLiteral("3101")), qPrintable(rows));
     QVERIFY2(!rows.contains(QStringLiteral("service")), qPrintable(rows));
     QCOMPARE(mixedRows, rows);
+    // A click names the fields as the template does, whatever the engine's spelling.
+    QCOMPARE(mixedFields, inMixedCase(fields));
     const QString statements = StatementRecorder::statements().join(u'\n');
     for (const QString& name : names)
         QVERIFY2(!statements.contains(u'"' + mixedCase(name) + u'"'), qPrintable(statements));
