@@ -38,9 +38,9 @@ public:
         case ExpressionNode::Negate:
             return QStringLiteral("(-%1)").arg(plain(*node.children.front()));
         case ExpressionNode::Not:
-            return QStringLiteral("(NOT %1)").arg(plain(*node.children.front()));
+            return QStringLiteral("(NOT %1)").arg(condition(*node.children.front()));
         case ExpressionNode::Conditional: {
-            const QString condition = plain(*node.children.at(0));
+            const QString condition = this->condition(*node.children.at(0));
             const QString whenTrue = plain(*node.children.at(1));
             return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)")
                 .arg(condition, whenTrue, plain(*node.children.at(2)));
@@ -67,7 +67,7 @@ public:
         case ExpressionNode::Negate:
             return QStringLiteral("(-%1)").arg(tenThousandths(*node.children.front()));
         case ExpressionNode::Conditional: {
-            const QString condition = plain(*node.children.at(0));
+            const QString condition = this->condition(*node.children.at(0));
             const QString whenTrue = tenThousandths(*node.children.at(1));
             return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)")
                 .arg(condition, whenTrue, tenThousandths(*node.children.at(2)));
@@ -88,7 +88,21 @@ public:
         return m_context.dialect->tenThousandths(plain(node));
     }
 
+    // The expression as a condition. Only a comparison, or comparisons joined by and, or and
+    // not, is one on every engine; anything else is true or false by the engine's own rules (a
+    // number that is not zero, a text that is not empty), which the database does not share.
+    QString condition(const ExpressionNode& node) { return isCondition(node) ? plain(node) : unsupported(); }
+
 private:
+    static bool isCondition(const ExpressionNode& node)
+    {
+        static const QStringList conditions{QStringLiteral("="),   QStringLiteral("<>"), QStringLiteral("<"),
+                                            QStringLiteral("<="),  QStringLiteral(">"),  QStringLiteral(">="),
+                                            QStringLiteral("and"), QStringLiteral("or")};
+        return node.kind == ExpressionNode::Not
+               || (node.kind == ExpressionNode::Binary && conditions.contains(node.name));
+    }
+
     QString column(const QString& name) const { return quotedName(spelledAs(name, m_context.columns)); }
 
     QString unsupported()
@@ -101,8 +115,9 @@ private:
     // fractions and gives nothing for a zero divisor.
     QString binary(const ExpressionNode& node)
     {
-        const QString left = plain(*node.children.at(0));
-        const QString right = plain(*node.children.at(1));
+        const bool joinsConditions = node.name == u"and" || node.name == u"or";
+        const QString left = joinsConditions ? condition(*node.children.at(0)) : plain(*node.children.at(0));
+        const QString right = joinsConditions ? condition(*node.children.at(1)) : plain(*node.children.at(1));
         if (node.name == u"&")
             return QStringLiteral("(CAST(%1 AS TEXT) || CAST(%2 AS TEXT))").arg(left, right);
         if (node.name == u"/")
@@ -156,7 +171,7 @@ private:
 std::optional<SqlPiece> sqlOfTerm(const SumTerm& term, const SqlContext& context)
 {
     SqlWriter writer(context);
-    const QString condition = term.condition ? writer.plain(*term.condition) : QString();
+    const QString condition = term.condition ? writer.condition(*term.condition) : QString();
     const QString lines = context.lineCount.isEmpty() ? QStringLiteral("1") : quotedName(context.lineCount);
     const QString value = term.value ? writer.tenThousandths(*term.value) : lines + QStringLiteral(" * 10000");
     if (!writer.ok())

@@ -280,6 +280,7 @@ void TestReportRun::theDatabaseSumsAsTheEngineDoes_data()
     QTest::newRow("divided by zero") << "sum(acd_dr / (ach_num - ach_num))";
     QTest::newRow("the lesser of two") << "sum(min(acd_dr, 30) + max(acd_cr, 6))";
     QTest::newRow("numbers joined as text") << "count(ach_brn & ach_num = '12')";
+    QTest::newRow("a text as the condition") << "count(acd_note)";
 }
 
 void TestReportRun::theDatabaseSumsAsTheEngineDoes()
