@@ -36,6 +36,9 @@ bool loadGlobalSettings()
         return false;
     composeFolders(settings::installDir().trimmed());
     SavedDateFormat = dates::regionalShortFormat();
-    ConnectionText = composeConnectionText(DataDir, settings::databasePassword());
+    const ConnectionSettings server = settings::serverSettings();
+    ConnectionText = server.engine == ConnectionSettings::Server
+                         ? server.text()
+                         : composeConnectionText(DataDir, settings::databasePassword());
     return true;
 }

@@ -16,7 +16,8 @@ extern QString ConnectionText; // every connection of the program uses it unchan
 inline constexpr int EnglishLanguage = 1;
 inline constexpr int ArabicLanguage = 2;
 
-// Reads the installation setting into the globals (folders, date format, connection text);
+// Reads the installation setting into the globals (folders, date format, connection text: the
+// installation's file, or the server the setting names);
 // false when the program is not installed, and then nothing is set.
 bool loadGlobalSettings();
 // The folders, joined to the installation folder exactly as it is stored: no separator is added.

@@ -42,7 +42,25 @@ QString companyName()
     return value("company");
 }
 
-void writeInstallation(const QString& installDir, const QString& password, const QString& company)
+ConnectionSettings serverSettings()
+{
+    QSettings store(filePath(), QSettings::IniFormat);
+    ConnectionSettings server;
+    if (store.value(QStringLiteral("engine")).toString() != QLatin1String("server"))
+        return server;
+    server.engine = ConnectionSettings::Server;
+    server.host = store.value(QStringLiteral("host")).toString();
+    server.port = store.value(QStringLiteral("port"), 5432).toInt();
+    server.database = store.value(QStringLiteral("database")).toString();
+    server.user = store.value(QStringLiteral("user")).toString();
+    server.sslMode = store.value(QStringLiteral("sslmode"), QStringLiteral("prefer")).toString();
+    server.standby = store.value(QStringLiteral("standby")).toString();
+    server.password = store.value(QStringLiteral("password")).toString();
+    return server;
+}
+
+void writeInstallation(const QString& installDir, const QString& password, const QString& company,
+                       const ConnectionSettings* server)
 {
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -53,6 +71,18 @@ void writeInstallation(const QString& installDir, const QString& password, const
             store.setValue(QStringLiteral("password"), password);
         if (!company.isEmpty())
             store.setValue(QStringLiteral("company"), company);
+        if (server) {
+            store.setValue(QStringLiteral("engine"), QStringLiteral("server"));
+            store.setValue(QStringLiteral("host"), server->host);
+            store.setValue(QStringLiteral("port"), server->port);
+            store.setValue(QStringLiteral("database"), server->database);
+            store.setValue(QStringLiteral("user"), server->user);
+            store.setValue(QStringLiteral("sslmode"), server->sslMode);
+            if (!server->standby.isEmpty())
+                store.setValue(QStringLiteral("standby"), server->standby);
+            if (!server->password.isEmpty())
+                store.setValue(QStringLiteral("password"), server->password);
+        }
         store.sync();
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

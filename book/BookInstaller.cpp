@@ -9,7 +9,7 @@ void addDemoBook(Connection& connection)
     addDemoVouchers(connection);
 }
 
-InstallReport layOutBook(const QString& folder, bool demo)
+InstallReport layOutBook(const QString& folder, bool demo, const ConnectionSettings* server)
 {
-    return layOutInstallation(folder, demo ? DemoWriter(addDemoBook) : DemoWriter());
+    return layOutInstallation(folder, demo ? DemoWriter(addDemoBook) : DemoWriter(), server);
 }

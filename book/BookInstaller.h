@@ -7,5 +7,6 @@ class Connection;
 
 // The demo company's masters and chart, then its vouchers.
 void addDemoBook(Connection& connection);
-// layOutInstallation with the demo book in a database created now when `demo` is set.
-InstallReport layOutBook(const QString& folder, bool demo);
+// layOutInstallation with the demo book in a database created now when `demo` is set; the
+// book on a server when `server` is given.
+InstallReport layOutBook(const QString& folder, bool demo, const ConnectionSettings* server = nullptr);

@@ -132,7 +132,7 @@ QString ConnectionSettings::text() const
     if (engine == File)
         return item(QStringLiteral("Data Source"), file);
     QStringList items{QStringLiteral("Provider=PostgreSQL"), item(QStringLiteral("Host"), host),
-                      QStringLiteral("Port=%1").arg(port), item(QStringLiteral("Database"), database),
+                      QStringLiteral("Port=%1").arg(port),   item(QStringLiteral("Database"), database),
                       item(QStringLiteral("User ID"), user), item(QStringLiteral("SSL Mode"), sslMode)};
     if (!standby.isEmpty())
         items << item(QStringLiteral("Standby"), standby);
@@ -145,7 +145,8 @@ QString ConnectionSettings::place() const
 {
     if (engine == File)
         return file;
-    QString where = QStringLiteral("%1:%2/%3").arg(host.isEmpty() ? QStringLiteral("localhost") : host).arg(port).arg(database);
+    QString where =
+        QStringLiteral("%1:%2/%3").arg(host.isEmpty() ? QStringLiteral("localhost") : host).arg(port).arg(database);
     if (!user.isEmpty())
         where += QStringLiteral(" as ") + user;
     return where;

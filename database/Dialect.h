@@ -2,6 +2,8 @@
 // Everything that differs between database engines, answered in one place: one class per
 // engine. The rest of the program writes the Jet dialect, portable SQL and the words below;
 // only a dialect spells an engine's own SQL.
+#include "ConnectionSettings.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -17,15 +19,17 @@ public:
 
     // The dialect of a connection made with Qt's driver of that name.
     static const Dialect& forDriver(const QString& driverName);
+    // The dialect of the engine the settings name.
+    static const Dialect& forSettings(const ConnectionSettings& settings);
 
     virtual QString driverName() const = 0;
 
-    // Opening. `source` is what a connection text names as its "Data Source"; a source the
-    // user may not change is opened for reading, and nothing is written to it at open or close.
-    virtual bool isReadOnlySource(const QString& source) const = 0;
+    // Opening. A book the user may not change is opened for reading, and nothing is written to
+    // it at open or close.
+    virtual bool isReadOnlySource(const ConnectionSettings& settings) const = 0;
     // Opens with the engine's settings (waiting for a busy book, write-ahead log, planner
-    // settings); StoreError when it cannot.
-    virtual void open(QSqlDatabase& db, const QString& source, bool readOnly) const = 0;
+    // settings); StoreError when it cannot, saying where without the password.
+    virtual void open(QSqlDatabase& db, const ConnectionSettings& settings, bool readOnly) const = 0;
     // Keeps the planner's statistics current as a connection closes; quietly does nothing
     // when the book is busy.
     virtual void beforeClose(QSqlDatabase& db) const = 0;
@@ -56,13 +60,27 @@ public:
     // A select of `select`'s rows after the first `offset`.
     virtual QString rowsAfter(const QString& select, qint64 offset) const = 0;
 
-    // The schema's words: a text column that compares ignoring trailing blanks, and a whole
-    // number of 64 bits as a cast target.
+    // The schema's words. A text column compares ignoring trailing blanks; the whole number
+    // type is 64 bits (also as a cast target); amounts are binary floating point.
+    enum class ColumnType { PaddedText, Whole, Small, Amount };
+    virtual QString columnType(ColumnType type) const = 0;
     virtual QString paddedTextCollation() const = 0;
     virtual QString wholeNumberType() const = 0;
-    // An amount (a column or an expression) as whole ten-thousandths, rounded half away from
-    // zero, as the day totals hold it: sums of these are exact and agree with the day totals.
-    virtual QString tenThousandths(const QString& amount) const = 0;
+    // After a table's closing parenthesis: how strictly its columns keep their types.
+    virtual QString tableOptions() const = 0;
+    // The voucher lines' row id as a column of its own; empty where every table has one.
+    virtual QString rowIdDefinition() const = 0;
+    // An amount column as whole ten-thousandths, rounded half away from zero.
+    virtual QString tenThousandths(const QString& column) const = 0;
+    // A trigger that runs `body` (statements, each ending in ';', reading NEW and OLD) for
+    // every row `event` ("INSERT", "DELETE", "UPDATE OF a, b") changes in `table`, after it.
+    virtual QStringList createTrigger(const QString& name, const QString& event, const QString& table,
+                                      const QString& body) const = 0;
+    // Drops what a statement of the schema made (TABLE, INDEX, VIEW, TRIGGER on `table`, FUNCTION).
+    virtual QString dropStatement(const QString& type, const QString& name, const QString& table) const = 0;
+    // An index's terms (columns, expressions and constants) as the engine's CREATE INDEX takes
+    // them. Constant terms help SQLite's planner follow a GROUP BY; other engines refuse them.
+    virtual QStringList indexTerms(const QStringList& terms) const = 0;
 
     // Books as files: whether a file is a book of this engine at all (by its first bytes), and
     // every file the engine keeps for the book (log, shared memory) beside the book itself.
@@ -72,5 +90,6 @@ public:
     virtual bool holdsTables(const QString& book, const QStringList& tables) const = 0;
 };
 
-// The embedded file's engine, which every connection uses today.
+// The embedded file's engine, and the PostgreSQL server's.
 const Dialect& sqliteDialect();
+const Dialect& postgresDialect();

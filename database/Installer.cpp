@@ -2,6 +2,7 @@
 
 #include "Dialect.h"
 #include "Schema.h"
+#include "SqlLiteral.h"
 #include "Store.h"
 
 #include <QDir>
@@ -103,7 +104,114 @@ QStringList upgradeKeptDatabase(const QString& path)
     return upgradeDatabase(connection);
 }
 
+// The server's own words for what an installation needs of a database, asked by the installer
+// alone (it runs as the server's administrator, before any book is there).
+const QStringList bookTables{QStringLiteral("qoraccounts"), QStringLiteral("qoraccvchrtypes"),
+                             QStringLiteral("qoracctransdet")};
+
+QStringList tablesOn(Connection& connection)
+{
+    QStringList tables;
+    for (const Record& row : connection.select(
+             QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema()")))
+        tables << row.text(QStringLiteral("table_name")).toLower();
+    return tables;
+}
+
+// Keys compare blank-padded and sort by code point only in a database made with the "C" collation.
+void refuseOtherCollation(Connection& connection, const ConnectionSettings& server)
+{
+    const Records rows = connection.select(
+        QStringLiteral("select datcollate, datctype from pg_database where datname = current_database()"));
+    const QString collation = rows.empty() ? QString() : rows.front().text(QStringLiteral("datcollate"));
+    const QString characters = rows.empty() ? QString() : rows.front().text(QStringLiteral("datctype"));
+    if (collation != QLatin1String("C") || characters != QLatin1String("C"))
+        throw InstallError(QStringLiteral("The database %1 was made with the collation %2 and character type %3; a "
+                                          "book needs both \"C\": CREATE DATABASE ... LC_COLLATE 'C' LC_CTYPE 'C' "
+                                          "TEMPLATE template0")
+                               .arg(server.place(), collation, characters));
+}
+
+// A database name becomes part of the role names: only letters, digits and '_' are taken.
+QString roleName(const QString& database, const char* suffix)
+{
+    QString name = database.toLower();
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_')
+            c = u'_';
+    return name + QLatin1String(suffix);
+}
+
+QStringList roleStatements(Connection& connection, const QString& database)
+{
+    const QString owner = bookOwnerRole(database);
+    const QString clerk = bookClerkRole(database);
+    QStringList statements;
+    for (const QString& role : {owner, clerk})
+        if (connection.scalar(QStringLiteral("select count(*) from pg_roles where rolname = ") + sql::text(role))
+                .toInt()
+            == 0)
+            statements << QStringLiteral("create role %1 nologin").arg(role);
+    for (const QString& table : tablesOn(connection))
+        statements << QStringLiteral("alter table %1 owner to %2").arg(table, owner);
+    statements << QStringLiteral("grant select, insert, update, delete on all tables in schema public to %1").arg(clerk)
+               << QStringLiteral("grant usage on all sequences in schema public to %1").arg(clerk)
+               << QStringLiteral("grant %1 to %2").arg(clerk, owner);
+    return statements;
+}
+
+// An empty database gets the whole book, roles and grants included, or nothing at all.
+void createServerBook(Connection& connection, const ConnectionSettings& server, const DemoWriter& demo)
+{
+    Transaction transaction(connection);
+    createDatabase(connection);
+    for (const QString& statement : roleStatements(connection, server.database))
+        connection.exec(statement);
+    // A client that vanishes half way through a save must not hold the book's lock for hours.
+    connection.exec(QStringLiteral("alter database %1 set idle_in_transaction_session_timeout = '60s'")
+                        .arg(roleName(server.database, "")));
+    transaction.commit();
+    if (demo)
+        demo(connection);
+}
+
+InstallReport installOnServer(InstallReport report, const DemoWriter& demo, const ConnectionSettings& server)
+{
+    Connection connection(QStringLiteral("installer-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    connection.setConnectionText(server.text());
+    try {
+        refuseOtherCollation(connection, server);
+        const QStringList tables = tablesOn(connection);
+        const bool holdsBook = std::all_of(bookTables.cbegin(), bookTables.cend(),
+                                           [&](const QString& table) { return tables.contains(table); });
+        if (holdsBook) {
+            report.bookProblems = upgradeDatabase(connection);
+        } else if (!tables.isEmpty()) {
+            throw InstallError(QStringLiteral("The database %1 holds tables that are not a Qor Accounts book (%2); "
+                                              "install into an empty database")
+                                   .arg(server.place(), tables.mid(0, 5).join(QStringLiteral(", "))));
+        } else {
+            createServerBook(connection, server, demo);
+            report.createdDatabase = true;
+            report.addedDemo = bool(demo);
+        }
+    } catch (const StoreError& error) {
+        throw InstallError(QStringLiteral("Cannot install the book on %1: %2").arg(server.place(), error.text()));
+    }
+    return report;
+}
+
 } // namespace
+
+QString bookOwnerRole(const QString& database)
+{
+    return roleName(database, "_owner");
+}
+
+QString bookClerkRole(const QString& database)
+{
+    return roleName(database, "_clerk");
+}
 
 QStringList installationFolders()
 {
@@ -111,7 +219,7 @@ QStringList installationFolders()
             QStringLiteral("RepsE1/"), QStringLiteral("RepsE2/"), QStringLiteral("JVPic/")};
 }
 
-InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo)
+InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo, const ConnectionSettings* server)
 {
     if (folder.trimmed().isEmpty())
         throw InstallError(QStringLiteral("No installation folder given"));
@@ -122,6 +230,8 @@ InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo)
             throw InstallError(QStringLiteral("Cannot create the folder %1").arg(report.folder + sub));
     }
     copyShippedTemplates(report.folder);
+    if (server)
+        return installOnServer(report, demo, *server);
     const QString database = report.folder + QStringLiteral("Data/") + QLatin1String(DatabaseFileName);
     removeInterruptedBuilds(database);
     if (QFileInfo::exists(database)) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "ConnectionSettings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,4 +35,14 @@ using DemoWriter = std::function<void(Connection& connection)>;
 // any templates the program ships, the attachment folder. `demo`, when given, fills a database
 // created now. A file already at the database's name that is not a database of ours is an
 // InstallError.
-InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo = nullptr);
+// With `server` settings the book is that server's database instead of the file: an empty one
+// gets the schema, the fixed rows and the book's two group roles in one transaction; one that
+// holds a book is brought up to date; one holding other tables, or made with another collation
+// than "C", is refused and left as it is. Nothing is ever dropped.
+InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo = nullptr,
+                                 const ConnectionSettings* server = nullptr);
+
+// The group roles an installation on a server makes for its database: one owns the book (and
+// may change its schema), the other may read and post. Sign-in roles are made members of them.
+QString bookOwnerRole(const QString& database);
+QString bookClerkRole(const QString& database);

@@ -80,7 +80,7 @@ int nextSolid(const QList<Token>& tokens, int from)
 
 } // namespace
 
-QString translateJet(const QString& jetSql)
+QString translateJet(const QString& jetSql, const QString& like)
 {
     const QList<Token> tokens = tokenize(jetSql);
     QString out;
@@ -89,6 +89,8 @@ QString translateJet(const QString& jetSql)
     QList<QPair<int, QString>> pendingLimits;
     int depth = 0;
     int lastSolid = -1; // index of the last non-blank token written
+    // A pattern after a replaced LIKE: Jet's has no escape character, some engines' a backslash.
+    bool escapeLiteral = false;
 
     auto flushLimits = [&](int atDepth) {
         while (!pendingLimits.isEmpty() && pendingLimits.last().first >= atDepth) {
@@ -116,12 +118,20 @@ QString translateJet(const QString& jetSql)
         } else if (token.kind == TokenKind::Symbol && token.text == u";") {
             flushLimits(depth);
         }
-        if (isWord(token, "mod"))
+        if (isWord(token, "mod")) {
             out += u'%';
-        else if (token.kind == TokenKind::Symbol && token.text == u"&")
+        } else if (!like.isEmpty() && isWord(token, "like")) {
+            out += like;
+            escapeLiteral = true;
+        } else if (escapeLiteral && token.kind == TokenKind::Quoted && token.text.startsWith(u'\'')) {
+            out += token.text + QStringLiteral(" ESCAPE ''");
+            escapeLiteral = false;
+        } else if (token.kind == TokenKind::Symbol && token.text == u"&") {
             out += QStringLiteral("||");
-        else
+        } else {
             out += token.text;
+        }
+        escapeLiteral = escapeLiteral && (token.kind == TokenKind::Space || isWord(token, "like"));
         if (token.kind != TokenKind::Space)
             lastSolid = i;
     }

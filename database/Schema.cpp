@@ -22,26 +22,27 @@ struct Column {
 
 // Text compares ignoring trailing blanks, as the windows' key literals expect; a text longer
 // than its width and a 16-bit value out of range are refused by the database itself.
-QString columnDefinition(const Column& column)
+QString columnDefinition(const Column& column, const Dialect& dialect)
 {
+    using Type = Dialect::ColumnType;
     const QString name = QLatin1String(column.name);
     switch (column.kind) {
     case Kind::Key:
-        return QStringLiteral("%1 TEXT NOT NULL %3 PRIMARY KEY CHECK (length(rtrim(%1)) <= %2)")
+        return QStringLiteral("%1 %3 NOT NULL PRIMARY KEY CHECK (length(rtrim(%1)) <= %2)")
             .arg(name)
             .arg(column.width)
-            .arg(sqliteDialect().paddedTextCollation());
+            .arg(dialect.columnType(Type::PaddedText));
     case Kind::Text:
-        return QStringLiteral("%1 TEXT %3 CHECK (length(rtrim(%1)) <= %2)")
+        return QStringLiteral("%1 %3 CHECK (length(rtrim(%1)) <= %2)")
             .arg(name)
             .arg(column.width)
-            .arg(sqliteDialect().paddedTextCollation());
+            .arg(dialect.columnType(Type::PaddedText));
     case Kind::Integer:
-        return name + QStringLiteral(" INTEGER");
+        return name + u' ' + dialect.columnType(Type::Whole);
     case Kind::Int16:
-        return QStringLiteral("%1 INTEGER CHECK (%1 BETWEEN -32768 AND 32767)").arg(name);
+        return QStringLiteral("%1 %2 CHECK (%1 BETWEEN -32768 AND 32767)").arg(name, dialect.columnType(Type::Small));
     case Kind::Amount:
-        return name + QStringLiteral(" REAL");
+        return name + u' ' + dialect.columnType(Type::Amount);
     }
     return {};
 }
@@ -50,17 +51,21 @@ struct Table {
     const char* name;
     std::vector<Column> columns;
     const char* extra = nullptr; // a table constraint after the columns
+    bool ownRowId = false;       // rows are addressed by a row id of their own (the voucher lines)
 };
 
-QString createTable(const Table& table)
+QString createTable(const Table& table, const Dialect& dialect)
 {
     QStringList definitions;
     for (const Column& column : table.columns)
-        definitions << columnDefinition(column);
+        definitions << columnDefinition(column, dialect);
+    // Last, so that an insert listing values without their columns fills the same columns.
+    if (table.ownRowId && !dialect.rowIdDefinition().isEmpty())
+        definitions << dialect.rowIdDefinition();
     if (table.extra)
         definitions << QLatin1String(table.extra);
-    return QStringLiteral("CREATE TABLE %1 (\n  %2\n) STRICT")
-        .arg(QLatin1String(table.name), definitions.join(QStringLiteral(",\n  ")));
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)%3")
+        .arg(QLatin1String(table.name), definitions.join(QStringLiteral(",\n  ")), dialect.tableOptions());
 }
 
 // The one declaration of every table: the statements that create them and the widths the
@@ -139,7 +144,9 @@ const std::vector<Table>& declaredTables()
           {"acd_dr", Kind::Amount},
           {"acd_cr", Kind::Amount},
           {"acd_note", Kind::Text, 255},
-          {"acd_notnum", Kind::Int16}}},
+          {"acd_notnum", Kind::Int16}},
+         nullptr,
+         true},
         {"QorAccVchrTypes",
          {{"vtp_num", Kind::Integer}, {"vtp_arb", Kind::Text, 50}, {"vtp_eng", Kind::Text, 50}},
          "PRIMARY KEY (vtp_num)"},
@@ -177,16 +184,33 @@ const std::vector<Table>& declaredTables()
     return declared;
 }
 
-QStringList tables()
+QStringList tables(const Dialect& dialect)
 {
     QStringList statements;
     for (const Table& table : declaredTables())
-        statements << createTable(table);
+        statements << createTable(table, dialect);
     return statements;
 }
 
+// The columns of a declared table, listed for a view (which must not take a row id column).
+QString columnList(const char* table, const char* alias)
+{
+    QStringList names;
+    for (const Table& declared : declaredTables())
+        if (qstrcmp(declared.name, table) == 0)
+            for (const Column& column : declared.columns)
+                names << QLatin1String(alias) + u'.' + QLatin1String(column.name);
+    return names.join(QStringLiteral(", "));
+}
+
+// An index over `terms`, as the engine takes them.
+QString indexOver(const Dialect& dialect, const char* head, const QStringList& terms)
+{
+    return QLatin1String(head) + QStringLiteral(" (") + dialect.indexTerms(terms).join(QStringLiteral(", ")) + u')';
+}
+
 // Every column that a join, a look-up or a navigation step of the windows and reports uses.
-QStringList indexes()
+QStringList indexes(const Dialect& dialect)
 {
     return {
         QStringLiteral("CREATE INDEX ixL1Num ON QorAccL1 (L1_num)"),
@@ -215,9 +239,12 @@ QStringList indexes()
         // follows an index only when every term of it is in the index.
         QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4, acd_brn, acd_typ, "
                        "acd_num, acd_dr, acd_cr)"),
-        QStringLiteral("CREATE INDEX ixDetLevels ON QorAccTransDet ((acd_L1 / 1000) * 1000, (acd_L1 / 100) * 100, "
-                       "acd_L1, acd_L2, acd_L3,"
-                       " acd_L4, 0, 0, 0, acd_brn, acd_typ, acd_num, acd_dr, acd_cr)"),
+        indexOver(dialect, "CREATE INDEX ixDetLevels ON QorAccTransDet",
+                  {QStringLiteral("(acd_L1 / 1000) * 1000"), QStringLiteral("(acd_L1 / 100) * 100"),
+                   QStringLiteral("acd_L1"), QStringLiteral("acd_L2"), QStringLiteral("acd_L3"),
+                   QStringLiteral("acd_L4"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                   QStringLiteral("acd_brn"), QStringLiteral("acd_typ"), QStringLiteral("acd_num"),
+                   QStringLiteral("acd_dr"), QStringLiteral("acd_cr")}),
         QStringLiteral("CREATE INDEX ixBranchNum ON QorBranches (brn_num)"),
         QStringLiteral("CREATE INDEX ixBankNum ON QorAccBanks (bnk_num)"),
         QStringLiteral("CREATE INDEX ixCashNum ON QorAccCashTypes (cas_num)"),
@@ -264,11 +291,12 @@ QStringList views()
                        " f.acc_arb AS acc_arb, f.acc_eng AS acc_eng, a.acc_typ AS acc_typ"
                        " FROM QorAccounts a JOIN vwQorAccFullAcc f ON f.acc_L1 = a.acc_L1 AND f.acc_L2 = a.acc_L2"
                        " AND f.acc_L3 = a.acc_L3 AND f.acc_L4 = a.acc_L4 ORDER BY a.acc_key"),
-        QStringLiteral("CREATE VIEW vwQorAccTransHedDet AS SELECT h.*, d.*,"
-                       " (d.acd_L1 / 1000) * 1000 AS acd_lvl1, (d.acd_L1 / 100) * 100 AS acd_lvl2,"
-                       " 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3"
-                       " FROM QorAccTransHed h JOIN QorAccTransDet d"
-                       " ON d.acd_brn = h.ach_brn AND d.acd_typ = h.ach_typ AND d.acd_num = h.ach_num"),
+        QStringLiteral("CREATE VIEW vwQorAccTransHedDet AS SELECT ") + columnList("QorAccTransHed", "h")
+            + QStringLiteral(", ") + columnList("QorAccTransDet", "d")
+            + QStringLiteral(", (d.acd_L1 / 1000) * 1000 AS acd_lvl1, (d.acd_L1 / 100) * 100 AS acd_lvl2,"
+                             " 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3"
+                             " FROM QorAccTransHed h JOIN QorAccTransDet d"
+                             " ON d.acd_brn = h.ach_brn AND d.acd_typ = h.ach_typ AND d.acd_num = h.ach_num"),
     };
 }
 
@@ -308,27 +336,23 @@ QStringList fixedRows()
 
 } // namespace
 
-// An amount column as whole ten-thousandths: the day totals add these, so their sums are exact.
-QString tenThousandths(const QString& column)
-{
-    return QStringLiteral("CAST(round(coalesce(%1, 0) * 10000) AS %2)").arg(column, sqliteDialect().wholeNumberType());
-}
-
 // The lines' amounts summed per account, branch and day, kept by the database itself on every
 // write of a line or a header, so the account reports add up days instead of joining a million
 // lines to their headers. A line counts while its header exists, exactly as in the lines view,
 // whatever order a write takes. Amounts are whole ten-thousandths, so the sums are exact.
-QStringList dayTotals()
+QStringList dayTotals(const Dialect& dialect)
 {
+    const auto tenThousandths = [&](const QString& column) { return dialect.tenThousandths(column); };
     // What `lines` (a select of acd_L1 ... acd_L4, the two amounts and a line count) adds at
     // `branch` and `date`, signed by `sign`.
     const auto add = [](const QString& lines, const char* branch, const char* date, const char* sign) {
         return QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, "
                               "adb_cr, adb_lines)"
-                              " SELECT L1, L2, L3, L4, %2, %3, %4 * dr, %4 * cr, %4 * n FROM (%1) WHERE true"
+                              " SELECT L1, L2, L3, L4, %2, %3, %4 * dr, %4 * cr, %4 * n FROM (%1) AS changed WHERE true"
                               " ON CONFLICT (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat) DO UPDATE SET"
-                              " adb_dr = adb_dr + excluded.adb_dr, adb_cr = adb_cr + excluded.adb_cr,"
-                              " adb_lines = adb_lines + excluded.adb_lines;")
+                              " adb_dr = QorAccDayBal.adb_dr + excluded.adb_dr,"
+                              " adb_cr = QorAccDayBal.adb_cr + excluded.adb_cr,"
+                              " adb_lines = QorAccDayBal.adb_lines + excluded.adb_lines;")
             .arg(lines, QLatin1String(branch), QLatin1String(date), QLatin1String(sign));
     };
     // One line (NEW or OLD) under its header, when the header exists.
@@ -349,43 +373,47 @@ QStringList dayTotals()
             .arg(QLatin1String(row), tenThousandths(QStringLiteral("acd_dr")),
                  tenThousandths(QStringLiteral("acd_cr")));
     };
-    const QString lineColumns =
-        QStringLiteral("acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
-    return {
-        QStringLiteral("CREATE TABLE QorAccDayBal (adb_L1 INTEGER, adb_L2 INTEGER, adb_L3 INTEGER, adb_L4 INTEGER,"
-                       " adb_brn INTEGER, adb_dat TEXT ")
-            + sqliteDialect().paddedTextCollation()
-            + QStringLiteral(", adb_dr INTEGER NOT NULL, adb_cr INTEGER NOT NULL, adb_lines INTEGER NOT NULL) STRICT"),
-        QStringLiteral(
-            "CREATE UNIQUE INDEX ixDayBal ON QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat)"),
-        // Covering, spelled as the view spells the nine levels: a report grouped by them reads
-        // this index in order, never through a sort.
-        QStringLiteral(
-            "CREATE INDEX ixDayBalLevels ON QorAccDayBal ((adb_L1 / 1000) * 1000, (adb_L1 / 100) * 100, adb_L1, adb_L2,"
-            " adb_L3, adb_L4, 0, 0, 0, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"),
-        QStringLiteral("CREATE TRIGGER trDetAdded AFTER INSERT ON QorAccTransDet BEGIN ")
-            + add(line("NEW"), "brn", "dat", "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER trDetRemoved AFTER DELETE ON QorAccTransDet BEGIN ")
-            + add(line("OLD"), "brn", "dat", "-1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER trDetChanged AFTER UPDATE OF %1 ON QorAccTransDet BEGIN ").arg(lineColumns)
-            + add(line("OLD"), "brn", "dat", "-1") + add(line("NEW"), "brn", "dat", "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER trHedAdded AFTER INSERT ON QorAccTransHed BEGIN ")
-            + add(voucher("NEW"), "NEW.ach_brn", "NEW.ach_dat", "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER trHedRemoved AFTER DELETE ON QorAccTransHed BEGIN ")
-            + add(voucher("OLD"), "OLD.ach_brn", "OLD.ach_dat", "-1") + QStringLiteral(" END"),
-        QStringLiteral(
-            "CREATE TRIGGER trHedChanged AFTER UPDATE OF ach_brn, ach_typ, ach_num, ach_dat ON QorAccTransHed BEGIN ")
-            + add(voucher("OLD"), "OLD.ach_brn", "OLD.ach_dat", "-1")
-            + add(voucher("NEW"), "NEW.ach_brn", "NEW.ach_dat", "1") + QStringLiteral(" END"),
-        // The day totals under the lines view's names; adb_lines counts the lines behind a row. A
-        // day whose lines were all taken away keeps its row, empty, for the next line of that day.
-        QStringLiteral(
-            "CREATE VIEW vwQorAccDayTotals AS SELECT adb_brn AS ach_brn, adb_dat AS ach_dat, adb_L1 AS acd_L1,"
-            " adb_L2 AS acd_L2, adb_L3 AS acd_L3, adb_L4 AS acd_L4, (adb_L1 / 1000) * 1000 AS acd_lvl1,"
-            " (adb_L1 / 100) * 100 AS acd_lvl2, 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3,"
-            " adb_dr / 10000.0 AS acd_dr, adb_cr / 10000.0 AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> "
-            "0"),
+    const auto trigger = [&](const char* name, const QString& event, const char* table, const QString& body) {
+        return dialect.createTrigger(QLatin1String(name), event, QLatin1String(table), body);
     };
+    const QString lineColumns =
+        QStringLiteral("UPDATE OF acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
+    const QString whole = dialect.columnType(Dialect::ColumnType::Whole);
+    return QStringList{
+               QStringLiteral("CREATE TABLE QorAccDayBal (adb_L1 %1, adb_L2 %1, adb_L3 %1, adb_L4 %1, adb_brn %1,"
+                              " adb_dat %2, adb_dr %1 NOT NULL, adb_cr %1 NOT NULL, adb_lines %1 NOT NULL)%3")
+                   .arg(whole, dialect.columnType(Dialect::ColumnType::PaddedText), dialect.tableOptions()),
+               QStringLiteral(
+                   "CREATE UNIQUE INDEX ixDayBal ON QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat)"),
+               // Covering, spelled as the view spells the nine levels: a report grouped by them reads
+               // this index in order, never through a sort.
+               indexOver(dialect, "CREATE INDEX ixDayBalLevels ON QorAccDayBal",
+                         {QStringLiteral("(adb_L1 / 1000) * 1000"), QStringLiteral("(adb_L1 / 100) * 100"),
+                          QStringLiteral("adb_L1"), QStringLiteral("adb_L2"), QStringLiteral("adb_L3"),
+                          QStringLiteral("adb_L4"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                          QStringLiteral("adb_brn"), QStringLiteral("adb_dat"), QStringLiteral("adb_dr"),
+                          QStringLiteral("adb_cr"), QStringLiteral("adb_lines")})}
+           + trigger("trDetAdded", QStringLiteral("INSERT"), "QorAccTransDet", add(line("NEW"), "brn", "dat", "1"))
+           + trigger("trDetRemoved", QStringLiteral("DELETE"), "QorAccTransDet", add(line("OLD"), "brn", "dat", "-1"))
+           + trigger("trDetChanged", lineColumns, "QorAccTransDet",
+                     add(line("OLD"), "brn", "dat", "-1") + add(line("NEW"), "brn", "dat", "1"))
+           + trigger("trHedAdded", QStringLiteral("INSERT"), "QorAccTransHed",
+                     add(voucher("NEW"), "NEW.ach_brn", "NEW.ach_dat", "1"))
+           + trigger("trHedRemoved", QStringLiteral("DELETE"), "QorAccTransHed",
+                     add(voucher("OLD"), "OLD.ach_brn", "OLD.ach_dat", "-1"))
+           + trigger("trHedChanged", QStringLiteral("UPDATE OF ach_brn, ach_typ, ach_num, ach_dat"), "QorAccTransHed",
+                     add(voucher("OLD"), "OLD.ach_brn", "OLD.ach_dat", "-1")
+                         + add(voucher("NEW"), "NEW.ach_brn", "NEW.ach_dat", "1"))
+           + QStringList{
+               // The day totals under the lines view's names; adb_lines counts the lines behind a row. A
+               // day whose lines were all taken away keeps its row, empty, for the next line of that day.
+               // The divisor is a double on every engine, so the amounts are (not an exact decimal type).
+               QStringLiteral(
+                   "CREATE VIEW vwQorAccDayTotals AS SELECT adb_brn AS ach_brn, adb_dat AS ach_dat, adb_L1 AS acd_L1,"
+                   " adb_L2 AS acd_L2, adb_L3 AS acd_L3, adb_L4 AS acd_L4, (adb_L1 / 1000) * 1000 AS acd_lvl1,"
+                   " (adb_L1 / 100) * 100 AS acd_lvl2, 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3,"
+                   " adb_dr / CAST(10000 AS DOUBLE PRECISION) AS acd_dr, adb_cr / CAST(10000 AS DOUBLE PRECISION)"
+                   " AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> 0")};
 }
 
 int textColumnWidth(const QString& column)
@@ -398,38 +426,45 @@ int textColumnWidth(const QString& column)
     return 0;
 }
 
-QStringList schemaStatements()
+QStringList schemaStatements(const Dialect& dialect)
 {
-    return tables() + indexes() + views() + dayTotals();
+    return tables(dialect) + indexes(dialect) + views() + dayTotals(dialect);
 }
 
 void createDatabase(Connection& connection)
 {
-    connection.execInTransaction(schemaStatements() + fixedRows());
+    const QStringList statements = schemaStatements(connection.dialect()) + fixedRows();
+    if (!connection.inTransaction())
+        return connection.execInTransaction(statements);
+    for (const QString& statement : statements)
+        connection.exec(statement);
 }
 
 namespace {
 
 // The day totals of the lines already in the book, summed from the lines view itself.
-QString fillDayTotals()
+QString fillDayTotals(const Dialect& dialect)
 {
     return QStringLiteral(
                "INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"
                " SELECT acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat, SUM(%1), SUM(%2), COUNT(*)"
                " FROM vwQorAccTransHedDet GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat")
-        .arg(tenThousandths(QStringLiteral("acd_dr")), tenThousandths(QStringLiteral("acd_cr")));
+        .arg(dialect.tenThousandths(QStringLiteral("acd_dr")), dialect.tenThousandths(QStringLiteral("acd_cr")));
 }
 
 struct SchemaObject {
-    QString type; // TABLE, INDEX, VIEW, TRIGGER
+    QString type; // TABLE, INDEX, VIEW, TRIGGER, FUNCTION
     QString name;
+    QString table; // of an index or a trigger
 };
 
 SchemaObject objectOf(const QString& statement)
 {
-    static const QRegularExpression created(QStringLiteral("^CREATE (?:UNIQUE )?(TABLE|INDEX|VIEW|TRIGGER) (\\w+)"));
+    static const QRegularExpression created(
+        QStringLiteral("^CREATE (?:OR REPLACE )?(?:UNIQUE )?(TABLE|INDEX|VIEW|TRIGGER|FUNCTION) (\\w+)"));
+    static const QRegularExpression onTable(QStringLiteral(" ON (\\w+)"));
     const QRegularExpressionMatch match = created.match(statement);
-    return {match.captured(1), match.captured(2)};
+    return {match.captured(1), match.captured(2), onTable.match(statement).captured(1)};
 }
 
 QStringList missingFrom(Connection& connection, const QStringList& statements)
@@ -444,7 +479,7 @@ QStringList missingFrom(Connection& connection, const QStringList& statements)
 // A table lost with its rows cannot be made again from anything else in the book.
 void reportLostTables(Connection& connection, QStringList& problems)
 {
-    for (const QString& statement : missingFrom(connection, tables()))
+    for (const QString& statement : missingFrom(connection, tables(connection.dialect())))
         problems << QStringLiteral("The book has lost its table %1; restore the book from a copy.")
                         .arg(objectOf(statement).name);
 }
@@ -469,7 +504,7 @@ void restoreViews(Connection& connection, QStringList& problems)
 void addMissingIndexes(Connection& connection, QStringList& problems)
 {
     static const QRegularExpression indexedTable(QStringLiteral(" ON (\\w+)"));
-    for (QString statement : missingFrom(connection, indexes())) {
+    for (QString statement : missingFrom(connection, indexes(connection.dialect()))) {
         const QString name = objectOf(statement).name;
         if (!connection.holds(indexedTable.match(statement).captured(1)))
             continue;
@@ -488,19 +523,20 @@ void addMissingIndexes(Connection& connection, QStringList& problems)
 // and everything made again, the totals summed from the lines themselves.
 void rebuildDayTotals(Connection& connection, QStringList& problems)
 {
-    if (missingFrom(connection, dayTotals()).isEmpty())
+    const Dialect& dialect = connection.dialect();
+    if (missingFrom(connection, dayTotals(dialect)).isEmpty())
         return;
     try {
         Transaction transaction(connection);
-        const QStringList statements = dayTotals();
+        const QStringList statements = dayTotals(dialect);
         for (auto it = statements.crbegin(); it != statements.crend(); ++it) {
             const SchemaObject object = objectOf(*it);
             if (connection.holds(object.name))
-                connection.exec(QStringLiteral("DROP %1 %2").arg(object.type, object.name));
+                connection.exec(dialect.dropStatement(object.type, object.name, object.table));
         }
         for (const QString& statement : statements)
             connection.exec(statement);
-        connection.exec(fillDayTotals());
+        connection.exec(fillDayTotals(dialect));
         transaction.commit();
     } catch (const StoreError& error) {
         problems

@@ -2,6 +2,7 @@
 #include <QStringList>
 
 class Connection;
+class Dialect;
 
 // The database file's name in the installation's Data folder.
 inline constexpr const char* DatabaseFileName = "QorimTrial.mdb";
@@ -11,8 +12,9 @@ inline constexpr const char* DatabaseFileName = "QorimTrial.mdb";
 int textColumnWidth(const QString& column);
 
 // Tables, views and indexes of a new database, in the order they must be created.
-QStringList schemaStatements();
-// Creates the schema and the fixed rows (level-1 accounts, voucher types) in one transaction.
+QStringList schemaStatements(const Dialect& dialect);
+// Creates the schema and the fixed rows (level-1 accounts, voucher types) in one transaction:
+// the connection's own when one is open.
 void createDatabase(Connection& connection);
 // Brings a book made by an earlier version, or damaged, back to this version's schema: the views
 // and indexes it lacks, and the day totals whole (table, indexes, triggers, view), summed from its

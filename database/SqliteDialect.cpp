@@ -50,8 +50,9 @@ public:
 
     // Marked read-only counts even for an administrator, whom the file system would let write;
     // the folder counts too, since the log that every write goes through is a file beside the book.
-    bool isReadOnlySource(const QString& file) const override
+    bool isReadOnlySource(const ConnectionSettings& settings) const override
     {
+        const QString& file = settings.file;
         const auto markedReadOnly = [](const QFileInfo& info) {
             return !info.isWritable() || !info.permissions().testFlag(QFileDevice::WriteOwner);
         };
@@ -59,8 +60,9 @@ public:
         return book.isFile() && (markedReadOnly(book) || markedReadOnly(QFileInfo(book.absolutePath())));
     }
 
-    void open(QSqlDatabase& db, const QString& file, bool readOnly) const override
+    void open(QSqlDatabase& db, const ConnectionSettings& settings, bool readOnly) const override
     {
+        const QString& file = settings.file;
         // SQLite would quietly create a missing file; the program must report it instead.
         if (file.isEmpty() || !QFileInfo(file).isFile())
             throw StoreError(QStringLiteral("Could not find file '%1'.").arg(file));
@@ -101,7 +103,7 @@ public:
 
     QString rowIdColumn() const override { return QStringLiteral("rowid"); }
 
-    QString translate(const QString& jetSql) const override { return translateJet(jetSql); }
+    QString translate(const QString& jetSql) const override { return translateJet(jetSql, {}); }
     // SQLite's LIKE ignores the case of ASCII letters (Arabic letters have none).
     QString likeIgnoringCase() const override { return QStringLiteral("LIKE"); }
 
@@ -146,12 +148,37 @@ public:
         return QStringLiteral("SELECT * FROM (%1) LIMIT -1 OFFSET %2").arg(select).arg(offset);
     }
 
+    QString columnType(ColumnType type) const override
+    {
+        switch (type) {
+        case ColumnType::PaddedText:
+            return QStringLiteral("TEXT ") + paddedTextCollation();
+        case ColumnType::Whole:
+        case ColumnType::Small:
+            return QStringLiteral("INTEGER");
+        case ColumnType::Amount:
+            return QStringLiteral("REAL");
+        }
+        return {};
+    }
     QString paddedTextCollation() const override { return QStringLiteral("COLLATE RTRIM"); }
     QString wholeNumberType() const override { return QStringLiteral("BIGINT"); }
-    QString tenThousandths(const QString& amount) const override
+    QString tableOptions() const override { return QStringLiteral(" STRICT"); }
+    QString rowIdDefinition() const override { return {}; }
+    QString tenThousandths(const QString& column) const override
     {
-        return QStringLiteral("CAST(round(coalesce(%1, 0) * 10000) AS BIGINT)").arg(amount);
+        return QStringLiteral("CAST(round(coalesce(%1, 0) * 10000) AS BIGINT)").arg(column);
     }
+    QStringList createTrigger(const QString& name, const QString& event, const QString& table,
+                              const QString& body) const override
+    {
+        return {QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4 END").arg(name, event, table, body)};
+    }
+    QString dropStatement(const QString& type, const QString& name, const QString&) const override
+    {
+        return QStringLiteral("DROP %1 %2").arg(type, name);
+    }
+    QStringList indexTerms(const QStringList& terms) const override { return terms; }
 
     bool isBookFile(const QByteArray& header) const override
     {
@@ -241,7 +268,13 @@ const Dialect& sqliteDialect()
 
 const Dialect& Dialect::forDriver(const QString& driverName)
 {
-    if (driverName != sqliteDialect().driverName())
-        throw StoreError(QStringLiteral("No database engine is known by the driver %1").arg(driverName));
-    return sqliteDialect();
+    for (const Dialect* dialect : {&sqliteDialect(), &postgresDialect()})
+        if (dialect->driverName() == driverName)
+            return *dialect;
+    throw StoreError(QStringLiteral("No database engine is known by the driver %1").arg(driverName));
+}
+
+const Dialect& Dialect::forSettings(const ConnectionSettings& settings)
+{
+    return settings.engine == ConnectionSettings::Server ? postgresDialect() : sqliteDialect();
 }

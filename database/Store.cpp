@@ -79,6 +79,17 @@ Connection::Connection(const QString& name) : m_dialect(&sqliteDialect()), m_nam
     QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
 }
 
+// The engine follows the text: a connection of another engine is made again under the same name.
+void Connection::useEngineOf(const ConnectionSettings& settings)
+{
+    const Dialect& dialect = Dialect::forSettings(settings);
+    if (&dialect == m_dialect)
+        return;
+    QSqlDatabase::removeDatabase(m_name);
+    m_dialect = &dialect;
+    QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+}
+
 Connection::~Connection()
 {
     close();
@@ -89,6 +100,7 @@ void Connection::setConnectionText(const QString& text)
 {
     close();
     m_connectionText = text;
+    useEngineOf(ConnectionSettings::fromText(text));
 }
 
 void Connection::close()
@@ -109,22 +121,19 @@ bool Connection::isOpen() const
 
 QString Connection::dataSourceOf(const QString& connectionText)
 {
-    for (const QString& item : connectionText.split(u';')) {
-        const int equals = item.indexOf(u'=');
-        if (equals > 0 && item.left(equals).trimmed().compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
-            return item.mid(equals + 1).trimmed();
-    }
-    return {};
+    return ConnectionSettings::fromText(connectionText).file;
 }
 
 bool Connection::isReadOnly() const
 {
-    return isOpen() ? m_readOnly : isReadOnlyFile(dataSourceOf(m_connectionText));
+    return isOpen() ? m_readOnly : m_dialect->isReadOnlySource(ConnectionSettings::fromText(m_connectionText));
 }
 
 bool Connection::isReadOnlyFile(const QString& file)
 {
-    return sqliteDialect().isReadOnlySource(file);
+    ConnectionSettings settings;
+    settings.file = file;
+    return sqliteDialect().isReadOnlySource(settings);
 }
 
 void Connection::ensureOpen()
@@ -132,9 +141,12 @@ void Connection::ensureOpen()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (db.isOpen())
         return;
-    const QString source = dataSourceOf(m_connectionText);
-    m_readOnly = m_dialect->isReadOnlySource(source);
-    m_dialect->open(db, source, m_readOnly);
+    // A transaction whose connection was lost is over; only the next one may open a new connection.
+    if (m_inTransaction)
+        throw StoreError(m_lostText, StoreErrorKind::LostConnection);
+    const ConnectionSettings settings = ConnectionSettings::fromText(m_connectionText);
+    m_readOnly = m_dialect->isReadOnlySource(settings);
+    m_dialect->open(db, settings, m_readOnly);
 }
 
 bool Connection::holds(const QString& name)
@@ -143,9 +155,15 @@ bool Connection::holds(const QString& name)
     return m_dialect->holds(db, name);
 }
 
-StoreError Connection::failure(const QSqlError& error) const
+// A lost connection is closed at once, so that the next action opens a new one.
+StoreError Connection::failure(const QSqlError& error)
 {
-    return StoreError(m_dialect->errorText(error), m_dialect->errorKind(error));
+    StoreError failure(m_dialect->errorText(error), m_dialect->errorKind(error));
+    if (failure.kind() == StoreErrorKind::LostConnection) {
+        m_lostText = failure.text();
+        QSqlDatabase::database(m_name, false).close();
+    }
+    return failure;
 }
 
 QSqlDatabase Connection::database()
@@ -253,7 +271,9 @@ void Connection::rollback()
 {
     if (!m_inTransaction)
         return;
-    QSqlDatabase::database(m_name, false).rollback();
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (db.isOpen())
+        db.rollback();
     m_inTransaction = false;
 }
 

@@ -93,13 +93,15 @@ public:
 private:
     void ensureOpen();
     QSqlQuery run(const QString& jetSql);
-    StoreError failure(const QSqlError& error) const;
+    StoreError failure(const QSqlError& error);
+    void useEngineOf(const ConnectionSettings& settings);
 
     const Dialect* m_dialect;
     QString m_name;
     QString m_connectionText;
     bool m_inTransaction = false;
     bool m_readOnly = false; // as the open connection was opened
+    QString m_lostText;      // the engine's words when the connection was lost
 };
 
 // A transaction that lives as long as its scope: whatever was written on the connection is undone

@@ -145,7 +145,7 @@ void TestRowSet::changesAreWrittenTogetherAtCommit()
     BookInstallation installation;
     storeVoucher(installation.db());
     Connection windowConnection(QStringLiteral("window"));
-    windowConnection.setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
+    windowConnection.setConnectionText(installation.connectionText());
     RowSet* lines = linesOf(this);
     lines->load(windowConnection, voucherOne);
     changeAll(*lines);

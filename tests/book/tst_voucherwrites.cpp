@@ -165,10 +165,10 @@ void TestVoucherWrites::twoConnectionsNeverShareASerial()
 {
     constexpr int perCopy = 200;
     std::atomic<int> failures{0};
-    const QString databaseFile = m_installation->databaseFile();
+    const QString connectionText = m_installation->connectionText();
     const auto copy = [&](const QString& name, const QString& type) {
         Connection connection(name);
-        connection.setConnectionText(QStringLiteral("Data Source=") + databaseFile);
+        connection.setConnectionText(connectionText);
         VoucherStore store(connection, vouchers::journal);
         store.setAccountCheck(fixture::checkAccount);
         for (int saved = 0; saved < perCopy;) {

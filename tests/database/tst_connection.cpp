@@ -126,7 +126,7 @@ void TestConnection::secondConnectionSeesCommittedRows()
 {
     BookInstallation installation;
     Connection other(QStringLiteral("other"));
-    other.setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
+    other.setConnectionText(installation.connectionText());
     QCOMPARE(other.scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), 0);
     installation.db().begin();
     installation.db().exec(
@@ -215,7 +215,7 @@ void TestConnection::aBusyBookIsSaidToBeBusy()
     Transaction writing(installation.db());
     installation.db().exec(branch);
     Connection other(QStringLiteral("other"));
-    other.setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
+    other.setConnectionText(installation.connectionText());
     other.query(QStringLiteral("PRAGMA busy_timeout = 0"));
     try {
         Transaction second(other);

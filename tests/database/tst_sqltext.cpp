@@ -1,4 +1,5 @@
 // Statement texts: the Jet translation and the literal helpers that all user input goes through.
+#include "Dialect.h"
 #include "JetDialect.h"
 #include "SqlLiteral.h"
 
@@ -9,6 +10,8 @@ class TestSqlText : public QObject {
 private slots:
     void translatesJet_data();
     void translatesJet();
+    void serverLikeIgnoresCaseAndEscapesNothing_data();
+    void serverLikeIgnoresCaseAndEscapesNothing();
     void quotesText_data();
     void quotesText();
     void validatesIntegers_data();
@@ -61,6 +64,29 @@ void TestSqlText::translatesJet()
     QFETCH(QString, jet);
     QFETCH(QString, sqlite);
     QCOMPARE(translateJet(jet), sqlite);
+}
+
+void TestSqlText::serverLikeIgnoresCaseAndEscapesNothing_data()
+{
+    QTest::addColumn<QString>("jet");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("literal pattern") << "select * from t where n like '%a\\b%'"
+                                     << "select * from t where n ILIKE '%a\\b%' ESCAPE ''";
+    QTest::newRow("not like") << "where n NOT LIKE 'x%' and m = 1"
+                              << "where n NOT ILIKE 'x%' ESCAPE '' and m = 1";
+    QTest::newRow("pattern from an expression") << "where n like m & '%'"
+                                                << "where n ILIKE m || '%'";
+    QTest::newRow("like inside a literal") << "where n = 'like ''x''' and m like 'y'"
+                                           << "where n = 'like ''x''' and m ILIKE 'y' ESCAPE ''";
+    QTest::newRow("top and mod") << "select top 3 a from t where b mod 2 = 0"
+                                 << "select a from t where b % 2 = 0 LIMIT 3";
+}
+
+void TestSqlText::serverLikeIgnoresCaseAndEscapesNothing()
+{
+    QFETCH(QString, jet);
+    QFETCH(QString, server);
+    QCOMPARE(postgresDialect().translate(jet), server);
 }
 
 void TestSqlText::quotesText_data()

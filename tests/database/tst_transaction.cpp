@@ -56,7 +56,7 @@ void TestTransaction::endingDecidesWhatStays()
     BookInstallation installation;
     Connection& db = installation.db();
     Connection other(QStringLiteral("other"));
-    other.setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
+    other.setConnectionText(installation.connectionText());
     bool ran = false;
     try {
         Transaction transaction(db);

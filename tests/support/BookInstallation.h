@@ -2,6 +2,8 @@
 // A fresh installation in a temporary folder, laid out as the program lays it out: the
 // database, the template folders, the attachment folder. It needs no window and no setting:
 // the book's tests use it as it is, the window tests through TestInstallation.
+#include "ConnectionSettings.h"
+
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,6 +25,12 @@ public:
     QString databaseFile() const;
     // What every connection to the installation's book takes (ConnectionSettings::text).
     QString connectionText() const;
+    ConnectionSettings settings() const;
+
+    // The tests run on the test server when its settings are in the environment
+    // (QOR_TEST_SERVER_HOST, _PORT, _USER: what scripts/pg-test-server.sh prints); the book of
+    // each installation is then a database of its own there, and databaseFile() names no book.
+    static bool onServer();
 
     // A connection of its own to the installation's database, for checking rows.
     Connection& db();
@@ -39,4 +47,5 @@ private:
     QTemporaryDir m_root;
     QString m_folder;
     std::unique_ptr<Connection> m_db;
+    QString m_serverDatabase; // on the test server: this installation's own database
 };

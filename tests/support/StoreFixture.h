@@ -57,7 +57,7 @@ inline LineCheck checkAccount(const AccountParts& account, int)
 inline std::unique_ptr<Connection> openConnection(const BookInstallation& installation, const QString& name)
 {
     auto connection = std::make_unique<Connection>(name);
-    connection->setConnectionText(QStringLiteral("Data Source=") + installation.databaseFile());
+    connection->setConnectionText(installation.connectionText());
     return connection;
 }
 

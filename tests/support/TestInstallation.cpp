@@ -24,7 +24,9 @@ ConfigHome::~ConfigHome()
 TestInstallation::TestInstallation(Contents contents)
     : BookInstallation(contents), m_configHome(scratchPath(QStringLiteral("config")))
 {
-    settings::writeInstallation(folder(), QStringLiteral("test-password"));
+    const ConnectionSettings book = settings();
+    settings::writeInstallation(folder(), QStringLiteral("test-password"), {},
+                                book.engine == ConnectionSettings::Server ? &book : nullptr);
 }
 
 TestInstallation::~TestInstallation()
