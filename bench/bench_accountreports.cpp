@@ -3,6 +3,7 @@
 // posted to every detail account of the demo chart): the time from the run to the first page,
 // as a click on Preview or on a figure of a preview takes it.
 #include "BookInstaller.h"
+#include "ConnectionSettings.h"
 #include "DataGenerator.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
@@ -51,7 +52,9 @@ const Book& book()
 void firstPage(benchmark::State& state, const QString& file, const QString& formula,
                const QList<QPair<QString, QVariant>>& parameters)
 {
-    const QString database = book().file;
+    ConnectionSettings settings;
+    settings.file = book().file;
+    const QString connectionText = settings.text();
     for (auto _ : state) {
         QObject keeper;
         ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
@@ -59,7 +62,7 @@ void firstPage(benchmark::State& state, const QString& file, const QString& form
         engine.reset();
         engine.setDrillDown(true, true);
         engine.setReportName(templates + file);
-        engine.setConnection(database, QString());
+        engine.setConnectionText(connectionText);
         engine.setSelectionFormula(formula);
         engine.discardSavedData();
         for (const auto& [name, value] : parameters)

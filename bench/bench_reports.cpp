@@ -3,6 +3,7 @@
 // there, and what the whole listing costs as a PDF. The book is kept in QOR_BENCH_DB (default
 // /tmp/qor-bench-<lines>.mdb) so that it is generated once.
 #include "BookInstaller.h"
+#include "ConnectionSettings.h"
 #include "DataGenerator.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
@@ -21,6 +22,13 @@
 namespace {
 
 QString databaseFile;
+
+QString connectionTextOf(const QString& file)
+{
+    ConnectionSettings settings;
+    settings.file = file;
+    return settings.text();
+}
 
 int lineCount()
 {
@@ -81,7 +89,7 @@ ReportEngine* runTemplate(QObject* keeper, const Run& run, bool drillData)
     engine->setPreviewShown(false);
     engine->setDrillDown(drillData, drillData);
     engine->setReportName(QStringLiteral(QOR_BENCH_DIR "/") + run.file);
-    engine->setConnection(databaseFile, QString());
+    engine->setConnectionText(connectionTextOf(databaseFile));
     engine->setSelectionFormula(run.formula);
     for (const auto& [name, value] : run.parameters)
         engine->setParameter(name, value);
@@ -282,7 +290,7 @@ void exportPeakGrowth(benchmark::State& state)
         engine->setParent(&keeper);
         engine->setPreviewShown(false);
         engine->setReportName(QStringLiteral(QOR_BENCH_DIR "/lines.rpt"));
-        engine->setConnection(book, QString());
+        engine->setConnectionText(connectionTextOf(book));
         engine->execute();
         resetPeak();
         const qint64 before = peakKiB();

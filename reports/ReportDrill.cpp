@@ -19,12 +19,15 @@ QString equals(const char* column, const QString& value)
     return ReportWindow::viewColumn(QLatin1String(column)) + QStringLiteral(" = ") + sql::integer(value);
 }
 
-// The value of the field named {vwQorAccTransHedDet.column} in a detail click; null when the
-// clicked report does not carry it.
+// The value of the field named {vwQorAccTransHedDet.column} in a detail click, in whatever case
+// the template writes it; null when the clicked report does not carry it.
 QString fieldValue(const DrillDetailEvent& event, const char* column)
 {
-    const qsizetype index = event.fieldNames.indexOf(ReportWindow::viewColumn(QLatin1String(column)));
-    return index < 0 ? QString() : event.fieldValues.value(index, QStringLiteral(""));
+    const QString wanted = ReportWindow::viewColumn(QLatin1String(column));
+    for (qsizetype index = 0; index < event.fieldNames.size(); ++index)
+        if (event.fieldNames.at(index).compare(wanted, Qt::CaseInsensitive) == 0)
+            return event.fieldValues.value(index, QStringLiteral(""));
+    return {};
 }
 
 // A box that a click raises belongs to the preview clicked: answering it brings that preview

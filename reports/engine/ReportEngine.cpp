@@ -1,5 +1,6 @@
 #include "ReportEngine.h"
 
+#include "DatabaseNames.h"
 #include "EngineError.h"
 #include "ReportDocument.h"
 #include "ReportExport.h"
@@ -69,17 +70,12 @@ void ReportEngine::setConnectionText(const QString& connectionText)
         return;
     closePreview(); // its rows come through the connection replaced
     m_connectionText = connectionText;
+    m_names.reset();
     m_reading =
         std::make_unique<ReportReading>(QStringLiteral("report-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     m_reading->setConnectionText(connectionText);
     QSqlDatabase database = m_reading->primary().database();
     m_reading->primary().dialect().prepareForReports(database);
-}
-
-void ReportEngine::setConnection(const QString& databaseFile, const QString& password)
-{
-    Q_UNUSED(password); // the embedded database file has no password of its own
-    setConnectionText(QStringLiteral("Data Source=") + databaseFile);
 }
 
 void ReportEngine::setZoomPageWidth()
@@ -135,6 +131,10 @@ void ReportEngine::execute()
     for (auto it = m_parameters.cbegin(); it != m_parameters.cend(); ++it)
         run.parameters.append({it.key(), it.value()});
     run.connection = &m_reading->forReading();
+    // The standby's names are the book's: one look serves both.
+    if (!m_names)
+        m_names = std::make_unique<DatabaseNames>(m_reading->primary().database());
+    run.names = m_names.get();
     run.companyName = m_companyName;
     run.drillData = windowEvents();
     run.beforeReading = [this] { closePreview(); }; // each run replaces what the instance showed

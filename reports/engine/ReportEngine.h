@@ -17,6 +17,7 @@
 #include <memory>
 
 class Connection;
+class DatabaseNames;
 class ReportDocument;
 class ReportReading;
 
@@ -33,7 +34,7 @@ struct DrillGroupEvent {
 struct DrillDetailEvent {
     int fieldIndex = -1;
     int fieldCount = 0;
-    QStringList fieldNames;  // "{view.column}"
+    QStringList fieldNames;  // "{view.column}", as the template spells them
     QStringList fieldValues; // as text, whole numbers as plain digits
     bool cancel = false;
 };
@@ -52,9 +53,8 @@ public:
     void setButtons(bool printSetup, bool cancel, bool search);
     void setDrillDown(bool allowDrillDown, bool windowEvents);
     void setReportName(const QString& templatePath); // loads it; closes the previous preview
-    // The book by the program's connection text, or by its file and password.
+    // The book by the program's connection text (ConnectionSettings::text).
     void setConnectionText(const QString& connectionText);
-    void setConnection(const QString& databaseFile, const QString& password);
     void setCompanyName(const QString& name) { m_companyName = name; } // printed at the top
     void setZoomPageWidth();
     void setSelectionFormula(const QString& formula);
@@ -96,6 +96,7 @@ private:
     QWidget* m_owner;
     std::unique_ptr<ReportTemplate> m_template;
     std::unique_ptr<ReportReading> m_reading; // the book, or its standby when one is set
+    std::unique_ptr<DatabaseNames> m_names; // the connection's, read at its first run
     std::shared_ptr<ReportDocument> m_document;
     QPointer<ReportPreview> m_preview;
     QString m_reportName;

@@ -197,14 +197,15 @@ void ReportPlan::planColumns()
         x += width;
     }
 
-    // Detail fields: those the detail cells show, then the extra ones the template names.
+    // Detail fields: those the detail cells show, then the extra ones the template names. A
+    // click reports them as the template spells them, which no engine changes.
     auto names = std::make_shared<QStringList>();
     const auto addDetailField = [&](const QString& field) {
         const int index = fieldIndex(field);
         if (index < 0 || m_detailColumns.contains(index))
             return;
         m_detailColumns << index;
-        names->append(u'{' + m_template.source + u'.' + m_columns.at(index) + u'}');
+        names->append(u'{' + m_template.source + u'.' + field + u'}');
     };
     for (const TemplateCell& cell : m_template.detail.cells)
         if (!cell.value.fieldName().isEmpty())

@@ -11,38 +11,32 @@
 
 namespace {
 
-QString quoted(const QString& name)
-{
-    return u'"' + name + u'"';
-}
-
-// A template's table or view as the database spells it: names are matched ignoring case, since
-// engines fold unquoted names differently and the query quotes every name. A name the
-// database does not hold stays as written, so that reading it fails with the engine's words.
-QString databaseName(QSqlDatabase database, const QString& name)
-{
-    for (const QSql::TableType type : {QSql::Tables, QSql::Views})
-        for (const QString& held : database.tables(type))
-            if (held.compare(name, Qt::CaseInsensitive) == 0)
-                return held;
-    return name;
-}
-
-// The columns of a table or view, as the database names them; none when the database cannot
-// read it (`error` says why).
-QStringList columnsOf(QSqlDatabase database, const QString& name, QString* error = nullptr)
+// Why a relation cannot be read, in the engine's own words.
+QString readError(QSqlDatabase database, const QString& relation)
 {
     QSqlQuery probe(database);
-    if (!probe.exec(QStringLiteral("SELECT * FROM \"%1\" LIMIT 0").arg(name))) {
-        if (error)
-            *error = probe.lastError().text();
-        return {};
+    if (probe.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(quotedName(relation))))
+        return QStringLiteral("it has no columns");
+    return probe.lastError().text();
+}
+
+// A template's order with every name it gives of `columns`, bare or in double quotes, quoted as
+// the database spells it; texts in single quotes stay as they are.
+QString quotedOrder(const QString& order, const QStringList& columns)
+{
+    static const QRegularExpression part(QStringLiteral(R"re('(?:[^']|'')*'|"((?:[^"]|"")*)"|([A-Za-z_]\w*))re"));
+    QString quoted;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch& match : part.globalMatch(order)) {
+        quoted += order.mid(at, match.capturedStart() - at);
+        at = match.capturedEnd();
+        const QString name = match.hasCaptured(2)
+                                 ? match.captured(2)
+                                 : match.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        const bool isColumn = !match.captured(0).startsWith(u'\'') && columns.contains(name, Qt::CaseInsensitive);
+        quoted += isColumn ? quotedName(spelledAs(name, columns)) : match.captured(0);
     }
-    QStringList columns;
-    const QSqlRecord record = probe.record();
-    for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
-    return columns;
+    return quoted + order.mid(at);
 }
 
 // Whether `text` (an order, a computed column's SQL) names `name` as a word of its own.
@@ -71,28 +65,33 @@ std::optional<CompiledFormula> compiledOver(const QString& formula, const QStrin
 
 } // namespace
 
-ReportQuery::ReportQuery(QSqlDatabase database, const ReportTemplate& report, const QString& formula,
+ReportQuery::ReportQuery(DatabaseNames& names, const ReportTemplate& report, const QString& formula,
                          const QMap<QString, QVariant>& parameters)
     : m_report(report), m_formulaText(formula)
 {
-    QString error;
-    const QString source = databaseName(database, report.source);
-    m_lines = {quoted(source), columnsOf(database, source, &error)};
+    QSqlDatabase database = names.database();
+    const Dialect& dialect = Dialect::forDriver(database.driverName());
+    m_source = names.relation(report.source);
+    m_lines = {quotedName(m_source), m_source.isEmpty() ? QStringList() : names.columns(m_source)};
     if (m_lines.columns.isEmpty())
-        throw EngineError(QStringLiteral("%1: the data %2 cannot be read: %3").arg(report.path, report.source, error));
+        throw EngineError(QStringLiteral("%1: the data %2 cannot be read: %3")
+                              .arg(report.path, report.source, readError(database, report.source)));
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         m_context.parameters.insert(it.key().toLower(), it.value());
     m_context.columns = m_lines.columns + computedNames();
-    m_like = Dialect::forDriver(database.driverName()).likeIgnoringCase();
+    m_context.dialect = &dialect;
+    m_like = dialect.likeIgnoringCase();
     m_formula = compileFormula(formula, report.source, m_context.columns, m_like);
     m_plainFormula = compiledOver(formula, report.source, m_lines.columns, m_like);
+    m_order = quotedOrder(report.order, m_context.columns);
+    for (const TemplateGroup& group : report.groups)
+        m_groups << spelledAs(group.by, m_context.columns);
     QStringList parameterNames;
     report.collect(m_fields, m_terms, parameterNames);
-    if (!report.totals.view.isEmpty()) {
-        const QString totals = databaseName(database, report.totals.view);
-        const QStringList columns = columnsOf(database, totals);
-        if (!columns.isEmpty())
-            m_totals = Source{quoted(totals) + QStringLiteral(" AS ") + quoted(source), columns};
+    const QString totals = report.totals.view.isEmpty() ? QString() : names.relation(report.totals.view);
+    if (!totals.isEmpty() && !names.columns(totals).isEmpty()) {
+        m_totals = Source{quotedName(totals) + QStringLiteral(" AS ") + quotedName(m_source), names.columns(totals)};
+        m_totalsLines = spelledAs(report.totals.lines, m_totals->columns);
     }
 }
 
@@ -102,10 +101,10 @@ SqlPiece ReportQuery::plainSelect(const Source& source, const QStringList& colum
     SqlPiece select;
     QStringList items;
     for (const QString& column : columns)
-        items << quoted(column);
+        items << quotedName(column);
     for (const ComputedColumn& column : computed) {
         const SqlPiece piece = bindNamedParameters(column.sql, m_context.parameters, m_report.path);
-        items << QStringLiteral("(%1) AS \"%2\"").arg(piece.sql, column.name);
+        items << QStringLiteral("(%1) AS %2").arg(piece.sql, quotedName(column.name));
         select.values += piece.values;
     }
     select.sql = QStringLiteral("SELECT ")
@@ -140,12 +139,12 @@ SqlPiece ReportQuery::rows() const
     const QStringList fields = m_report.allFields();
     QStringList wanted;
     for (const QString& column : m_lines.columns)
-        if (fields.contains(column, Qt::CaseInsensitive) || mentions(m_report.order, column))
+        if (fields.contains(column, Qt::CaseInsensitive) || mentions(m_order, column))
             wanted << column;
-    const QString order = m_report.order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + m_report.order;
+    const QString order = m_order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + m_order;
     const bool orderNeedsComputed =
         std::any_of(m_report.computed.cbegin(), m_report.computed.cend(),
-                    [this](const ComputedColumn& column) { return mentions(m_report.order, column.name); });
+                    [this](const ComputedColumn& column) { return mentions(m_order, column.name); });
     if (m_report.computed.isEmpty() || !m_plainFormula || orderNeedsComputed) {
         SqlPiece select = plainSelect(m_lines, wanted, m_report.computed, m_formula);
         select.sql += order;
@@ -172,7 +171,7 @@ QStringList ReportQuery::shownColumns(int depth, bool everyField) const
 {
     QStringList names;
     for (int level = 0; level < depth; ++level)
-        addOnce(names, m_report.groups.at(level).by);
+        addOnce(names, m_groups.at(level));
     if (everyField)
         for (const QString& field : m_fields)
             addOnce(names, field);
@@ -184,24 +183,21 @@ QStringList ReportQuery::shownColumns(int depth, bool everyField) const
 // no longer have.
 QString ReportQuery::groupOrder() const
 {
-    QStringList groups;
-    for (const TemplateGroup& group : m_report.groups)
-        groups << group.by;
     const auto onGroups = [&](const QString& term) {
         for (const QString& column : m_context.columns)
-            if (mentions(term, column) && !groups.contains(column, Qt::CaseInsensitive))
+            if (mentions(term, column) && !m_groups.contains(column, Qt::CaseInsensitive))
                 return false;
         return true;
     };
     QStringList terms;
-    for (const QString& term : m_report.order.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& term : m_order.split(u',', Qt::SkipEmptyParts)) {
         if (!onGroups(term))
             break;
         terms << term.trimmed();
     }
-    for (const QString& group : groups)
+    for (const QString& group : m_groups)
         if (!std::any_of(terms.cbegin(), terms.cend(), [&](const QString& term) { return mentions(term, group); }))
-            terms << quoted(group);
+            terms << quotedName(group);
     return terms.join(QStringLiteral(", "));
 }
 
@@ -226,7 +222,7 @@ QStringList ReportQuery::totalsKeys() const
     QStringList keys;
     for (const QString& column : m_totals->columns)
         if (!m_report.totals.summed.contains(column, Qt::CaseInsensitive)
-            && column.compare(m_report.totals.lines, Qt::CaseInsensitive) != 0)
+            && column.compare(m_totalsLines, Qt::CaseInsensitive) != 0)
             keys << column;
     return keys;
 }
@@ -267,16 +263,22 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
     SqlContext context = m_context;
     if (fromTotals) {
         context.columns = m_totals->columns + computedNames();
-        context.lineCount = m_report.totals.lines;
+        context.lineCount = m_totalsLines;
     }
     QStringList groups;
     for (int level = 0; level < depth; ++level)
-        groups << quoted(m_report.groups.at(level).by);
+        groups << quotedName(m_groups.at(level));
     QStringList items;
     if (everyField) {
-        for (const QString& field : m_fields)
-            if (context.columns.contains(field, Qt::CaseInsensitive))
-                items << quoted(field);
+        // A field outside the groups holds one value per group (a name beside its number): any
+        // row's, and the least is one every engine gives.
+        for (const QString& field : m_fields) {
+            if (!context.columns.contains(field, Qt::CaseInsensitive))
+                continue;
+            const QString column = quotedName(spelledAs(field, context.columns));
+            items << (groups.contains(column, Qt::CaseInsensitive) ? column
+                                                                   : QStringLiteral("MIN(%1) AS %1").arg(column));
+        }
     } else {
         items = groups; // the heading totals: the group columns and the sums
     }
@@ -285,11 +287,11 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
         const std::optional<SqlPiece> term = sqlOfTerm(m_terms.at(i), context);
         if (!term)
             return std::nullopt;
-        items << term->sql + QStringLiteral(" AS ") + quoted(termColumn(i));
+        items << term->sql + QStringLiteral(" AS ") + quotedName(termColumn(i));
         summed.values += term->values;
     }
-    items << (fromTotals ? QStringLiteral("SUM(%1)").arg(quoted(m_report.totals.lines)) : QStringLiteral("COUNT(*)"))
-                 + QStringLiteral(" AS ") + quoted(rowCountColumn());
+    items << (fromTotals ? QStringLiteral("SUM(%1)").arg(quotedName(m_totalsLines)) : QStringLiteral("COUNT(*)"))
+                 + QStringLiteral(" AS ") + quotedName(rowCountColumn());
 
     const QStringList names = summedColumns(depth, everyField);
     QStringList columns;
@@ -297,11 +299,11 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
         if (names.contains(column, Qt::CaseInsensitive))
             columns << column;
     if (fromTotals)
-        addOnce(columns, m_report.totals.lines);
+        addOnce(columns, m_totalsLines);
     const CompiledFormula& formula = fromTotals ? *totalsFormula : m_formula;
     const SqlPiece rows = plainSelect(source, columns, computedAmong(names), formula);
-    summed.sql = QStringLiteral("SELECT %1 FROM (%2) GROUP BY %3")
-                     .arg(items.join(QStringLiteral(", ")), rows.sql, groups.join(QStringLiteral(", ")));
+    summed.sql = QStringLiteral("SELECT %1 FROM (%2) AS %3 GROUP BY %4")
+                     .arg(items.join(QStringLiteral(", ")), rows.sql, m_lines.from, groups.join(QStringLiteral(", ")));
     if (everyField)
         summed.sql += QStringLiteral(" ORDER BY ") + groupOrder();
     summed.values += rows.values;

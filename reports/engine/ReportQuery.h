@@ -2,6 +2,7 @@
 // The statements a run reads: the template's rows in its order, or its rows summed by the
 // database per group, from the lines themselves or, when the template names a totals view and
 // its sums add up the same way over it, from that view.
+#include "DatabaseNames.h"
 #include "ReportTemplate.h"
 #include "SelectionFormula.h"
 #include "SqlExpression.h"
@@ -19,8 +20,9 @@ public:
 
     // Reads the columns of the template's source (and of its totals view, when the database has
     // one) and compiles the selection formula against them; a source that cannot be read, or a
-    // formula that does not fit it, is an EngineError.
-    ReportQuery(QSqlDatabase database, const ReportTemplate& report, const QString& formula,
+    // formula that does not fit it, is an EngineError. Every name the template gives (source,
+    // totals view, columns, groups, order, formula fields) is written as `names` spells it.
+    ReportQuery(DatabaseNames& names, const ReportTemplate& report, const QString& formula,
                 const QMap<QString, QVariant>& parameters);
 
     // The columns and parameters the template's expressions see: the source's and the computed.
@@ -43,7 +45,7 @@ public:
 
 private:
     struct Source {
-        QString from; // the FROM clause: the view, named as the template's source
+        QString from; // the FROM clause: the view, named as the template's source is
         QStringList columns;
     };
 
@@ -62,8 +64,12 @@ private:
     QString m_formulaText;
     QString m_like; // the engine's like that ignores case
     SqlContext m_context;
+    QString m_source;     // the template's source as the database spells it
+    QString m_order;      // the template's order, its columns quoted as the database spells them
+    QStringList m_groups; // the groups' columns, likewise
     Source m_lines;
     std::optional<Source> m_totals;
+    QString m_totalsLines;                         // the totals view's column counting the lines behind a row
     CompiledFormula m_formula;                     // over the source's columns and the computed
     std::optional<CompiledFormula> m_plainFormula; // over the source's columns alone, when it compiles
     QList<SumTerm> m_terms;

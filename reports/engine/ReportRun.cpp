@@ -122,7 +122,9 @@ std::unique_ptr<ReportDocument> runReport(const ReportTemplate& report, const Re
     Connection& connection = *run.connection;
     ReportDocument::Options options;
     options.parameters = boundParameters(report, run.parameters);
-    const ReportQuery query(connection.database(), report, run.formula, options.parameters);
+    std::optional<DatabaseNames> namesOfRun;
+    DatabaseNames& names = run.names ? *run.names : namesOfRun.emplace(connection.database());
+    const ReportQuery query(names, report, run.formula, options.parameters);
     std::optional<SqlPiece> summed;
     if (report.detailHidden && !report.groups.isEmpty())
         summed = query.groupRows();

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Connection;
+class DatabaseNames;
 class ReportDocument;
 class ReportTemplate;
 struct TemplateParameter;
@@ -22,8 +23,11 @@ struct ReportRun {
     // that kind (a command line has nothing else); an empty date is the template's "no date".
     QList<QPair<QString, QVariant>> parameters;
     Connection* connection = nullptr; // the program's; the rows stream through it
-    QString companyName;              // printed at the top
-    bool drillData = false;           // items keep what a click on them means
+    // The connection's tables, views and columns, when the caller keeps them between runs;
+    // read afresh for the run otherwise.
+    DatabaseNames* names = nullptr;
+    QString companyName;    // printed at the top
+    bool drillData = false; // items keep what a click on them means
     // Called once the run's query is composed and checked, before its rows are read: where a
     // caller lets go of what an earlier run showed.
     std::function<void()> beforeReading;

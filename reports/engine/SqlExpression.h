@@ -10,10 +10,13 @@
 
 #include <optional>
 
+class Dialect;
+
 struct SqlContext {
-    QStringList columns;                // of the rows the sum runs over
+    QStringList columns;                // of the rows the sum runs over, as the database spells them
     QMap<QString, QVariant> parameters; // by lower-case name
     QString lineCount;                  // rows that stand for several lines: the column counting them
+    const Dialect* dialect = nullptr;   // the engine's (how it rounds ten-thousandths)
 };
 
 struct SqlPiece {

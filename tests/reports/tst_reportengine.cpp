@@ -93,7 +93,7 @@ ReportEngine* TestReportEngine::run(const QString& templatePath, const QString& 
     engine->setButtons(true, true, true);
     engine->setDrillDown(true, true);
     engine->setReportName(templatePath);
-    engine->setConnection(m_installation->databaseFile(), QString());
+    engine->setConnectionText(m_installation->connectionText());
     engine->setZoomPageWidth();
     engine->setSelectionFormula(formula);
     engine->discardSavedData();
@@ -452,7 +452,7 @@ void TestReportEngine::eachRunReplacesItsInstancesPreview()
     QVERIFY(other != first);
     other->reset();
     other->setReportName(RepsE1Dir + QStringLiteral("QorAccDescr.rpt"));
-    other->setConnection(m_installation->databaseFile(), QString());
+    other->setConnectionText(m_installation->connectionText());
     other->execute();
     QPointer<ReportPreview> otherPreview = other->preview();
     run(RepsE1Dir + QStringLiteral("QorBanks.rpt"), QString(), true)->execute();

@@ -106,7 +106,7 @@ ReportEngine* TestReportPages::run(const QString& templatePath, const QString& f
     engine->setButtons(true, true, true);
     engine->setDrillDown(true, true);
     engine->setReportName(templatePath);
-    engine->setConnection(m_installation->databaseFile(), QString());
+    engine->setConnectionText(m_installation->connectionText());
     engine->setSelectionFormula(formula);
     for (const auto& [name, value] : parameters)
         engine->setParameter(name, value);

@@ -45,6 +45,7 @@ private:
     ReportPreview* shownBranches(const QString& folder = {});
 
     std::unique_ptr<TestInstallation> m_installation;
+    std::unique_ptr<BookInstallation> m_anotherBook; // a book a step logs on to instead
     std::unique_ptr<MessageRecorder> m_messages;
     std::unique_ptr<QWidget> m_owner;
     ReportHost m_host;
@@ -67,6 +68,7 @@ void TestReportPreview::cleanup()
     installReportHost(m_host);
     m_owner.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_anotherBook.reset();
     m_messages.reset();
     m_installation.reset();
     installReportService(nullptr);
@@ -79,7 +81,7 @@ ReportEngine* TestReportPreview::prepare(const QString& file, const QString& fol
     engine->setButtons(true, true, true);
     engine->setDrillDown(true, true);
     engine->setReportName((folder.isEmpty() ? RepsE1Dir : m_installation->folder() + folder + u'/') + file);
-    engine->setConnection(m_installation->databaseFile(), QString());
+    engine->setConnectionText(m_installation->connectionText());
     engine->discardSavedData();
     return engine;
 }
@@ -140,9 +142,8 @@ void TestReportPreview::aPreviewKeepsItsPagesWhateverTheEngineDoes()
     } else if (step == QLatin1String("execute")) {
         engine->execute();
     } else {
-        const QString copy = m_installation->folder() + QStringLiteral("Data/copy.mdb");
-        QVERIFY(QFile::copy(m_installation->databaseFile(), copy));
-        engine->setConnection(copy, QString());
+        m_anotherBook = std::make_unique<BookInstallation>();
+        engine->setConnectionText(m_anotherBook->connectionText());
     }
     QCoreApplication::processEvents(); // the background layout goes on
     QCOMPARE(engine->preview() && engine->preview() == preview, stillShown);
@@ -311,7 +312,7 @@ void TestReportPreview::previewsBelongToTheMainWindow()
     ReportEngine* engine = engineOf(reportWindow, 1);
     engine->reset();
     engine->setReportName(RepsE1Dir + QStringLiteral("QorBranches.rpt"));
-    engine->setConnection(m_installation->databaseFile(), QString());
+    engine->setConnectionText(m_installation->connectionText());
     engine->execute();
     ReportPreview* preview = engine->preview();
     QVERIFY(QTest::qWaitForWindowExposed(preview));

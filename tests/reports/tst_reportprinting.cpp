@@ -154,7 +154,7 @@ ReportEngine* TestReportPrinting::run(const QString& templatePath, bool preview)
     engine->reset();
     engine->setButtons(true, true, true);
     engine->setReportName(templatePath);
-    engine->setConnection(m_installation->databaseFile(), QString());
+    engine->setConnectionText(m_installation->connectionText());
     engine->discardSavedData();
     engine->execute();
     return engine;

@@ -23,6 +23,32 @@ QStringList summaryLines(ReportDocument& document)
 {
     return dump(document).split(u'\n').filter(QRegularExpression(QStringLiteral("^(summary|footer):")));
 }
+
+// The book's views and columns a fixture names.
+const QRegularExpression bookName(QStringLiteral("\\b(?:acd_|ach_|adb_|vwQor)\\w+"));
+
+// "acd_L1" as "AcD_l1": every other letter's case turned over.
+QString mixedCase(const QString& name)
+{
+    QString mixed = name;
+    for (qsizetype i = 0; i < mixed.size(); i += 2)
+        mixed[i] = mixed.at(i).isUpper() ? mixed.at(i).toLower() : mixed.at(i).toUpper();
+    return mixed;
+}
+
+// `text` with every name of the book written in mixed case; `names` collects them.
+QString inMixedCase(const QString& text, QSet<QString>* names = nullptr)
+{
+    QString mixed;
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch& match : bookName.globalMatch(text)) {
+        mixed += text.mid(at, match.capturedStart() - at) + mixedCase(match.captured());
+        at = match.capturedEnd();
+        if (names)
+            names->insert(match.captured());
+    }
+    return mixed + text.mid(at);
+}
 } // namespace
 
 class TestReportRun : public QObject {
@@ -35,7 +61,11 @@ private slots:
     void parametersAreBoundByKind();
     void namesMatchTheDatabaseIgnoringCase_data();
     void namesMatchTheDatabaseIgnoringCase();
+    void namesInMixedCaseGiveTheSameRows_data();
+    void namesInMixedCaseGiveTheSameRows();
     void sumsPassThirtyTwoBits();
+    void theDatabaseSumsAsTheEngineDoes_data();
+    void theDatabaseSumsAsTheEngineDoes();
 
 private:
     ReportRun runOf(const QString& templatePath);
@@ -163,6 +193,54 @@ void TestReportRun::namesMatchTheDatabaseIgnoringCase()
              qPrintable(StatementRecorder::statements().join(u'\n')));
 }
 
+// Whatever case a template writes the book's names in, its rows are those of the names as the
+// database spells them; in the statements every quoted name is the database's spelling.
+void TestReportRun::namesInMixedCaseGiveTheSameRows_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("lines under headings with totals") << "ledger.rpt";
+    QTest::newRow("groups summed by the database") << "ledger_totals.rpt";
+    QTest::newRow("groups with a computed column and running totals") << "trial.rpt";
+    QTest::newRow("lines in a long order") << "statement.rpt";
+}
+
+void TestReportRun::namesInMixedCaseGiveTheSameRows()
+{
+    QFETCH(QString, fixture);
+    const QString proper = fixtures + u'/' + fixture;
+    QSet<QString> names;
+    QTemporaryDir folder;
+    const QString mixed = writeFile(folder.filePath(fixture), inMixedCase(readFile(proper), &names).toUtf8());
+    const QString formula =
+        QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2016/12/31' and {vwQorAccTransHedDet.acd_L1} <> 3102");
+    // The rows as text, and the fields a click on the first line reports.
+    const auto rowsOf = [this](const QString& path, const QString& formula) {
+        ReportRun run = runOf(path);
+        run.formula = formula;
+        run.drillData = true;
+        run.parameters = {{QStringLiteral("frDate"), QDate(2016, 2, 1)},
+                          {QStringLiteral("toDate"), QDate(2016, 12, 31)}};
+        const auto document = runReport(run);
+        QStringList clicked;
+        for (const PageItem& item : document->page(0).items)
+            if (clicked.isEmpty() && item.drill && item.drill->fieldNames)
+                clicked = *item.drill->fieldNames;
+        return std::pair{dump(*document), clicked.join(u' ')};
+    };
+    const auto [rows, fields] = rowsOf(proper, formula);
+    StatementRecorder::start();
+    const auto [mixedRows, mixedFields] = rowsOf(mixed, inMixedCase(formula));
+    StatementRecorder::stop();
+    QVERIFY2(rows.contains(QStringLiteral("sales")) || rows.contains(QStringLiteral("3101")), qPrintable(rows));
+    QVERIFY2(!rows.contains(QStringLiteral("service")), qPrintable(rows));
+    QCOMPARE(mixedRows, rows);
+    // A click names the fields as the template does, whatever the engine's spelling.
+    QCOMPARE(mixedFields, inMixedCase(fields));
+    const QString statements = StatementRecorder::statements().join(u'\n');
+    for (const QString& name : names)
+        QVERIFY2(!statements.contains(u'"' + mixedCase(name) + u'"'), qPrintable(statements));
+}
+
 // 300,000.0000 is 3,000,000,000 ten-thousandths: past a 32-bit whole number, in the day totals
 // the database keeps and in a sum the report has the database make.
 void TestReportRun::sumsPassThirtyTwoBits()
@@ -190,6 +268,44 @@ void TestReportRun::sumsPassThirtyTwoBits()
     run.formula = QStringLiteral("{vwQorAccTransHedDet.ach_brn} = 9");
     QCOMPARE(summaryLines(*runReport(run)),
              (QStringList{QStringLiteral("footer: | 1101 | 514748.3648"), QStringLiteral("footer: | 3101 | 0")}));
+}
+
+// A report of groups alone has the database add up its sums; with its lines shown the engine
+// adds them up itself. Both give the same figures.
+void TestReportRun::theDatabaseSumsAsTheEngineDoes_data()
+{
+    QTest::addColumn<QString>("sum");
+    QTest::newRow("a condition between two parameters") << "sum(acd_dr if ach_dat >= frDate and ach_dat <= toDate)";
+    QTest::newRow("whole numbers divided") << "sum(ach_num / 4)";
+    QTest::newRow("divided by zero") << "sum(acd_dr / (ach_num - ach_num))";
+    QTest::newRow("the lesser of two") << "sum(min(acd_dr, 30) + max(acd_cr, 6))";
+    QTest::newRow("numbers joined as text") << "count(ach_brn & ach_num = '12')";
+    QTest::newRow("a text as the condition") << "count(acd_note)";
+}
+
+void TestReportRun::theDatabaseSumsAsTheEngineDoes()
+{
+    QFETCH(QString, sum);
+    QTemporaryDir folder;
+    const auto footers = [&](bool linesShown) {
+        const QString path = writeFile(
+            folder.filePath(QStringLiteral("sums.rpt")),
+            QStringLiteral("<report title='Sums'><source name='vwQorAccTransHedDet' order='acd_L1, ach_dat'/>\n"
+                           "<parameter name='frDate' type='date'/><parameter name='toDate' type='date'/>\n"
+                           "<columns><column name='acc' format='text'/><column name='sum' format='text'/></columns>\n"
+                           "<group by='acd_L1'><footer><cell column='acc' value='acd_L1'/>"
+                           "<cell column='sum' value=\"%1\"/></footer></group>\n"
+                           "<detail hidden='%2'/></report>\n")
+                .arg(sum.toHtmlEscaped(), linesShown ? QStringLiteral("false") : QStringLiteral("true"))
+                .toUtf8());
+        ReportRun run = runOf(path);
+        run.parameters = {{QStringLiteral("frDate"), QDate(2016, 2, 1)},
+                          {QStringLiteral("toDate"), QDate(2016, 2, 29)}};
+        return summaryLines(*runReport(run));
+    };
+    const QStringList byTheEngine = footers(true);
+    QCOMPARE(byTheEngine.size(), 4);
+    QCOMPARE(footers(false), byTheEngine);
 }
 
 QTEST_MAIN(TestReportRun)

@@ -93,7 +93,7 @@ ReportEngine* TestReportTemplates::run(const QString& templatePath, const QStrin
     engine->reset();
     engine->setDrillDown(true, true);
     engine->setReportName(templatePath);
-    engine->setConnection(m_installation->databaseFile(), QString());
+    engine->setConnectionText(m_installation->connectionText());
     engine->setCompanyName(QStringLiteral("Qor Test Traders"));
     engine->setSelectionFormula(formula);
     for (const auto& [name, value] : parameters)

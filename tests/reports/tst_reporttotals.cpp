@@ -93,7 +93,7 @@ QString TestReportTotals::run(const QString& path, const QString& formula)
     ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
     engine.setPreviewShown(false);
     engine.setReportName(path);
-    engine.setConnection(m_installation->databaseFile(), QString());
+    engine.setConnectionText(m_installation->connectionText());
     engine.setSelectionFormula(formula);
     engine.execute();
     return dump(*engine.document());
@@ -175,8 +175,8 @@ void TestReportTotals::totalsReadOnlyWhenTheyAddUp()
     }
 
     const ReportTemplate report = ReportTemplate::load(totals);
-    const ReportQuery query(m_installation->db().database(), report, formula,
-                            {{QStringLiteral("frDate"), QStringLiteral("2026/04/01")}});
+    DatabaseNames names(m_installation->db().database());
+    const ReportQuery query(names, report, formula, {{QStringLiteral("frDate"), QStringLiteral("2026/04/01")}});
     QCOMPARE(detailShown ? query.headingTotalsFromTotals(1) : query.groupRowsFromTotals(), readsTotals);
 
     const QString fromLines = run(lines, formula);

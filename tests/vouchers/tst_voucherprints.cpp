@@ -59,7 +59,7 @@ QString TestVoucherTemplates::print(WindowKind window, Choice choice, const QStr
     engine->reset();
     engine->setDrillDown(request.drillDown, request.drillDown);
     engine->setReportName(request.templatePath);
-    engine->setConnection(m_installation->databaseFile(), QString());
+    engine->setConnectionText(m_installation->connectionText());
     engine->setCompanyName(QStringLiteral("Qor Test Traders"));
     engine->setSelectionFormula(request.formula);
     engine->execute();
