@@ -3,7 +3,7 @@
 #include "JournalFixture.h"
 
 #include "Globals.h"
-#include "LockWait.h"
+#include "EngineInspection.h"
 #include "StatementRecorder.h"
 #include "UZNPDataModule.h"
 
@@ -196,7 +196,7 @@ void TestJournalWindow::saveWhileTheBookIsBusyKeepsTheVoucher()
     const QString busy = QString::fromUtf8("The book is busy: another user is saving. Nothing was saved; try again.\r"
                                            "الدفتر مشغول: مستخدم آخر يحفظ الآن. لم يحفظ شيء؛ حاول مرة أخرى.");
     TFQorAccJV* window = openWindow();
-    shortenLockWait(window->store().connection(), 200);
+    engine::waitForLocks(window->store().connection(), 200);
     drive(window, header());
     drive(window, line("1101", "150", "", "", "Rent paid") + line("2101", "", "150"));
     {
