@@ -65,6 +65,9 @@ public:
     virtual void endWideRead(QSqlDatabase& db) const = 0;
     // A select of `select`'s rows after the first `offset`.
     virtual QString rowsAfter(const QString& select, qint64 offset) const = 0;
+    // Whether one connection can stream the rows of several selects at once. Where it cannot,
+    // a select that stays open beside others is read whole when it runs.
+    virtual bool streamsSeveralSelects() const { return true; }
 
     // The schema's words. A text column compares ignoring trailing blanks; the whole number
     // type is 64 bits (also as a cast target); amounts are binary floating point.

@@ -112,6 +112,8 @@ public:
     QString translate(const QString& jetSql) const override { return translateJet(jetSql, likeIgnoringCase()); }
     // In a database whose character type is "C", ILIKE folds ASCII letters only, as SQLite's LIKE.
     QString likeIgnoringCase() const override { return QStringLiteral("ILIKE"); }
+    // The driver streams one select per connection: running another discards the rest of the first.
+    bool streamsSeveralSelects() const override { return false; }
 
     // SQLSTATE codes: the server's words change with its language, its codes never.
     StoreErrorKind errorKind(const QSqlError& error) const override

@@ -96,7 +96,7 @@ private:
     QWidget* m_owner;
     std::unique_ptr<ReportTemplate> m_template;
     std::unique_ptr<ReportReading> m_reading; // the book, or its standby when one is set
-    std::unique_ptr<DatabaseNames> m_names; // the connection's, read at its first run
+    std::unique_ptr<DatabaseNames> m_names;   // the connection's, read at its first run
     std::shared_ptr<ReportDocument> m_document;
     QPointer<ReportPreview> m_preview;
     QString m_reportName;

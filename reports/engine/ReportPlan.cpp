@@ -120,8 +120,7 @@ void ReportPlan::checkNames()
     // A group by a name that is no column (a parameter's, say) would have no value to compare.
     for (const TemplateGroup& group : m_template.groups)
         if (fieldIndex(group.by) < 0)
-            throw EngineError(QStringLiteral("%1: <group by=\"%2\"> names no column of %3")
-                                  .arg(m_template.path, group.by, m_template.source));
+            throw m_template.groupWithoutColumn(group);
     for (const TemplateRunning& running : m_template.runnings)
         if (fieldIndex(running.name) >= 0)
             throw EngineError(

@@ -84,8 +84,12 @@ ReportQuery::ReportQuery(DatabaseNames& names, const ReportTemplate& report, con
     m_formula = compileFormula(formula, report.source, m_context.columns, m_like);
     m_plainFormula = compiledOver(formula, report.source, m_lines.columns, m_like);
     m_order = quotedOrder(report.order, m_context.columns);
-    for (const TemplateGroup& group : report.groups)
+    for (const TemplateGroup& group : report.groups) {
+        // Checked before any statement runs: an engine may take an unknown quoted name for a text.
+        if (!m_context.columns.contains(group.by, Qt::CaseInsensitive))
+            throw report.groupWithoutColumn(group);
         m_groups << spelledAs(group.by, m_context.columns);
+    }
     QStringList parameterNames;
     report.collect(m_fields, m_terms, parameterNames);
     const QString totals = report.totals.view.isEmpty() ? QString() : names.relation(report.totals.view);
@@ -110,8 +114,16 @@ SqlPiece ReportQuery::plainSelect(const Source& source, const QStringList& colum
     select.sql = QStringLiteral("SELECT ")
                  + (items.isEmpty() ? QStringLiteral("1 AS \"__none\"") : items.join(QStringLiteral(", ")))
                  + QStringLiteral(" FROM ") + source.from;
-    if (!formula.where.isEmpty())
-        select.sql += QStringLiteral(" WHERE ") + formula.where;
+    if (formula.where.isEmpty())
+        return select;
+    // A condition on a computed column reads it from a select of its own: the standard has no
+    // WHERE that sees its own select's names.
+    const bool conditionOnComputed = std::any_of(computed.cbegin(), computed.cend(), [&](const ComputedColumn& column) {
+        return mentions(formula.where, column.name);
+    });
+    if (conditionOnComputed)
+        select.sql = QStringLiteral("SELECT * FROM (%1) AS %2").arg(select.sql, m_lines.from);
+    select.sql += QStringLiteral(" WHERE ") + formula.where;
     select.values += formula.values;
     return select;
 }

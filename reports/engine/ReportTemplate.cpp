@@ -505,3 +505,8 @@ const TemplateRunning* ReportTemplate::running(const QString& name) const
             return &declared;
     return nullptr;
 }
+
+EngineError ReportTemplate::groupWithoutColumn(const TemplateGroup& group) const
+{
+    return EngineError(QStringLiteral("%1: <group by=\"%2\"> names no column of %3").arg(path, group.by, source));
+}

@@ -13,6 +13,7 @@
 //   <detail fields="ach_brn ach_srl"><cell column="num" value="brn_num" indent="lvl"/></detail>
 //   <summary><cell column="num" text="Total"/></summary>
 // </report>
+#include "EngineError.h"
 #include "Expression.h"
 
 #include <QList>
@@ -148,4 +149,6 @@ struct ReportTemplate {
     QStringList allFields() const;
     const TemplateParameter* parameter(const QString& name) const; // by name, case ignored
     const TemplateRunning* running(const QString& name) const;     // by name, case ignored
+    // The refusal of a group by a name that is no column of the source (a parameter's, say).
+    EngineError groupWithoutColumn(const TemplateGroup& group) const;
 };

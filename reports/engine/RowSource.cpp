@@ -40,10 +40,10 @@ public:
         m_offset = offset;
         m_started = false;
         m_query = std::make_unique<QSqlQuery>(m_database);
-        m_query->setForwardOnly(true);
+        const Dialect& dialect = Dialect::forDriver(m_database.driverName());
+        m_query->setForwardOnly(dialect.streamsSeveralSelects());
         // The database skips rows far faster than they can be fetched one by one.
-        const QString text =
-            offset > 0 ? Dialect::forDriver(m_database.driverName()).rowsAfter(m_select, offset) : m_select;
+        const QString text = offset > 0 ? dialect.rowsAfter(m_select, offset) : m_select;
         StatementRecorder::record(text);
         if (!m_query->prepare(text))
             throw EngineError(m_query->lastError().text());

@@ -133,7 +133,8 @@ void TestReportEngine::hiddenDetailIsSummedByTheDatabase()
     engine = run(fixtures + QStringLiteral("/ledger_totals.rpt"), formula);
     engine->execute();
     StatementRecorder::stop();
-    QVERIFY(StatementRecorder::statements().last().contains(QStringLiteral("GROUP BY \"acd_lvl1\", \"acd_L1\"")));
+    QVERIFY(StatementRecorder::statements().last().contains(QStringLiteral("GROUP BY \"acd_lvl1\", \"acd_L1\""),
+                                                            Qt::CaseInsensitive));
     QCOMPARE(totals(dump(*engine->document())), detailed);
     QCOMPARE(engine->document()->rowCount(), 7);
     QVERIFY(!dump(*engine->document()).contains(QStringLiteral("detail:")));

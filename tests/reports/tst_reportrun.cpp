@@ -1,6 +1,7 @@
 // A whole run in one call: typed parameters kept to the bound value, template names matched to
 // the database's ignoring case, and sums of ten-thousandths past 32 bits.
 #include "EngineError.h"
+#include "EngineInspection.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
 #include "ReportFixture.h"
@@ -189,7 +190,9 @@ void TestReportRun::namesMatchTheDatabaseIgnoringCase()
     QCOMPARE(summaryLines(*document),
              (QStringList{QStringLiteral("footer: | 1101 | 160.25"), QStringLiteral("footer: | 3101 | 0.00"),
                           QStringLiteral("footer: | 3102 | 0.00"), QStringLiteral("footer: | 4101 | 20.00")}));
-    QVERIFY2(StatementRecorder::statements().join(u'\n').contains(QStringLiteral("\"vwQorAccDayTotals\"")),
+    const QString spelled =
+        engine::asReported(m_installation->db(), {QStringLiteral("vwQorAccDayTotals")}).constFirst();
+    QVERIFY2(StatementRecorder::statements().join(u'\n').contains(u'"' + spelled + u'"'),
              qPrintable(StatementRecorder::statements().join(u'\n')));
 }
 

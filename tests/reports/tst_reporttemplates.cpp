@@ -177,7 +177,8 @@ void TestReportTemplates::trialBalanceIsSummedByTheDatabase()
     StatementRecorder::stop();
     const QString select = StatementRecorder::statements().last();
     QVERIFY2(select.contains("SUM(CASE WHEN (\"ach_dat\" >= ?) THEN"), qPrintable(select));
-    QVERIFY2(select.contains("GROUP BY \"acd_lvl1\", \"acd_lvl2\", \"acd_L1\""), qPrintable(select));
+    QVERIFY2(select.contains("GROUP BY \"acd_lvl1\", \"acd_lvl2\", \"acd_L1\"", Qt::CaseInsensitive),
+             qPrintable(select));
     QVERIFY2(!select.contains("2016/02/01"), "a parameter is bound, not written into the statement");
     engine->document()->pageCount();
     QCOMPARE(engine->document()->rowCount(), 9); // the lines of 2016 behind the five accounts
@@ -242,7 +243,7 @@ void TestReportTemplates::headingTotalsOfShownLines()
     QCOMPARE(linesOf(dump(*engine->document()), "group"),
              (QStringList{"group: | 1101 | 100.00", "group: | 1103 | 0.00", "group: | 3101 | 0.00",
                           "group: | 3102 | 0.00", "group: | 4101 | 0.00"}));
-    const QStringList grouped = StatementRecorder::statements().filter("GROUP BY \"acd_L1\"");
+    const QStringList grouped = StatementRecorder::statements().filter("GROUP BY \"acd_L1\"", Qt::CaseInsensitive);
     QCOMPARE(grouped.size(), byTheDatabase ? 1 : 0);
 }
 
