@@ -12,6 +12,7 @@
 
 #include <map>
 #include <ranges>
+#include <vector>
 
 namespace {
 
@@ -185,10 +186,8 @@ QString amountText(qint64 tenThousandths)
     return Amount::fromTenThousandths(tenThousandths).plainText();
 }
 
-void compare(Connection& source, Connection& target, const BookTable& table)
+void compare(const BookTable& table, const TableMeasure& original, const TableMeasure& copied)
 {
-    const TableMeasure original = measure(source, table);
-    const TableMeasure copied = measure(target, table);
     if (copied.rows != original.rows)
         throw BookCopyError(QStringLiteral("The copy was undone: %1 holds %2 rows in the copy and %3 in the book")
                                 .arg(table.name)
@@ -210,25 +209,38 @@ void compare(Connection& source, Connection& target, const BookTable& table)
     }
 }
 
-BookCopyReport copyInto(Connection& source, Connection& target, const ConnectionSettings& from,
-                        const ConnectionSettings& to)
+// The rows of every table, copied from the original held still, and its measures, taken then.
+BookCopyReport copyRows(Connection& source, Connection& target, const QList<BookTable>& tables,
+                        std::vector<TableMeasure>& originals)
 {
-    refuseWhatIsNoBook(source, from);
     HeldStill held(source);
-    Transaction writing(target);
-    prepareCopyTarget(target, to);
-    refuseWhatIsNotEmpty(target, to);
     BookCopyReport report;
-    const QList<BookTable> tables = bookTables();
     // The lines before their headers: the day totals' triggers then find no header for a line,
     // and sum each voucher once, as its header comes; the totals are summed again below anyway.
     for (const BookTable& table : tables | std::views::reverse) {
         report.rows += copyRows(source, target, table);
         ++report.tables;
     }
-    refillDayTotals(target);
     for (const BookTable& table : tables)
-        compare(source, target, table);
+        originals.push_back(measure(source, table));
+    return report;
+}
+
+BookCopyReport copyInto(Connection& source, Connection& target, const ConnectionSettings& from,
+                        const ConnectionSettings& to)
+{
+    refuseWhatIsNoBook(source, from);
+    Transaction writing(target);
+    prepareCopyTarget(target, to);
+    refuseWhatIsNotEmpty(target, to);
+    const QList<BookTable> tables = bookTables();
+    std::vector<TableMeasure> originals;
+    // The original is let go before the day totals are summed: a server ends a session left
+    // idle inside a transaction for long.
+    const BookCopyReport report = copyRows(source, target, tables, originals);
+    refillDayTotals(target);
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        compare(tables.at(i), originals.at(i), measure(target, tables.at(i)));
     writing.commit();
     return report;
 }
