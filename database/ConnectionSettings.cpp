@@ -99,12 +99,16 @@ ConnectionSettings ConnectionSettings::fromServerOptions(const QString& options)
 {
     ConnectionSettings settings;
     settings.engine = Server;
-    for (const QString& word : options.split(u' ', Qt::SkipEmptyParts)) {
+    const QStringList words = options.split(u' ', Qt::SkipEmptyParts);
+    for (int i = 0; i < words.size(); ++i) {
+        const QString& word = words.at(i);
         const int equals = word.indexOf(u'=');
         const QString key = word.left(equals);
         const QString value = word.mid(equals + 1);
+        // Said by its place, not its text: a word without a key may be a password typed apart.
         if (equals <= 0)
-            throw std::invalid_argument(QStringLiteral("Server setting without a value: %1").arg(word).toStdString());
+            throw std::invalid_argument(
+                QStringLiteral("Server setting %1 is not written key=value").arg(i + 1).toStdString());
         if (is(key, "host"))
             settings.host = value;
         else if (is(key, "port"))

@@ -33,6 +33,9 @@ public:
     // Keeps the planner's statistics current as a connection closes; quietly does nothing
     // when the book is busy.
     virtual void beforeClose(QSqlDatabase& db) const = 0;
+    // Measures the planner's statistics anew after most of a book was written at once (a copy):
+    // the figures of the empty book it was would mislead the planner. Quiet when it cannot.
+    virtual void measureStatistics(QSqlDatabase& db) const = 0;
 
     // The database has a table, view, index or trigger so named.
     virtual bool holds(QSqlDatabase& db, const QString& name) const = 0;

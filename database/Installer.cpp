@@ -161,19 +161,37 @@ QStringList roleStatements(Connection& connection, const QString& database)
     return statements;
 }
 
-// An empty database gets the whole book, roles and grants included, or nothing at all.
-void createServerBook(Connection& connection, const ConnectionSettings& server, const DemoWriter& demo)
+// The whole book, roles and grants included, in the transaction open on the connection.
+void addServerBook(Connection& connection, const ConnectionSettings& server)
 {
-    Transaction transaction(connection);
     createDatabase(connection);
     for (const QString& statement : roleStatements(connection, server.database))
         connection.exec(statement);
     // A client that vanishes half way through a save must not hold the book's lock for hours.
     connection.exec(QStringLiteral("alter database %1 set idle_in_transaction_session_timeout = '60s'")
                         .arg(roleName(server.database, "")));
+}
+
+// An empty database gets the whole book, or nothing at all.
+void createServerBook(Connection& connection, const ConnectionSettings& server, const DemoWriter& demo)
+{
+    Transaction transaction(connection);
+    addServerBook(connection, server);
     transaction.commit();
     if (demo)
         demo(connection);
+}
+
+bool isBook(const QStringList& tables)
+{
+    return std::all_of(bookTables.cbegin(), bookTables.cend(),
+                       [&](const QString& table) { return tables.contains(table); });
+}
+
+InstallError notABook(const ConnectionSettings& settings, const QStringList& tables, const char* advice)
+{
+    return InstallError(QStringLiteral("The database %1 holds tables that are not a Qor Accounts book (%2); %3")
+                            .arg(settings.place(), tables.mid(0, 5).join(QStringLiteral(", ")), QLatin1String(advice)));
 }
 
 InstallReport installOnServer(InstallReport report, const DemoWriter& demo, const ConnectionSettings& server)
@@ -183,14 +201,10 @@ InstallReport installOnServer(InstallReport report, const DemoWriter& demo, cons
     try {
         refuseOtherCollation(connection, server);
         const QStringList tables = tablesOn(connection);
-        const bool holdsBook = std::all_of(bookTables.cbegin(), bookTables.cend(),
-                                           [&](const QString& table) { return tables.contains(table); });
-        if (holdsBook) {
+        if (isBook(tables)) {
             report.bookProblems = upgradeDatabase(connection);
         } else if (!tables.isEmpty()) {
-            throw InstallError(QStringLiteral("The database %1 holds tables that are not a Qor Accounts book (%2); "
-                                              "install into an empty database")
-                                   .arg(server.place(), tables.mid(0, 5).join(QStringLiteral(", "))));
+            throw notABook(server, tables, "install into an empty database");
         } else {
             createServerBook(connection, server, demo);
             report.createdDatabase = true;
@@ -218,6 +232,24 @@ QStringList installationFolders()
 {
     return {QStringLiteral("Data/"),   QStringLiteral("RepsA1/"), QStringLiteral("RepsA2/"),
             QStringLiteral("RepsE1/"), QStringLiteral("RepsE2/"), QStringLiteral("JVPic/")};
+}
+
+void prepareCopyTarget(Connection& connection, const ConnectionSettings& target)
+{
+    const bool onServer = target.engine == ConnectionSettings::Server;
+    if (onServer)
+        refuseOtherCollation(connection, target);
+    QStringList tables = onServer ? tablesOn(connection) : connection.database().tables();
+    for (QString& table : tables)
+        table = table.toLower();
+    if (isBook(tables))
+        return;
+    if (!tables.isEmpty())
+        throw notABook(target, tables, "copy into a new file or an empty database");
+    if (onServer)
+        addServerBook(connection, target);
+    else
+        createDatabase(connection);
 }
 
 InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo, const ConnectionSettings* server)

@@ -42,6 +42,13 @@ using DemoWriter = std::function<void(Connection& connection)>;
 InstallReport layOutInstallation(const QString& folder, const DemoWriter& demo = nullptr,
                                  const ConnectionSettings* server = nullptr);
 
+// Readies the connection's database for a book copied into it, inside the transaction open on
+// it: one without tables (a new file, an empty server database) gets the schema and the fixed
+// rows, on a server under the installer's rules (the "C" collation, the book's group roles); a
+// book is left as it is, for the copy to look into. A database holding other tables, or on a
+// server made with another collation, is an InstallError.
+void prepareCopyTarget(Connection& connection, const ConnectionSettings& target);
+
 // The group roles an installation on a server makes for its database: one owns the book (and
 // may change its schema), the other may read and post. Sign-in roles are made members of them.
 QString bookOwnerRole(const QString& database);

@@ -48,8 +48,15 @@ public:
         run(db, QStringLiteral("SET lock_timeout = '10s'"));
     }
 
-    // The server keeps its statistics by itself.
+    // The server keeps its statistics by itself, in its own time.
     void beforeClose(QSqlDatabase&) const override {}
+    // Until it comes round to a book filled at once; a role that may not measure is only warned.
+    void measureStatistics(QSqlDatabase& db) const override
+    {
+        try {
+            run(db, QStringLiteral("ANALYZE"));
+        } catch (const StoreError&) {}
+    }
 
     bool holds(QSqlDatabase& db, const QString& name) const override
     {

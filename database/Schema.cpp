@@ -50,8 +50,9 @@ QString columnDefinition(const Column& column, const Dialect& dialect)
 struct Table {
     const char* name;
     std::vector<Column> columns;
-    const char* extra = nullptr; // a table constraint after the columns
-    bool ownRowId = false;       // rows are addressed by a row id of their own (the voucher lines)
+    const char* extra = nullptr;  // a table constraint after the columns
+    bool ownRowId = false;        // rows are addressed by a row id of their own (the voucher lines)
+    const char* branch = nullptr; // the column naming a row's branch, where the table holds amounts
 };
 
 QString createTable(const Table& table, const Dialect& dialect)
@@ -114,39 +115,40 @@ const std::vector<Table>& declaredTables()
           {"acc_L3", Kind::Integer},
           {"acc_L4", Kind::Integer},
           {"acc_typ", Kind::Integer}}},
-        {"QorAccTransHed",
-         {{"ach_key", Kind::Key, 14},
-          {"ach_brn", Kind::Integer},
-          {"ach_typ", Kind::Integer},
-          {"ach_num", Kind::Integer},
-          {"ach_srl", Kind::Integer},
-          {"ach_srlkey", Kind::Text, 13},
-          {"ach_dat", Kind::Text, 10},
-          {"ach_desnum", Kind::Integer},
-          {"ach_desarb", Kind::Text, 300},
-          {"ach_deseng", Kind::Text, 300},
-          {"ach_val", Kind::Amount},
-          {"ach_prsn", Kind::Text, 80},
-          {"ach_chqnum", Kind::Text, 80},
-          {"ach_chqdat", Kind::Text, 10},
-          {"ach_chqto", Kind::Text, 80},
-          {"ach_bnknum", Kind::Integer},
-          {"ach_castyp", Kind::Integer}}},
-        {"QorAccTransDet",
-         {{"acd_brn", Kind::Int16},
-          {"acd_typ", Kind::Int16},
-          {"acd_num", Kind::Int16},
-          {"acd_lne", Kind::Int16},
-          {"acd_L1", Kind::Int16},
-          {"acd_L2", Kind::Int16},
-          {"acd_L3", Kind::Int16},
-          {"acd_L4", Kind::Int16},
-          {"acd_dr", Kind::Amount},
-          {"acd_cr", Kind::Amount},
-          {"acd_note", Kind::Text, 255},
-          {"acd_notnum", Kind::Int16}},
-         nullptr,
-         true},
+        {.name = "QorAccTransHed",
+         .columns = {{"ach_key", Kind::Key, 14},
+                     {"ach_brn", Kind::Integer},
+                     {"ach_typ", Kind::Integer},
+                     {"ach_num", Kind::Integer},
+                     {"ach_srl", Kind::Integer},
+                     {"ach_srlkey", Kind::Text, 13},
+                     {"ach_dat", Kind::Text, 10},
+                     {"ach_desnum", Kind::Integer},
+                     {"ach_desarb", Kind::Text, 300},
+                     {"ach_deseng", Kind::Text, 300},
+                     {"ach_val", Kind::Amount},
+                     {"ach_prsn", Kind::Text, 80},
+                     {"ach_chqnum", Kind::Text, 80},
+                     {"ach_chqdat", Kind::Text, 10},
+                     {"ach_chqto", Kind::Text, 80},
+                     {"ach_bnknum", Kind::Integer},
+                     {"ach_castyp", Kind::Integer}},
+         .branch = "ach_brn"},
+        {.name = "QorAccTransDet",
+         .columns = {{"acd_brn", Kind::Int16},
+                     {"acd_typ", Kind::Int16},
+                     {"acd_num", Kind::Int16},
+                     {"acd_lne", Kind::Int16},
+                     {"acd_L1", Kind::Int16},
+                     {"acd_L2", Kind::Int16},
+                     {"acd_L3", Kind::Int16},
+                     {"acd_L4", Kind::Int16},
+                     {"acd_dr", Kind::Amount},
+                     {"acd_cr", Kind::Amount},
+                     {"acd_note", Kind::Text, 255},
+                     {"acd_notnum", Kind::Int16}},
+         .ownRowId = true,
+         .branch = "acd_brn"},
         {"QorAccVchrTypes",
          {{"vtp_num", Kind::Integer}, {"vtp_arb", Kind::Text, 50}, {"vtp_eng", Kind::Text, 50}},
          "PRIMARY KEY (vtp_num)"},
@@ -416,6 +418,33 @@ QStringList dayTotals(const Dialect& dialect)
                    " AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> 0")};
 }
 
+QList<BookTable> bookTables()
+{
+    const auto holds = [](Kind kind) {
+        switch (kind) {
+        case Kind::Key:
+        case Kind::Text:
+            return BookColumn::Holds::Text;
+        case Kind::Integer:
+        case Kind::Int16:
+            return BookColumn::Holds::Whole;
+        case Kind::Amount:
+            return BookColumn::Holds::Amount;
+        }
+        return BookColumn::Holds::Text;
+    };
+    QList<BookTable> tables;
+    for (const Table& declared : declaredTables()) {
+        BookTable table{.name = QLatin1String(declared.name),
+                        .ownRowId = declared.ownRowId,
+                        .branchColumn = QLatin1String(declared.branch)};
+        for (const Column& column : declared.columns)
+            table.columns.append({QLatin1String(column.name), holds(column.kind)});
+        tables.append(table);
+    }
+    return tables;
+}
+
 int textColumnWidth(const QString& column)
 {
     for (const Table& table : declaredTables())
@@ -438,6 +467,21 @@ void createDatabase(Connection& connection)
         return connection.execInTransaction(statements);
     for (const QString& statement : statements)
         connection.exec(statement);
+}
+
+QStringList fixedRowRemovals()
+{
+    QStringList levelOneKeys, accountKeys, types;
+    for (const NamedRow& account : levelOneAccounts) {
+        levelOneKeys << sql::text(sql::pad(account.number, 4));
+        accountKeys << sql::text(sql::pad(account.number, 4) + QString(12, u'0'));
+    }
+    for (const VoucherKind* kind : voucherKinds::all)
+        types << sql::integer(kind->type);
+    const QString list = QStringLiteral(", ");
+    return {QStringLiteral("delete from QorAccL1 where L1_key in (%1)").arg(levelOneKeys.join(list)),
+            QStringLiteral("delete from QorAccounts where acc_key in (%1)").arg(accountKeys.join(list)),
+            QStringLiteral("delete from QorAccVchrTypes where vtp_num in (%1)").arg(types.join(list))};
 }
 
 namespace {
@@ -545,6 +589,12 @@ void rebuildDayTotals(Connection& connection, QStringList& problems)
 }
 
 } // namespace
+
+void refillDayTotals(Connection& connection)
+{
+    connection.exec(QStringLiteral("DELETE FROM QorAccDayBal"));
+    connection.exec(fillDayTotals(connection.dialect()));
+}
 
 QStringList upgradeDatabase(Connection& connection)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QStringList>
 
 class Connection;
@@ -10,6 +11,22 @@ inline constexpr const char* DatabaseFileName = "QorimTrial.mdb";
 // The most characters a text column holds (trailing blanks aside), by its name (column names
 // are unique across the tables); 0 for a column that is not text, or not in the schema.
 int textColumnWidth(const QString& column);
+
+// The book's tables as the schema declares them, in the order it creates them, for whoever
+// copies or compares a whole book. The voucher lines' own row id is not among the columns; the
+// day totals are no book table (they are summed from the lines).
+struct BookColumn {
+    enum class Holds { Text, Whole, Amount };
+    QString name;
+    Holds holds;
+};
+struct BookTable {
+    QString name;
+    QList<BookColumn> columns;
+    bool ownRowId = false; // the voucher lines: rows have a row id of their own
+    QString branchColumn;  // where the table holds amounts: the column naming a row's branch
+};
+QList<BookTable> bookTables();
 
 // Tables, views and indexes of a new database, in the order they must be created.
 QStringList schemaStatements(const Dialect& dialect);
@@ -23,3 +40,9 @@ void createDatabase(Connection& connection);
 // book another copy keeps busy) is left out and returned, one sentence each; the book still opens.
 // A book opened for reading only is left as it is.
 QStringList upgradeDatabase(Connection& connection);
+
+// Takes away the rows createDatabase puts into a new book (the level-one accounts with their
+// account rows, the voucher types), whatever names they were given since; other rows stay.
+QStringList fixedRowRemovals();
+// Sums the day totals again from the lines, in the transaction open on the connection.
+void refillDayTotals(Connection& connection);

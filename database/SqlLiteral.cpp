@@ -64,6 +64,12 @@ QString bareText(const QString& value)
     return u'\'' + doubledQuotes(value) + u'\'';
 }
 
+// Nothing trimmed or added: a copied book holds its texts as the original holds them.
+QString storedText(const QString& value)
+{
+    return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
 QString date(const QDate& value)
 {
     if (!value.isValid())

@@ -29,6 +29,7 @@ QString amount(const Amount& value); // exact, as plain digits
 
 QString text(const QString& value);         // 'O''Neil ' : trimmed, quotes doubled, one blank
 QString bareText(const QString& value);     // 'O''Neil'  : the same without the blank
+QString storedText(const QString& value);   // a text read from a book, exactly as stored (a copy)
 QString date(const QDate& value);           // '2009/01/08 ', or ' ' for no date
 QString likeContains(const QString& value); // '%O''Neil%' for column like ...
 

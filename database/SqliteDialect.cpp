@@ -83,6 +83,8 @@ public:
             tryAll(db, {"PRAGMA busy_timeout = 0", "PRAGMA analysis_limit = 1000", "PRAGMA optimize"});
     }
 
+    void measureStatistics(QSqlDatabase& db) const override { tryAll(db, {"PRAGMA analysis_limit = 1000", "ANALYZE"}); }
+
     bool holds(QSqlDatabase& db, const QString& name) const override
     {
         QSqlQuery query(db);
@@ -241,7 +243,8 @@ private:
     {
         if (!holdsBook(db) || holds(db, QStringLiteral("sqlite_stat1")))
             return;
-        tryAll(db, {"PRAGMA busy_timeout = 0", "PRAGMA analysis_limit = 1000", "ANALYZE"});
+        tryAll(db, {"PRAGMA busy_timeout = 0"});
+        measureStatistics(db);
         tryAll(db, {"PRAGMA busy_timeout = 10000"});
     }
 };

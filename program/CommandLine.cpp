@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include <QFileInfo>
+
+#include <stdexcept>
+
 namespace {
 
 struct OptionDeclaration {
@@ -15,12 +19,53 @@ const OptionDeclaration options[] = {
     {"demo", "Add the demo company to a new database.", nullptr, "install"},
     {"password", "The database password to keep in the setting.", "TEXT", "install"},
     {"company", "The company name reports print.", "NAME", "install"},
+    {"server",
+     "The book on a PostgreSQL server: libpq's settings, \"host=... port=... dbname=... user=... sslmode=...\" "
+     "(the password from ~/.pgpass or PGPASSWORD).",
+     "SETTINGS", "install"},
     {"report", "Run a report template.", "TEMPLATE", nullptr},
     {"formula", "The record selection formula.", "TEXT", "report"},
     {"param", "A report parameter.", "NAME=VALUE", "report"},
     {"pdf", "The PDF file to write (- for standard output).", "OUT", "report"},
     {"csv", "The CSV file to write (- for standard output).", "OUT", "report"},
+    {"copy-book",
+     "Copy the book FROM into TO, given after it: each a book file or server settings (\"... dbname=... ...\"); "
+     "TO a new file, an empty database or an empty book.",
+     "FROM", nullptr},
 };
+
+const char* const commands[] = {"install", "report", "copy-book"};
+
+// Whoever lists the machine's processes (ps) reads every command line: a password there is
+// refused. With no password in its settings, libpq reads PGPASSWORD or ~/.pgpass by itself.
+const QString passwordAdvice =
+    QStringLiteral("A password on the command line is visible to every user of this machine: leave it out and put "
+                   "it in ~/.pgpass (libpq's password file) or the PGPASSWORD environment variable.");
+
+QString readServerSettings(const QString& text, ConnectionSettings& settings)
+{
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        if (word.section(u'=', 0, 0).compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+            return passwordAdvice;
+    try {
+        settings = ConnectionSettings::fromServerOptions(text);
+    } catch (const std::invalid_argument& error) {
+        return QString::fromUtf8(error.what()) + u'.';
+    }
+    return {};
+}
+
+// Server settings name their database; anything else is a book file.
+QString readPlace(const QString& argument, ConnectionSettings& place)
+{
+    if (argument.contains(QLatin1String("dbname="), Qt::CaseInsensitive))
+        return readServerSettings(argument, place);
+    if (argument.trimmed().isEmpty())
+        return QStringLiteral("--copy-book needs a book file or server settings, not an empty argument.");
+    place = {};
+    place.file = QFileInfo(argument).absoluteFilePath();
+    return {};
+}
 
 } // namespace
 
@@ -53,15 +98,25 @@ CommandLine::Command CommandLine::decide()
         return Command::Help;
     if (m_parser.isSet(QStringLiteral("version")))
         return Command::Version;
-    if (!m_parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst()));
-    if (m_parser.isSet(QStringLiteral("install")) && m_parser.isSet(QStringLiteral("report")))
-        return refuse(QStringLiteral("--install and --report cannot be given together."));
-    const QString stray = optionOutsideItsCommand();
-    if (!stray.isEmpty())
-        return refuse(stray);
-    if (m_parser.isSet(QStringLiteral("install")))
-        return Command::Install;
+    const bool copying = m_parser.isSet(QStringLiteral("copy-book"));
+    const QStringList words = m_parser.positionalArguments();
+    if (copying && words.isEmpty())
+        return refuse(QStringLiteral("--copy-book needs FROM and TO."));
+    if (words.size() > (copying ? 1 : 0))
+        return refuse(QStringLiteral("Unexpected argument '%1'.").arg(words.at(copying ? 1 : 0)));
+    QString error = commandsTogether();
+    if (error.isEmpty())
+        error = optionOutsideItsCommand();
+    if (!error.isEmpty())
+        return refuse(error);
+    if (m_parser.isSet(QStringLiteral("install"))) {
+        error = readInstallServer();
+        return error.isEmpty() ? Command::Install : refuse(error);
+    }
+    if (copying) {
+        error = readCopyPlaces();
+        return error.isEmpty() ? Command::CopyBook : refuse(error);
+    }
     if (!m_parser.isSet(QStringLiteral("report")))
         return Command::Windows;
     const QString pdf = m_parser.value(QStringLiteral("pdf"));
@@ -77,6 +132,33 @@ CommandLine::Command CommandLine::decide()
         m_parameters.append({parameter.left(equals), parameter.mid(equals + 1)});
     }
     return Command::Report;
+}
+
+QString CommandLine::commandsTogether() const
+{
+    QStringList given;
+    for (const char* command : commands)
+        if (m_parser.isSet(QLatin1String(command)))
+            given << QStringLiteral("--") + QLatin1String(command);
+    if (given.size() < 2)
+        return {};
+    return QStringLiteral("%1 and %2 cannot be given together.").arg(given.at(0), given.at(1));
+}
+
+QString CommandLine::readInstallServer()
+{
+    if (!m_parser.isSet(QStringLiteral("server")))
+        return {};
+    if (m_parser.isSet(QStringLiteral("password")))
+        return QStringLiteral("--password does not go with --server. ") + passwordAdvice;
+    m_installServer = true;
+    return readServerSettings(m_parser.value(QStringLiteral("server")), m_server);
+}
+
+QString CommandLine::readCopyPlaces()
+{
+    const QString error = readPlace(m_parser.value(QStringLiteral("copy-book")), m_copyFrom);
+    return error.isEmpty() ? readPlace(m_parser.positionalArguments().constFirst(), m_copyTo) : error;
 }
 
 // An option given without the command it belongs to would be ignored without a word.

@@ -1,6 +1,8 @@
 #pragma once
 // The program's command line, read before any application object exists: the commands that
 // open no window (help, version, install, a report into files) must work without a display.
+#include "ConnectionSettings.h"
+
 #include <QCommandLineParser>
 #include <QList>
 #include <QPair>
@@ -9,7 +11,7 @@
 
 class CommandLine {
 public:
-    enum class Command { Windows, Help, Version, Install, Report, UsageError };
+    enum class Command { Windows, Help, Version, Install, Report, CopyBook, UsageError };
 
     explicit CommandLine(const QStringList& arguments);
 
@@ -22,15 +24,28 @@ public:
     // The --param values split at their first "=", in the order given.
     const QList<QPair<QString, QString>>& parameters() const { return m_parameters; }
 
+    // --install's --server: the book on that server; null for the installation's own file.
+    const ConnectionSettings* installServer() const { return m_installServer ? &m_server : nullptr; }
+    // --copy-book FROM TO: each a book file or a server's database.
+    const ConnectionSettings& copyFrom() const { return m_copyFrom; }
+    const ConnectionSettings& copyTo() const { return m_copyTo; }
+
     // "-" as an output names standard output.
     static bool isStandardOutput(const QString& path) { return path == QLatin1String("-"); }
 
 private:
     Command decide();
     QString optionOutsideItsCommand() const;
+    QString commandsTogether() const;
+    QString readInstallServer();
+    QString readCopyPlaces();
 
     QCommandLineParser m_parser;
     Command m_command = Command::Windows;
     QString m_error;
     QList<QPair<QString, QString>> m_parameters;
+    bool m_installServer = false;
+    ConnectionSettings m_server;
+    ConnectionSettings m_copyFrom;
+    ConnectionSettings m_copyTo;
 };

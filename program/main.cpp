@@ -1,11 +1,14 @@
 // qoraccounts                      start the program on the installed database
-// qoraccounts --install DIR [--demo] [--password TEXT] [--company NAME]
-//                                  lay out an installation folder and point the setting at it
+// qoraccounts --install DIR [--demo] [--password TEXT | --server SETTINGS] [--company NAME]
+//                                  lay out an installation folder and point the setting at it; with
+//                                  --server ("host=... dbname=... user=...") the book is that database
+// qoraccounts --copy-book FROM TO  copy a book between a file and a server database (or two files)
 // qoraccounts --report TEMPLATE [--formula TEXT] [--param NAME=VALUE]... [--pdf OUT] [--csv OUT]
 //                                  run a template on the installed database into a PDF and/or a CSV file
 //                                  ("-" is standard output)
 // qoraccounts --help | --version
 // A usage error (an unknown option, a stray word, a parameter the template refuses) exits 2.
+#include "BookCopy.h"
 #include "BookInstaller.h"
 #include "ChartWindows.h"
 #include "CommandLine.h"
@@ -31,17 +34,22 @@ namespace {
 const QString programName = QStringLiteral("qoraccounts");
 const QString demoCompany = QStringLiteral("Al Qor Trading Company - ") + QString::fromUtf8("شركة القور التجارية");
 
-int install(const QString& folder, bool demo, const QString& password, QString company)
+int install(const CommandLine& line)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
-        const InstallReport report = layOutBook(folder, demo);
+        const InstallReport report =
+            layOutBook(line.value(QStringLiteral("install")), line.isSet(QStringLiteral("demo")), line.installServer());
+        QString company = line.value(QStringLiteral("company"));
         if (company.isEmpty() && report.addedDemo)
             company = demoCompany;
-        settings::writeInstallation(report.folder, password, company);
-        out << "Installed in " << report.folder
-            << (report.createdDatabase
+        settings::writeInstallation(report.folder, line.value(QStringLiteral("password")), company,
+                                    line.installServer());
+        out << "Installed in " << report.folder;
+        if (line.installServer())
+            out << " with the book on " << line.installServer()->place();
+        out << (report.createdDatabase
                     ? (report.addedDemo ? " (new database with the demo company)" : " (new database)")
                     : " (existing database kept)")
             << Qt::endl;
@@ -51,6 +59,19 @@ int install(const QString& folder, bool demo, const QString& password, QString c
     } catch (const InstallError& error) {
         err << error.text() << Qt::endl;
         return 2;
+    }
+}
+
+int copyBook(const CommandLine& line)
+{
+    try {
+        const BookCopyReport report = copyBook(line.copyFrom(), line.copyTo());
+        QTextStream(stdout) << "Copied " << report.tables << " tables, " << report.rows << " rows, from "
+                            << line.copyFrom().place() << " to " << line.copyTo().place() << Qt::endl;
+        return 0;
+    } catch (const BookCopyError& error) {
+        QTextStream(stderr) << programName << ": " << error.text() << Qt::endl;
+        return 1;
     }
 }
 
@@ -121,7 +142,7 @@ QStringList argumentsOf(int argc, char* argv[])
     return arguments;
 }
 
-// Help, version, usage errors and the installation need no screen: a core application serves them.
+// Help, version, usage errors, the installation and the copy need no screen: a core application serves them.
 int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
 {
     QCoreApplication app(argc, argv);
@@ -134,8 +155,9 @@ int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
         QTextStream(stdout) << programName << ' ' << QOR_VERSION << Qt::endl;
         return 0;
     case CommandLine::Command::Install:
-        return install(line.value(QStringLiteral("install")), line.isSet(QStringLiteral("demo")),
-                       line.value(QStringLiteral("password")), line.value(QStringLiteral("company")));
+        return install(line);
+    case CommandLine::Command::CopyBook:
+        return copyBook(line);
     default:
         QTextStream(stderr) << programName << ": " << line.usageError() << " (see " << programName << " --help)"
                             << Qt::endl;

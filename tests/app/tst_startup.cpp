@@ -1,8 +1,10 @@
 // Start-up: the installation setting read into the globals, or the program ends.
+#include "EngineInspection.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "SettingsStore.h"
 #include "StatementRecorder.h"
+#include "Store.h"
 #include "TestInstallation.h"
 #include "UQorAccMain.h"
 #include "UZNPDataModule.h"
@@ -10,6 +12,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -25,6 +28,34 @@ QProcessEnvironment withoutDisplay(const QString& configHome, const QTemporaryDi
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     return environment;
 }
+
+struct Finished {
+    int exitCode = -1;
+    QString out;
+    QString errors;
+};
+
+Finished runProgram(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QOR_PROGRAM), arguments);
+    program.waitForFinished(120000);
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardOutput()), QString::fromUtf8(program.readAllStandardError())};
+}
+
+// Server settings as an administrator types them after --server or --copy-book: no password.
+QString serverArgument(const ConnectionSettings& server)
+{
+    return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+        .arg(server.host)
+        .arg(server.port)
+        .arg(server.database, server.user);
+}
+
+const char* const needsServer = "Needs the test server (QOR_TEST_SERVER_HOST, _PORT, _USER: the test command's "
+                                "second run): the book goes into a database there";
 
 void writeSettingFile(const QString& configHome, const QByteArray& contents)
 {
@@ -51,6 +82,8 @@ private slots:
     void commandLineWorksWithoutADisplay();
     void reportToStandardOutputIsTheFileItWouldWrite_data();
     void reportToStandardOutputIsTheFileItWouldWrite();
+    void installCommandPutsTheBookOnAServer();
+    void copyBookCommandCopiesOrSaysWhy();
 };
 
 void TestStartUp::missingSettingEndsTheProgramWithoutTouchingTheDatabase()
@@ -129,7 +162,9 @@ void TestStartUp::installedProgramReachesItsDatabase()
     TZNPDataModule dataModule;
     QVERIFY(window.FormShow());
     QCOMPARE(InstallDir, installation.folder());
-    QVERIFY(ConnectionText.endsWith(QStringLiteral("Database Password=test-password")));
+    // The setting's password ends the connection text of either engine.
+    QVERIFY(ConnectionText.endsWith(BookInstallation::onServer() ? QStringLiteral(";Password=test-password")
+                                                                 : QStringLiteral("Database Password=test-password")));
     QCOMPARE(dataModule.ADOConnectionGen1.scalar(QStringLiteral("select count(*) from QorAccVchrTypes")).toLongLong(),
              6);
 }
@@ -229,7 +264,7 @@ void TestStartUp::startMendsTheBookOrSaysWhatIsWrong()
     QFETCH(QString, damage);
     QFETCH(QString, said);
     TestInstallation installation;
-    installation.db().exec(damage);
+    installation.db().exec(engine::drop(installation.db(), damage));
     MessageRecorder recorder;
     TFQorAccMain window;
     TZNPDataModule dataModule;
@@ -289,6 +324,33 @@ void TestStartUp::commandLineWorksWithoutADisplay_data()
     QTest::newRow("a sound report") << trialBalance + QStringList{"--param", "frDate=2026/02/01", "--csv", "tb.csv"}
                                     << 0 << ""
                                     << "";
+    // A password typed into server settings is refused, and never repeated (the test looks for it).
+    const QString password = QStringLiteral("A password on the command line is visible to every user of this machine: "
+                                            "leave it out and put it in ~/.pgpass (libpq's password file) or the "
+                                            "PGPASSWORD environment variable.");
+    QTest::newRow("--server outside --install")
+        << QStringList{"--server", "dbname=books"} << 2 << "" << usage + "--server is an option of --install";
+    QTest::newRow("a password in the server settings")
+        << QStringList{"--install", "dir", "--server", "host=/tmp dbname=books password=Hunter2-secret"} << 2 << ""
+        << usage + password;
+    QTest::newRow("--password beside --server")
+        << QStringList{"--install", "dir", "--server", "dbname=books", "--password", "Hunter2-secret"} << 2 << ""
+        << usage + "--password does not go with --server. " + password;
+    QTest::newRow("an unknown server setting") << QStringList{"--install", "dir", "--server", "dbname=books hots=x"}
+                                               << 2 << "" << usage + "Unknown server setting: hots.";
+    QTest::newRow("a server setting that is not key=value")
+        << QStringList{"--install", "dir", "--server", "dbname=books Hunter2-secret"} << 2 << ""
+        << usage + "Server setting 2 is not written key=value.";
+    QTest::newRow("server settings without a database")
+        << QStringList{"--install", "dir", "--server", "host=/tmp user=me"} << 2 << ""
+        << usage + "The server settings name no database (dbname=...).";
+    QTest::newRow("--copy-book without TO")
+        << QStringList{"--copy-book", "a.mdb"} << 2 << "" << usage + "--copy-book needs FROM and TO.";
+    QTest::newRow("--copy-book beside --install")
+        << QStringList{"--install", "dir", "--copy-book", "a.mdb", "b.mdb"} << 2 << ""
+        << usage + "--install and --copy-book cannot be given together.";
+    QTest::newRow("a password in the settings copied to")
+        << QStringList{"--copy-book", "a.mdb", "dbname=books password=Hunter2-secret"} << 2 << "" << usage + password;
     QTest::newRow("windows without a display")
         << QStringList{} << 1 << "" << usage + "no display to show the windows on";
 }
@@ -318,6 +380,7 @@ void TestStartUp::commandLineWorksWithoutADisplay()
         QCOMPARE(output, out);
     else
         QVERIFY(output.contains(QStringLiteral("--version")) && output.contains(QStringLiteral("--report <TEMPLATE>")));
+    QVERIFY2(!errors.contains(QStringLiteral("Hunter2")), qPrintable(errors));
     if (exitCode == 2) {
         QVERIFY2(errors.startsWith(error), qPrintable(errors));
         QCOMPARE(errors.count(u'\n'), 1);
@@ -366,6 +429,99 @@ void TestStartUp::reportToStandardOutputIsTheFileItWouldWrite()
         QCOMPARE(written, file.readAll());
     else // a PDF carries its moment of making: the same size, give or take the date's digits
         QVERIFY(qAbs(written.size() - file.size()) < 64);
+}
+
+// An administrator installs onto a server database as a role whose password is in PGPASSWORD
+// (never on the command line); the program then starts on that book.
+void TestStartUp::installCommandPutsTheBookOnAServer()
+{
+    if (!BookInstallation::onServer())
+        QSKIP(needsServer);
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    ConnectionSettings server = BookInstallation::serverDatabase(QStringLiteral("qor_installed_") + pid);
+    server.user = QStringLiteral("qor_installer_") + pid;
+    const QByteArray secret("Install-Pass-1");
+    BookInstallation::runOnServer(
+        QStringLiteral("create database %1 lc_collate 'C' lc_ctype 'C' template template0").arg(server.database));
+    BookInstallation::runOnServer(
+        QStringLiteral("create role %1 login superuser password '%2'").arg(server.user, QString::fromLatin1(secret)));
+    const auto dropped = qScopeGuard(
+        [&] { BookInstallation::runOnServer(QStringLiteral("drop database %1 with (force)").arg(server.database)); });
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("Qor Install"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("PGPASSWORD"), QString::fromLatin1(secret));
+    const Finished installed = runProgram({QStringLiteral("--install"), folder, QStringLiteral("--server"),
+                                           serverArgument(server), QStringLiteral("--demo")},
+                                          environment);
+    QVERIFY2(installed.exitCode == 0, qPrintable(installed.errors));
+    QCOMPARE(installed.out,
+             QStringLiteral("Installed in %1/ with the book on %2 (new database with the demo company)\n")
+                 .arg(folder, server.place()));
+
+    ConfigHome config(home.filePath(QStringLiteral("config")));
+    QCOMPARE(settings::installDir(), folder + u'/');
+    const ConnectionSettings written = settings::serverSettings();
+    QCOMPARE(written.engine, ConnectionSettings::Server);
+    QCOMPARE(written.text(), server.text()); // host, port, database, user; no password
+    qputenv("PGPASSWORD", secret);
+    const auto forgotten = qScopeGuard([] { qunsetenv("PGPASSWORD"); });
+    MessageRecorder recorder;
+    TFQorAccMain window;
+    TZNPDataModule dataModule;
+    QVERIFY(window.FormShow());
+    QVERIFY(recorder.boxes().isEmpty());
+    QCOMPARE(dataModule.ADOConnectionGen1.scalar(QStringLiteral("select count(*) from QorBranches")).toLongLong(), 3);
+}
+
+// The copy as an administrator runs it: one line on standard output when it is done, one on the
+// error stream when it is refused. The installation's book (a file, or on the test server a
+// database) goes into a new file, and on the server from that file into a new database.
+void TestStartUp::copyBookCommandCopiesOrSaysWhy()
+{
+    TestInstallation installation(TestInstallation::Demo);
+    QTemporaryDir work;
+    QTemporaryDir runtime;
+    const QProcessEnvironment environment = withoutDisplay(installation.configHome(), runtime);
+    const ConnectionSettings book = installation.settings();
+    const QString from = book.engine == ConnectionSettings::Server ? serverArgument(book) : book.file;
+    const QString copy = work.filePath(QStringLiteral("copy.mdb"));
+    const qint64 lines = installation.db().scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong();
+    QVERIFY(lines > 0);
+
+    Finished copied = runProgram({QStringLiteral("--copy-book"), from, copy}, environment);
+    QVERIFY2(copied.exitCode == 0, qPrintable(copied.errors));
+    const QRegularExpression summary(
+        QStringLiteral("^Copied 12 tables, \\d+ rows, from %1 to %2\n$")
+            .arg(QRegularExpression::escape(book.place()), QRegularExpression::escape(copy)));
+    QVERIFY2(summary.match(copied.out).hasMatch(), qPrintable(copied.out));
+    Connection copyDb(QStringLiteral("copy"));
+    copyDb.setConnectionText(QStringLiteral("Data Source=") + copy);
+    QCOMPARE(copyDb.scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong(), lines);
+    copyDb.close();
+
+    const Finished refused = runProgram({QStringLiteral("--copy-book"), from, copy}, environment);
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.out, QString());
+    QVERIFY2(refused.errors.startsWith(QStringLiteral("qoraccounts: The book at %1 is not empty: ").arg(copy))
+                 && refused.errors.count(u'\n') == 1,
+             qPrintable(refused.errors));
+
+    if (!BookInstallation::onServer())
+        QSKIP(needsServer);
+    const ConnectionSettings server =
+        BookInstallation::serverDatabase(QStringLiteral("qor_copied_%1").arg(QCoreApplication::applicationPid()));
+    BookInstallation::runOnServer(
+        QStringLiteral("create database %1 lc_collate 'C' lc_ctype 'C' template template0").arg(server.database));
+    const auto dropped = qScopeGuard(
+        [&] { BookInstallation::runOnServer(QStringLiteral("drop database %1 with (force)").arg(server.database)); });
+    copied = runProgram({QStringLiteral("--copy-book"), copy, serverArgument(server)}, environment);
+    QVERIFY2(copied.exitCode == 0, qPrintable(copied.errors));
+    Connection serverDb(QStringLiteral("copied-to-server"));
+    serverDb.setConnectionText(server.text());
+    QCOMPARE(serverDb.scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong(), lines);
 }
 
 QTEST_MAIN(TestStartUp)
