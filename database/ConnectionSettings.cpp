@@ -58,6 +58,31 @@ bool is(const QString& key, const char* name)
     return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
 }
 
+// The server's text settings: the connection text's key, libpq's key, and where each is kept.
+struct TextSetting {
+    const char* textKey;
+    const char* optionKey;
+    QString ConnectionSettings::*member;
+};
+const TextSetting textSettings[] = {
+    {"Host", "host", &ConnectionSettings::host},           {"Database", "dbname", &ConnectionSettings::database},
+    {"User ID", "user", &ConnectionSettings::user},        {"Password", "password", &ConnectionSettings::password},
+    {"SSL Mode", "sslmode", &ConnectionSettings::sslMode}, {"Standby", "standby", &ConnectionSettings::standby},
+};
+
+// Keeps `value` in the text setting `key` names (by the connection text's key or libpq's);
+// false when `key` names none.
+bool keepTextSetting(ConnectionSettings& settings, const QString& key, const QString& value, bool optionKeys)
+{
+    for (const TextSetting& setting : textSettings) {
+        if (is(key, optionKeys ? setting.optionKey : setting.textKey)) {
+            settings.*setting.member = value;
+            return true;
+        }
+    }
+    return false;
+}
+
 int portNumber(const QString& text)
 {
     bool ok = false;
@@ -77,20 +102,10 @@ ConnectionSettings ConnectionSettings::fromText(const QString& connectionText)
             settings.engine = is(value, "PostgreSQL") ? Server : File;
         else if (is(key, "Data Source"))
             settings.file = value;
-        else if (is(key, "Host"))
-            settings.host = value;
         else if (is(key, "Port"))
             settings.port = value.toInt() > 0 ? value.toInt() : 5432;
-        else if (is(key, "Database"))
-            settings.database = value;
-        else if (is(key, "User ID"))
-            settings.user = value;
-        else if (is(key, "Password"))
-            settings.password = value;
-        else if (is(key, "SSL Mode"))
-            settings.sslMode = value;
-        else if (is(key, "Standby"))
-            settings.standby = value;
+        else
+            keepTextSetting(settings, key, value, false);
     }
     return settings;
 }
@@ -109,21 +124,9 @@ ConnectionSettings ConnectionSettings::fromServerOptions(const QString& options)
         if (equals <= 0)
             throw std::invalid_argument(
                 QStringLiteral("Server setting %1 is not written key=value").arg(i + 1).toStdString());
-        if (is(key, "host"))
-            settings.host = value;
-        else if (is(key, "port"))
+        if (is(key, "port"))
             settings.port = portNumber(value);
-        else if (is(key, "dbname"))
-            settings.database = value;
-        else if (is(key, "user"))
-            settings.user = value;
-        else if (is(key, "password"))
-            settings.password = value;
-        else if (is(key, "sslmode"))
-            settings.sslMode = value;
-        else if (is(key, "standby"))
-            settings.standby = value;
-        else
+        else if (!keepTextSetting(settings, key, value, true))
             throw std::invalid_argument(QStringLiteral("Unknown server setting: %1").arg(key).toStdString());
     }
     if (settings.database.isEmpty())

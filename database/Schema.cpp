@@ -206,6 +206,22 @@ QString columnList(const char* table, const char* alias)
 }
 
 // An index over `terms`, as the engine takes them.
+// The nine account levels as the views spell them, from a table's four account columns
+// (`prefix`_L1 to _L4): levels 1 and 2 worked out from L1, levels 7 to 9 constant.
+QStringList nineLevels(const char* prefix)
+{
+    const QString column = QLatin1String(prefix) + QStringLiteral("_L%1");
+    return {QStringLiteral("(%1 / 1000) * 1000").arg(column.arg(1)),
+            QStringLiteral("(%1 / 100) * 100").arg(column.arg(1)),
+            column.arg(1),
+            column.arg(2),
+            column.arg(3),
+            column.arg(4),
+            QStringLiteral("0"),
+            QStringLiteral("0"),
+            QStringLiteral("0")};
+}
+
 QString indexOver(const Dialect& dialect, const char* head, const QStringList& terms)
 {
     return QLatin1String(head) + QStringLiteral(" (") + dialect.indexTerms(terms).join(QStringLiteral(", ")) + u')';
@@ -242,11 +258,7 @@ QStringList indexes(const Dialect& dialect)
         QStringLiteral("CREATE INDEX ixDetAccount ON QorAccTransDet (acd_L1, acd_L2, acd_L3, acd_L4, acd_brn, acd_typ, "
                        "acd_num, acd_dr, acd_cr)"),
         indexOver(dialect, "CREATE INDEX ixDetLevels ON QorAccTransDet",
-                  {QStringLiteral("(acd_L1 / 1000) * 1000"), QStringLiteral("(acd_L1 / 100) * 100"),
-                   QStringLiteral("acd_L1"), QStringLiteral("acd_L2"), QStringLiteral("acd_L3"),
-                   QStringLiteral("acd_L4"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                   QStringLiteral("acd_brn"), QStringLiteral("acd_typ"), QStringLiteral("acd_num"),
-                   QStringLiteral("acd_dr"), QStringLiteral("acd_cr")}),
+                  nineLevels("acd") + QStringList{"acd_brn", "acd_typ", "acd_num", "acd_dr", "acd_cr"}),
         QStringLiteral("CREATE INDEX ixBranchNum ON QorBranches (brn_num)"),
         QStringLiteral("CREATE INDEX ixBankNum ON QorAccBanks (bnk_num)"),
         QStringLiteral("CREATE INDEX ixCashNum ON QorAccCashTypes (cas_num)"),
@@ -390,11 +402,7 @@ QStringList dayTotals(const Dialect& dialect)
                // Covering, spelled as the view spells the nine levels: a report grouped by them reads
                // this index in order, never through a sort.
                indexOver(dialect, "CREATE INDEX ixDayBalLevels ON QorAccDayBal",
-                         {QStringLiteral("(adb_L1 / 1000) * 1000"), QStringLiteral("(adb_L1 / 100) * 100"),
-                          QStringLiteral("adb_L1"), QStringLiteral("adb_L2"), QStringLiteral("adb_L3"),
-                          QStringLiteral("adb_L4"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                          QStringLiteral("adb_brn"), QStringLiteral("adb_dat"), QStringLiteral("adb_dr"),
-                          QStringLiteral("adb_cr"), QStringLiteral("adb_lines")})}
+                         nineLevels("adb") + QStringList{"adb_brn", "adb_dat", "adb_dr", "adb_cr", "adb_lines"})}
            + trigger("trDetAdded", QStringLiteral("INSERT"), "QorAccTransDet", add(line("NEW"), "brn", "dat", "1"))
            + trigger("trDetRemoved", QStringLiteral("DELETE"), "QorAccTransDet", add(line("OLD"), "brn", "dat", "-1"))
            + trigger("trDetChanged", lineColumns, "QorAccTransDet",
