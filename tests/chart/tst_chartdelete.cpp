@@ -182,7 +182,11 @@ void TestChartDelete::parentFlagFollowsAnAddRacingTheDelete()
                                                         QStringLiteral("A1101-1-0-2"), false);
                 save << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = 1101 and acc_L2 = 1 and "
                                        "acc_L3 = 0 and acc_L4 = 0");
-                copy.execInTransaction(save);
+                // As the chart window saves: under the book's write lock.
+                Transaction transaction(copy);
+                for (const QString& statement : save)
+                    copy.exec(statement);
+                transaction.commit();
             } catch (const StoreError& error) {
                 otherCopyError = error.text();
             }
