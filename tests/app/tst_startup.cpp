@@ -1,4 +1,5 @@
 // Start-up: the installation setting read into the globals, or the program ends.
+#include "EngineInspection.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "SettingsStore.h"
@@ -129,7 +130,14 @@ void TestStartUp::installedProgramReachesItsDatabase()
     TZNPDataModule dataModule;
     QVERIFY(window.FormShow());
     QCOMPARE(InstallDir, installation.folder());
-    QVERIFY(ConnectionText.endsWith(QStringLiteral("Database Password=test-password")));
+    // The setting's password opens the book: the file's, or the sign-in to the book's server.
+    if (BookInstallation::onServer()) {
+        ConnectionSettings book = installation.settings();
+        book.password = QStringLiteral("test-password");
+        QCOMPARE(ConnectionText, book.text());
+    } else {
+        QVERIFY(ConnectionText.endsWith(QStringLiteral("Database Password=test-password")));
+    }
     QCOMPARE(dataModule.ADOConnectionGen1.scalar(QStringLiteral("select count(*) from QorAccVchrTypes")).toLongLong(),
              6);
 }
@@ -229,7 +237,7 @@ void TestStartUp::startMendsTheBookOrSaysWhatIsWrong()
     QFETCH(QString, damage);
     QFETCH(QString, said);
     TestInstallation installation;
-    installation.db().exec(damage);
+    installation.db().exec(engine::drop(installation.db(), damage));
     MessageRecorder recorder;
     TFQorAccMain window;
     TZNPDataModule dataModule;
