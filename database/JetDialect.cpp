@@ -78,13 +78,58 @@ int nextSolid(const QList<Token>& tokens, int from)
     return from;
 }
 
+int previousSolid(const QList<Token>& tokens, int from)
+{
+    while (from >= 0 && tokens.at(from).kind == TokenKind::Space)
+        --from;
+    return from;
+}
+
+bool isName(const Token& token)
+{
+    return (token.kind == TokenKind::Word && !isWord(token, "mod"))
+           || (token.kind == TokenKind::Quoted && token.text.startsWith(u'"'));
+}
+
+bool isSymbol(const Token& token, char16_t symbol)
+{
+    return token.kind == TokenKind::Symbol && token.text == QChar(symbol);
+}
+
+// The first and last token of the column name that is the whole left operand of the LIKE at
+// `like` (a name, a.b, a quoted name; NOT may stand between), or {-1, -1} when it is anything
+// else: a function's result, a part of a longer expression.
+QPair<int, int> columnBeforeLike(const QList<Token>& tokens, int like)
+{
+    int last = previousSolid(tokens, like - 1);
+    if (last >= 0 && isWord(tokens.at(last), "not"))
+        last = previousSolid(tokens, last - 1);
+    if (last < 0 || !isName(tokens.at(last)))
+        return {-1, -1};
+    int first = last;
+    for (int dot = previousSolid(tokens, first - 1); dot > 0 && isSymbol(tokens.at(dot), u'.');
+         dot = previousSolid(tokens, first - 1)) {
+        const int qualifier = previousSolid(tokens, dot - 1);
+        if (qualifier < 0 || !isName(tokens.at(qualifier)))
+            return {-1, -1};
+        first = qualifier;
+    }
+    const int before = previousSolid(tokens, first - 1);
+    const bool wholeOperand = before < 0 || tokens.at(before).kind == TokenKind::Word
+                              || isSymbol(tokens.at(before), u'(') || isSymbol(tokens.at(before), u',');
+    return wholeOperand ? QPair<int, int>{first, last} : QPair<int, int>{-1, -1};
+}
+
 } // namespace
 
-QString translateJet(const QString& jetSql, const QString& like)
+QString translateJet(const QString& jetSql, const QString& like, const QString& likeText)
 {
     const QList<Token> tokens = tokenize(jetSql);
     QString out;
     out.reserve(jetSql.size() + 16);
+    // Where in `out` each token went: a LIKE may wrap the column before it in a cast. Inserting
+    // there moves only what follows, which no later LIKE looks back at.
+    QList<qsizetype> written(tokens.size(), -1);
     // Limits waiting for the end of their select, by parenthesis depth.
     QList<QPair<int, QString>> pendingLimits;
     int depth = 0;
@@ -118,9 +163,15 @@ QString translateJet(const QString& jetSql, const QString& like)
         } else if (token.kind == TokenKind::Symbol && token.text == u";") {
             flushLimits(depth);
         }
+        written[i] = out.size();
         if (isWord(token, "mod")) {
             out += u'%';
         } else if (!like.isEmpty() && isWord(token, "like")) {
+            const auto [first, last] = likeText.isEmpty() ? QPair<int, int>{-1, -1} : columnBeforeLike(tokens, i);
+            if (first >= 0 && written.at(first) >= 0) {
+                out.insert(written.at(last) + tokens.at(last).text.size(), QStringLiteral(" AS ") + likeText + u')');
+                out.insert(written.at(first), QStringLiteral("CAST("));
+            }
             out += like;
             escapeLiteral = true;
         } else if (escapeLiteral && token.kind == TokenKind::Quoted && token.text.startsWith(u'\'')) {

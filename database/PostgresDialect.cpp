@@ -116,7 +116,12 @@ public:
     // The voucher lines' identity column is named so: the row set's statements stay the same.
     QString rowIdColumn() const override { return QStringLiteral("rowid"); }
 
-    QString translate(const QString& jetSql) const override { return translateJet(jetSql, likeIgnoringCase()); }
+    // A number column is read as the padded text type, which keeps a text column as it is: its
+    // trailing blanks still count for a pattern, as in SQLite (a cast to text would drop them).
+    QString translate(const QString& jetSql) const override
+    {
+        return translateJet(jetSql, likeIgnoringCase(), QStringLiteral("bpchar"));
+    }
     // In a database whose character type is "C", ILIKE folds ASCII letters only, as SQLite's LIKE.
     QString likeIgnoringCase() const override { return QStringLiteral("ILIKE"); }
     // The driver streams one select per connection: running another discards the rest of the first.

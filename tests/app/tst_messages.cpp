@@ -1,4 +1,5 @@
 // The message service and the standard error box for database errors nobody handled.
+#include "EngineInspection.h"
 #include "MessageRecorder.h"
 #include "Store.h"
 #include "TestInstallation.h"
@@ -65,7 +66,9 @@ void TestMessages::guardedActionShowsTheEngineText()
     QVERIFY(!after);
     QCOMPARE(recorder.boxes().size(), 1);
     QCOMPARE(recorder.boxes().first().kind, MessageRecorder::Kind::Error);
-    QVERIFY2(recorder.lastText().contains(QStringLiteral("cannot store TEXT value in INTEGER column")),
+    QVERIFY2(recorder.lastText().contains(engine::words(ZNPDataModule->ADOConnectionGen1,
+                                                        "cannot store TEXT value in INTEGER column",
+                                                        "invalid input syntax for type bigint")),
              qPrintable(recorder.lastText()));
 }
 
@@ -81,7 +84,9 @@ void TestMessages::errorInAnEventHandlerEndsOnlyTheClick()
     QCOMPARE(button.clicks, 2);
     QCOMPARE(recorder.boxes().size(), 2);
     QCOMPARE(recorder.boxes().first().kind, MessageRecorder::Kind::Error);
-    QVERIFY(recorder.lastText().contains(QStringLiteral("no such table")));
+    QVERIFY2(recorder.lastText().contains(engine::words(ZNPDataModule->ADOConnectionGen1, "no such table",
+                                                        "relation \"nosuchtable\" does not exist")),
+             qPrintable(recorder.lastText()));
 }
 
 void TestMessages::recorderAnswersFromItsScript()

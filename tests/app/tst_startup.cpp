@@ -162,9 +162,14 @@ void TestStartUp::installedProgramReachesItsDatabase()
     TZNPDataModule dataModule;
     QVERIFY(window.FormShow());
     QCOMPARE(InstallDir, installation.folder());
-    // The setting's password ends the connection text of either engine.
-    QVERIFY(ConnectionText.endsWith(BookInstallation::onServer() ? QStringLiteral(";Password=test-password")
-                                                                 : QStringLiteral("Database Password=test-password")));
+    // The setting's password opens the book: the file's, or the sign-in to the book's server.
+    if (BookInstallation::onServer()) {
+        ConnectionSettings book = installation.settings();
+        book.password = QStringLiteral("test-password");
+        QCOMPARE(ConnectionText, book.text());
+    } else {
+        QVERIFY(ConnectionText.endsWith(QStringLiteral("Database Password=test-password")));
+    }
     QCOMPARE(dataModule.ADOConnectionGen1.scalar(QStringLiteral("select count(*) from QorAccVchrTypes")).toLongLong(),
              6);
 }

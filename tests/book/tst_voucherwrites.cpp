@@ -1,5 +1,6 @@
 // Writes that fail or are refused leave the database as it was and the caller with its whole
 // voucher; two copies saving into one branch at once never share a serial.
+#include "FailureInjection.h"
 #include "StoreFixture.h"
 
 #include <QThread>
@@ -92,9 +93,7 @@ void TestVoucherWrites::failingWriteChangesNothing()
     else if (failingStep == "counter")
         draft.counterAccount = AccountParts{{40001, 0, 0, 0}};
     else
-        m_window->query(QStringLiteral("CREATE TRIGGER injected BEFORE %1 ON QorAccTransHed BEGIN "
-                                       "SELECT RAISE(ABORT, 'injected failure'); END")
-                            .arg(edit ? "UPDATE" : "INSERT"));
+        failure::refuse(*m_window, "QorAccTransHed", edit ? "UPDATE" : "INSERT", "injected failure");
     const QStringList before = everything(m_installation->db());
     const int rowsBefore = lines->rowCount();
 
@@ -111,7 +110,7 @@ void TestVoucherWrites::failingWriteChangesNothing()
     else if (failingStep == "counter")
         draft.counterAccount = AccountParts{{1201, 1, 0, 0}};
     else
-        m_window->query("DROP TRIGGER injected");
+        failure::allow(*m_window);
     const WriteResult retried = edit ? store.update(draft, *lines, shown) : store.save(draft, *lines);
     QVERIFY2(retried.ok(), qPrintable(retried.message));
     QCOMPARE(storedLines(m_installation->db(), draft.id).size(), rowsBefore + (journal ? 0 : 1));

@@ -2,6 +2,7 @@
 // that fails halfway, and a second running copy adding under the same parent meanwhile.
 #include "ChartFixture.h"
 #include "ChartTree.h"
+#include "FailureInjection.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "StatementRecorder.h"
@@ -136,17 +137,16 @@ void TestChartDelete::lastChildResetsTheParentFlag()
 
 void TestChartDelete::failingDeleteLeavesTheAccountWhole_data()
 {
-    QTest::addColumn<QString>("refusal"); // a trigger that makes one statement of the delete fail
-    QTest::newRow("the index row") << "BEFORE DELETE ON QorAccounts";
-    QTest::newRow("the parent's flag") << "BEFORE UPDATE ON QorAccounts";
+    QTest::addColumn<QString>("refused"); // the statement of the delete that fails
+    QTest::newRow("the index row") << "DELETE";
+    QTest::newRow("the parent's flag") << "UPDATE";
 }
 
 void TestChartDelete::failingDeleteLeavesTheAccountWhole()
 {
-    QFETCH(QString, refusal);
+    QFETCH(QString, refused);
     addAccounts({"1101", "1101-1", "1101-1-0-1"}, QStringLiteral("1101-1"));
-    m_fixture->installation().db().query(
-        QStringLiteral("CREATE TRIGGER refuse %1 BEGIN SELECT RAISE(ABORT, 'refused here'); END").arg(refusal));
+    failure::refuse(m_fixture->installation().db(), "QorAccounts", refused, "refused here");
     TFQorAccChart* window = openWindow();
     clickAccount(QStringLiteral("1101-1-0-1"));
     press(window, Qt::Key_F9);
@@ -182,7 +182,11 @@ void TestChartDelete::parentFlagFollowsAnAddRacingTheDelete()
                                                         QStringLiteral("A1101-1-0-2"), false);
                 save << QStringLiteral("Update QorAccounts set acc_typ = 1 where Acc_L1 = 1101 and acc_L2 = 1 and "
                                        "acc_L3 = 0 and acc_L4 = 0");
-                copy.execInTransaction(save);
+                // As the chart window saves: under the book's write lock.
+                Transaction transaction(copy);
+                for (const QString& statement : save)
+                    copy.exec(statement);
+                transaction.commit();
             } catch (const StoreError& error) {
                 otherCopyError = error.text();
             }

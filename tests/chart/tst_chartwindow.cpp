@@ -2,6 +2,7 @@
 // its index row and its parent's flag, refusals, a failing save, deletion, search and print.
 #include "ChartFixture.h"
 #include "ChartTree.h"
+#include "EngineInspection.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "ReportRecorder.h"
@@ -261,8 +262,8 @@ void TestChartWindow::savesEveryLevelWithItsIndexRowAndParentFlag()
 void TestChartWindow::failingSaveLeavesNothingBehind()
 {
     // An index row that is already there makes the second statement of the save fail.
-    m_fixture->installation().db().exec(
-        QStringLiteral("insert into QorAccounts values ('1100000000000000', 1100, 0, 0, 0, 1)"));
+    Connection& db = m_fixture->installation().db();
+    db.exec(QStringLiteral("insert into QorAccounts values ('1100000000000000', 1100, 0, 0, 0, 1)"));
     TFQorAccChart* window = openWindow();
     press(window, Qt::Key_F6);
     retype(window->Edit34, QStringLiteral("11"));
@@ -270,7 +271,9 @@ void TestChartWindow::failingSaveLeavesNothingBehind()
     press(window, Qt::Key_F7);
     QCOMPARE(m_fixture->messages().boxes().size(), 1);
     QCOMPARE(m_fixture->messages().boxes().first().kind, MessageRecorder::Kind::Information);
-    QVERIFY(m_fixture->messages().lastText().contains(QStringLiteral("UNIQUE")));
+    // In the engine's own words: the program has none of its own for a clash it never expected.
+    QVERIFY2(m_fixture->messages().lastText().contains(engine::words(db, "UNIQUE", "violates unique constraint")),
+             qPrintable(m_fixture->messages().lastText()));
     QCOMPARE(count(QStringLiteral("select count(*) from QorAccL1 where L1_num = 1100")), 0);
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
     QCOMPARE(window->Edit34->text(), QStringLiteral("11"));

@@ -44,6 +44,7 @@ private slots:
     void boundDateFindsAStoredDateWithItsBlank();
     void likeIgnoresTheCaseOfAsciiOnly_data();
     void likeIgnoresTheCaseOfAsciiOnly();
+    void likeFindsANumberByItsDigits();
     void largeAmountsSumExactly_data();
     void largeAmountsSumExactly();
     void limitsAreRefusedAlike_data();
@@ -87,10 +88,13 @@ void TestEngineSemantics::likeIgnoresTheCaseOfAsciiOnly_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<qint64>("found");
-    QTest::newRow("upper finds lower") << "abc" << "%ABC%" << qint64(1);
-    QTest::newRow("lower finds upper") << "ABC" << "abc" << qint64(1);
+    QTest::newRow("upper finds lower") << "abc"
+                                       << "%ABC%" << qint64(1);
+    QTest::newRow("lower finds upper") << "ABC"
+                                       << "abc" << qint64(1);
     QTest::newRow("accented letters keep their case") << QString::fromUtf8("É") << QString::fromUtf8("é") << qint64(0);
-    QTest::newRow("a backslash is a backslash") << "a\\b" << "a\\b" << qint64(1);
+    QTest::newRow("a backslash is a backslash") << "a\\b"
+                                                << "a\\b" << qint64(1);
     QTest::newRow("Arabic") << QString::fromUtf8("فرع") << QString::fromUtf8("%ر%") << qint64(1);
 }
 
@@ -102,8 +106,23 @@ void TestEngineSemantics::likeIgnoresTheCaseOfAsciiOnly()
     BookInstallation installation;
     Connection& db = installation.db();
     db.exec(branchRow("'0001'", 1, stored));
-    QCOMPARE(count(db, QStringLiteral("select count(*) from QorBranches where brn_eng like %1").arg(sql::text(pattern))),
-             found);
+    QCOMPARE(
+        count(db, QStringLiteral("select count(*) from QorBranches where brn_eng like %1").arg(sql::text(pattern))),
+        found);
+}
+
+// As the search windows filter a number column by what was typed.
+void TestEngineSemantics::likeFindsANumberByItsDigits()
+{
+    BookInstallation installation;
+    Connection& db = installation.db();
+    db.execInTransaction(
+        {branchRow("'0001'", 1, "One"), branchRow("'0012'", 12, "Twelve"), branchRow("'0003'", 3, "Three")});
+    QCOMPARE(count(db, QStringLiteral("select count(*) from QorBranches where brn_num like ") + sql::likeContains("1")),
+             2);
+    QCOMPARE(count(db, QStringLiteral("select count(*) from QorBranches b where b.brn_num not like ")
+                           + sql::likeContains("1")),
+             1);
 }
 
 void TestEngineSemantics::largeAmountsSumExactly_data()
@@ -162,8 +181,7 @@ void TestEngineSemantics::textsComeBackAsStored()
     const QString typed = QStringLiteral("O'Neil; drop table QorBranches; -- \"x\"");
     db.exec(branchRow("'0001'", 1, typed));
     QCOMPARE(db.scalar(QStringLiteral("select brn_eng from QorBranches")).toString(), typed + u' ');
-    QCOMPARE(count(db, QStringLiteral("select count(*) from QorBranches where brn_eng = %1").arg(sql::text(typed))),
-             1);
+    QCOMPARE(count(db, QStringLiteral("select count(*) from QorBranches where brn_eng = %1").arg(sql::text(typed))), 1);
 }
 
 void TestEngineSemantics::aSecondStatementIsRefused()

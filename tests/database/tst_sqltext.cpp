@@ -49,6 +49,8 @@ void TestSqlText::translatesJet_data()
                                           << "select * from t where n = 'select top 1 x'";
     QTest::newRow("mod and & inside literals") << "select * from t where n = 'a mod b & c' and m like '%mod%'"
                                                << "select * from t where n = 'a mod b & c' and m like '%mod%'";
+    QTest::newRow("like keeps its column") << "select * from t a where a.n like '%1%' or m not like 'x'"
+                                           << "select * from t a where a.n like '%1%' or m not like 'x'";
     QTest::newRow("doubled quote in literal") << "select * from t where n = 'O''Neil mod ' and x mod 2 = 0"
                                               << "select * from t where n = 'O''Neil mod ' and x % 2 = 0";
     QTest::newRow("column named like the word") << "select model, modify from t"
@@ -71,13 +73,21 @@ void TestSqlText::serverLikeIgnoresCaseAndEscapesNothing_data()
     QTest::addColumn<QString>("jet");
     QTest::addColumn<QString>("server");
     QTest::newRow("literal pattern") << "select * from t where n like '%a\\b%'"
-                                     << "select * from t where n ILIKE '%a\\b%' ESCAPE ''";
+                                     << "select * from t where CAST(n AS bpchar) ILIKE '%a\\b%' ESCAPE ''";
     QTest::newRow("not like") << "where n NOT LIKE 'x%' and m = 1"
-                              << "where n NOT ILIKE 'x%' ESCAPE '' and m = 1";
+                              << "where CAST(n AS bpchar) NOT ILIKE 'x%' ESCAPE '' and m = 1";
     QTest::newRow("pattern from an expression") << "where n like m & '%'"
-                                                << "where n ILIKE m || '%'";
+                                                << "where CAST(n AS bpchar) ILIKE m || '%'";
     QTest::newRow("like inside a literal") << "where n = 'like ''x''' and m like 'y'"
-                                           << "where n = 'like ''x''' and m ILIKE 'y' ESCAPE ''";
+                                           << "where n = 'like ''x''' and CAST(m AS bpchar) ILIKE 'y' ESCAPE ''";
+    // A number column matches by its digits, as in Jet: the column, however named, is read as text.
+    QTest::newRow("qualified and quoted columns")
+        << "select * from t a where (a.n like '%1%' or \"a\".\"m\" like '2%') and k = 1"
+        << "select * from t a where (CAST(a.n AS bpchar) ILIKE '%1%' ESCAPE '' or CAST(\"a\".\"m\" AS bpchar) ILIKE "
+           "'2%' ESCAPE '') and k = 1";
+    QTest::newRow("an expression stays as it is")
+        << "where lower(n) like 'a%' or n & m like 'b%' or n + 1 like '2%'"
+        << "where lower(n) ILIKE 'a%' ESCAPE '' or n || m ILIKE 'b%' ESCAPE '' or n + 1 ILIKE '2%' ESCAPE ''";
     QTest::newRow("top and mod") << "select top 3 a from t where b mod 2 = 0"
                                  << "select a from t where b % 2 = 0 LIMIT 3";
 }

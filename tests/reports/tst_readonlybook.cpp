@@ -61,6 +61,8 @@ void TestReadOnlyBook::aReadOnlyBookIsReadAndNeverWritten_data()
 void TestReadOnlyBook::aReadOnlyBookIsReadAndNeverWritten()
 {
     QFETCH(bool, wholeFolder);
+    if (BookInstallation::onServer())
+        QSKIP("A book on a server is no file or folder to mark read-only: the server's grants say who may write");
     WindowFixture fixture(TestInstallation::Demo);
     const QString book = fixture.installation().databaseFile();
     const QString folder = QFileInfo(book).absolutePath();

@@ -4,6 +4,7 @@
 #include "BookInstallation.h"
 #include "LinePreparation.h"
 #include "RowSet.h"
+#include "SqlLiteral.h"
 #include "StatementRecorder.h"
 #include "Store.h"
 #include "VoucherStore.h"
@@ -61,25 +62,27 @@ inline std::unique_ptr<Connection> openConnection(const BookInstallation& instal
     return connection;
 }
 
-// A header as another program would have left it; a serial of -1 leaves the column empty.
+// A header as another program would have left it, its serial with the serial's key as a save
+// writes them; a serial of -1 leaves both columns empty.
 inline void storeHeader(Connection& db, int branch, int type, int number, int serial)
 {
-    db.exec(
-        QStringLiteral(
-            "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl) values ('%1', %2, %3, %4, %5)")
-            .arg(voucherKey(QString::number(branch), QString::number(type), QString::number(number)))
-            .arg(branch)
-            .arg(type)
-            .arg(number)
-            .arg(serial < 0 ? QStringLiteral("null") : QString::number(serial)));
+    const QString noSerial = QStringLiteral("null");
+    db.exec(QStringLiteral("insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey)"
+                           " values (%1, %2, %3, %4, %5, %6)")
+                .arg(sql::bareText(voucherKey(QString::number(branch), QString::number(type), QString::number(number))))
+                .arg(branch)
+                .arg(type)
+                .arg(number)
+                .arg(serial < 0 ? noSerial : sql::integer(serial))
+                .arg(serial < 0 ? noSerial : sql::text(serialKey(QString::number(branch), QString::number(serial)))));
 }
 
-// Every row of a table, in the order it was written.
-inline QStringList rowsOf(Connection& db, const QString& table)
+// Every row of a table, in the order of `order`.
+inline QStringList rowsOf(Connection& db, const QString& table, const QString& order)
 {
     QStringList rows;
     for (const Record& record :
-         db.select(QStringLiteral("select * from ") + table + QStringLiteral(" order by rowid"))) {
+         db.select(QStringLiteral("select * from ") + table + QStringLiteral(" order by ") + order)) {
         QStringList values;
         for (int i = 0; i < record.count(); ++i)
             values << record.value(i).toString();
@@ -90,7 +93,8 @@ inline QStringList rowsOf(Connection& db, const QString& table)
 
 inline QStringList everything(Connection& db)
 {
-    return rowsOf(db, "QorAccTransHed") + rowsOf(db, "QorAccTransDet");
+    // Only the lines have a row id on every engine: the headers come by their key.
+    return rowsOf(db, "QorAccTransHed", "ach_key") + rowsOf(db, "QorAccTransDet", db.dialect().rowIdColumn());
 }
 
 // "line debit credit L1" of each stored line of a voucher, in line order.

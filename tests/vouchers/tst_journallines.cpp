@@ -3,6 +3,7 @@
 // the store and keeps the typed voucher.
 #include "JournalFixture.h"
 
+#include "FailureInjection.h"
 #include "Globals.h"
 #include "UZNPDataModule.h"
 
@@ -261,8 +262,7 @@ void TestJournalLines::storeFailureKeepsTheTypedVoucher()
     TFQorAccJV* window = openWindow();
     drive(window, header());
     drive(window, line("1101", "150", "") + line("2101", "", "150"));
-    db().exec(
-        "CREATE TRIGGER injected BEFORE INSERT ON QorAccTransHed BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+    failure::refuse(db(), "QorAccTransHed", "INSERT", "injected failure");
     drive(window, {"<F7>"});
     QCOMPARE(boxes().size(), 1);
     QVERIFY(boxes().first().contains(QStringLiteral("injected failure")));
@@ -275,7 +275,7 @@ void TestJournalLines::storeFailureKeepsTheTypedVoucher()
     QCOMPARE(window->lines->rowCount(), 2);
     QCOMPARE(window->StaticTot->text(), QStringLiteral("0"));
 
-    db().exec("DROP TRIGGER injected");
+    failure::allow(db());
     m_fixture->messages().clear();
     drive(window, {"<F7>"});
     QCOMPARE(boxes(), QStringList());

@@ -2,8 +2,9 @@
 // balance and line-count rules, renumbering, moves and go-to, edits and deletions.
 #include "JournalFixture.h"
 
-#include "Globals.h"
 #include "EngineInspection.h"
+#include "FailureInjection.h"
+#include "Globals.h"
 #include "StatementRecorder.h"
 #include "UZNPDataModule.h"
 
@@ -215,8 +216,7 @@ void TestJournalWindow::saveWhileTheBookIsBusyKeepsTheVoucher()
     drive(window, {"<F7>"});
     QCOMPARE(boxes(), QStringList{busy});
     QCOMPARE(window->lines->rowCount(), 0);
-    QCOMPARE(storedLines(db(), 1, 1, 1),
-             QStringList({"1|150|0|1101|Rent paid ", "2|0|150|2101|Rent of October "}));
+    QCOMPARE(storedLines(db(), 1, 1, 1), QStringList({"1|150|0|1101|Rent paid ", "2|0|150|2101|Rent of October "}));
 }
 
 // Lines numbered 1, 2, 5 after two lines were removed are stored as 1, 2, 3.
@@ -439,7 +439,7 @@ void TestJournalWindow::failedDeleteLeavesTheBookAsItWas()
     TFQorAccJV* window = openWindow();
     QCOMPARE(window->EditSrl->text(), QStringLiteral("2"));
     const QStringList before = storedLines(db(), 1, 1, 2);
-    db().exec("CREATE TRIGGER injected BEFORE DELETE ON QorAccTransDet BEGIN SELECT RAISE(ABORT, 'lines kept'); END");
+    failure::refuse(db(), "QorAccTransDet", "DELETE", "lines kept");
     drive(window, {"<F9>"});
 
     QCOMPARE(boxes().size(), 2);
