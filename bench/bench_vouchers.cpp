@@ -17,18 +17,22 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
 const QString baseSelect = QStringLiteral("select top 1 * from QorAccTransHed where ach_typ > 0");
 
-// The windows' reading connection, on the shared book.
+// The windows' reading connection, on the shared book; let go before the application ends.
+std::unique_ptr<Connection> readerConnection;
+
 Connection& reader()
 {
-    static Connection db(QStringLiteral("bench-reader"));
-    if (db.connectionText().isEmpty())
-        db.setConnectionText(sharedBookText());
-    return db;
+    if (!readerConnection) {
+        readerConnection = std::make_unique<Connection>(QStringLiteral("bench-reader"));
+        readerConnection->setConnectionText(sharedBookText());
+    }
+    return *readerConnection;
 }
 
 QString srlkeyOf(const Record& header)
@@ -207,5 +211,6 @@ int main(int argc, char** argv)
     reader(); // the book is generated or copied before anything is timed
     benchmark::RunSpecifiedBenchmarks();
     removeSavedVouchers(reader());
+    readerConnection.reset();
     return 0;
 }
