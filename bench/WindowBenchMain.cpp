@@ -1,4 +1,6 @@
 // The entry of the benchmarks that need widgets or fonts: an offscreen application around them.
+#include "BenchBook.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -8,6 +10,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("engine", benchEngineName().toStdString());
+    benchmark::AddCustomContext("lines", std::to_string(benchLineCount()));
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

@@ -1,10 +1,9 @@
-// The trial balance, the profit and loss statement and each drill-down step on a book of
-// 1,000,000 voucher lines (100,000 vouchers of ten lines in five branches over four years,
-// posted to every detail account of the demo chart): the time from the run to the first page,
-// as a click on Preview or on a figure of a preview takes it.
-#include "BookInstaller.h"
-#include "ConnectionSettings.h"
-#include "DataGenerator.h"
+// The trial balance, the profit and loss statement and each drill-down step on the shared bench
+// book (BenchBook.h: 1,000,000 voucher lines unless QOR_BENCH_LINES says otherwise, vouchers of
+// ten lines in five branches over four years, posted to every detail account of the demo chart;
+// on the file or on QOR_BENCH_SERVER): the time from the run to the first page, as a click on
+// Preview or on a figure of a preview takes it.
+#include "BenchBook.h"
 #include "ReportDocument.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
@@ -24,44 +23,26 @@
 
 namespace {
 
-constexpr int Vouchers = 100000;
 const QString templates = QStringLiteral(QOR_TEMPLATES_DIR "/RepsE1/");
 
-// The book is generated for every run unless QOR_BENCH_BOOK names a file to keep it in (a kept
-// book must be made again after a change to the schema).
-struct Book {
-    QTemporaryDir folder;
-    QString file = qEnvironmentVariable("QOR_BENCH_BOOK", folder.filePath(QStringLiteral("book.mdb")));
-    Book()
-    {
-        if (QFile::exists(file))
-            return;
-        Connection db(QStringLiteral("generator"));
-        createDemoChartBook(db, file);
-        generateBook(db, detailAccounts(db), Vouchers, QDate(2016, 1, 1), 1461);
-    }
-};
-
-const Book& book()
+const QString& bookText()
 {
-    static Book generated;
-    return generated;
+    static const QString text = sharedBookText();
+    return text;
 }
 
 // One run on an instance, as a window runs it, to its first page.
 void firstPage(benchmark::State& state, const QString& file, const QString& formula,
                const QList<QPair<QString, QVariant>>& parameters)
 {
-    ConnectionSettings settings;
-    settings.file = book().file;
-    const QString connectionText = settings.text();
+    const QString& connectionText = bookText();
     for (auto _ : state) {
         QObject keeper;
         ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
         engine.setPreviewShown(false);
         engine.reset();
         engine.setDrillDown(true, true);
-        engine.setReportName(templates + file);
+        engine.setReportName(file.startsWith(u'/') ? file : templates + file);
         engine.setConnectionText(connectionText);
         engine.setSelectionFormula(formula);
         engine.discardSavedData();
@@ -82,6 +63,26 @@ void trialBalance1(benchmark::State& state)
               QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/12/31'"), wholeBook);
 }
 BENCHMARK(trialBalance1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same trial balance summed from the voucher lines: the template without its <totals>.
+void trialBalance1FromLines(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("QorAccRepTrlBal1.rpt"));
+    if (!QFile::exists(copy)) {
+        QFile shipped(templates + QStringLiteral("QorAccRepTrlBal1.rpt"));
+        QFile withoutTotals(copy);
+        if (!shipped.open(QIODevice::ReadOnly) || !withoutTotals.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot copy the trial balance's template");
+            return;
+        }
+        for (const QByteArray& line : shipped.readAll().split('\n'))
+            if (!line.trimmed().startsWith("<totals "))
+                withoutTotals.write(line + '\n');
+    }
+    firstPage(state, copy, QStringLiteral("{vwQorAccTransHedDet.ach_dat} <= '2019/12/31'"), wholeBook);
+}
+BENCHMARK(trialBalance1FromLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void trialBalance2OfBranch3(benchmark::State& state)
 {

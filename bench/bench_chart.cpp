@@ -1,5 +1,7 @@
-// The chart window's tree over a chart of 20,000 accounts.
+// The chart window's tree over a chart of 20,000 accounts, in a book of its own kept with the
+// others (BenchBook.h), on the file or on QOR_BENCH_SERVER.
 #include "AccountParts.h"
+#include "BenchBook.h"
 #include "BookInstaller.h"
 #include "Globals.h"
 #include "Schema.h"
@@ -41,19 +43,18 @@ void addLargeChart(Connection& db)
 
 void buildChartTree(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("Data/QorimTrial.mdb"));
-    QDir().mkpath(folder.filePath(QStringLiteral("Data")));
-    QFile(file).open(QIODevice::WriteOnly);
-    {
-        Connection db(QStringLiteral("setup"));
+    const QString book = ownBookText(QStringLiteral("chart"), [](Connection& db, const QString& file) {
+        QFile(file).open(QIODevice::WriteOnly);
         db.setConnectionText(QStringLiteral("Data Source=") + file);
         createDatabase(db);
         addDemoBook(db);
         addLargeChart(db);
-    }
+    });
+    // The window reads the program's folders and connection text.
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath(QStringLiteral("Data")));
     composeFolders(folder.path() + u'/');
-    ConnectionText = composeConnectionText(DataDir, QString());
+    ConnectionText = book;
     TZNPDataModule dataModule;
     dataModule.setConnectionText(ConnectionText);
     TFQorAccChart window;

@@ -1,8 +1,8 @@
-// The financial reports on a generated book (1,000,000 voucher lines unless QOR_BENCH_LINES
-// says otherwise), each beside the plain SQL of the same question: how soon the first page is
-// there, and what the whole listing costs as a PDF. The book is kept in QOR_BENCH_DB (default
-// /tmp/qor-bench-<lines>.mdb) so that it is generated once.
-#include "BookInstaller.h"
+// The financial reports on the shared bench book (BenchBook.h: 1,000,000 voucher lines unless
+// QOR_BENCH_LINES says otherwise, on the file or on QOR_BENCH_SERVER), each beside the plain SQL
+// of the same question: how soon the first page is there, and what the whole listing costs as a
+// PDF. The export's memory growth is measured on small files of its own, always on the file.
+#include "BenchBook.h"
 #include "ConnectionSettings.h"
 #include "DataGenerator.h"
 #include "ReportDocument.h"
@@ -21,8 +21,6 @@
 
 namespace {
 
-QString databaseFile;
-
 QString connectionTextOf(const QString& file)
 {
     ConnectionSettings settings;
@@ -30,23 +28,10 @@ QString connectionTextOf(const QString& file)
     return settings.text();
 }
 
-int lineCount()
+const QString& bookText()
 {
-    const int lines = qEnvironmentVariableIntValue("QOR_BENCH_LINES");
-    return lines > 0 ? lines : 1000000;
-}
-
-void prepareDatabase()
-{
-    if (!databaseFile.isEmpty())
-        return;
-    databaseFile = qEnvironmentVariable("QOR_BENCH_DB", QStringLiteral("/tmp/qor-bench-%1.mdb").arg(lineCount()));
-    if (QFile::exists(databaseFile))
-        return;
-    Connection connection(QStringLiteral("generator"));
-    // The demo's chart and masters; the generated vouchers are the whole book.
-    createDemoChartBook(connection, databaseFile);
-    generateVoucherLines(connection, lineCount());
+    static const QString text = sharedBookText();
+    return text;
 }
 
 struct Run {
@@ -89,7 +74,7 @@ ReportEngine* runTemplate(QObject* keeper, const Run& run, bool drillData)
     engine->setPreviewShown(false);
     engine->setDrillDown(drillData, drillData);
     engine->setReportName(QStringLiteral(QOR_BENCH_DIR "/") + run.file);
-    engine->setConnectionText(connectionTextOf(databaseFile));
+    engine->setConnectionText(bookText());
     engine->setSelectionFormula(run.formula);
     for (const auto& [name, value] : run.parameters)
         engine->setParameter(name, value);
@@ -99,7 +84,7 @@ ReportEngine* runTemplate(QObject* keeper, const Run& run, bool drillData)
 
 void firstPage(benchmark::State& state, const Run& run)
 {
-    prepareDatabase();
+    bookText();
     for (auto _ : state) {
         QObject keeper;
         ReportEngine* engine = runTemplate(&keeper, run, true);
@@ -110,9 +95,9 @@ void firstPage(benchmark::State& state, const Run& run)
 // The same question as plain SQL on a connection of its own, every row read.
 void plainSql(benchmark::State& state, const QString& select)
 {
-    prepareDatabase();
+    bookText();
     Connection connection(QStringLiteral("plain"));
-    connection.setConnectionText(QStringLiteral("Data Source=") + databaseFile);
+    connection.setConnectionText(bookText());
     for (auto _ : state) {
         QSqlQuery query = connection.query(select);
         qint64 rows = 0;
@@ -203,7 +188,7 @@ BENCHMARK(listingPlainSqlFirstRows)->Unit(benchmark::kMillisecond);
 
 void wholeListingToPdf(benchmark::State& state)
 {
-    prepareDatabase();
+    bookText();
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("listing.pdf"));
     for (auto _ : state) {
@@ -222,7 +207,7 @@ BENCHMARK(wholeListingToPdf)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(
 // Laying out every page of the listing, without painting.
 void wholeListingLayout(benchmark::State& state)
 {
-    prepareDatabase();
+    bookText();
     for (auto _ : state) {
         QObject keeper;
         ReportEngine* engine = runTemplate(&keeper, Listing, false);
@@ -234,7 +219,7 @@ BENCHMARK(wholeListingLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Totals by account with the detail hidden: the database sums, the engine lays out a page.
 void totalsByAccount(benchmark::State& state)
 {
-    prepareDatabase();
+    bookText();
     for (auto _ : state) {
         QObject keeper;
         ReportEngine* engine = runTemplate(&keeper, {QStringLiteral("totals.rpt"), QString(), {}}, true);

@@ -1,5 +1,7 @@
 // The statement path every window action takes: compose with the literal helpers, translate,
-// and run a one-row navigation step on a table of 9,999 rows (every branch number).
+// and run a one-row navigation step on a table of 9,999 rows (every branch number), in a book of
+// its own kept with the others (BenchBook.h), on the file or on QOR_BENCH_SERVER.
+#include "BenchBook.h"
 #include "JetDialect.h"
 #include "Schema.h"
 #include "SqlLiteral.h"
@@ -7,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,19 +24,19 @@ BENCHMARK(translateNavigationStep);
 
 static void navigationStep(benchmark::State& state)
 {
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("bench.mdb"));
-    QFile(file).open(QIODevice::WriteOnly);
     Connection connection(QStringLiteral("bench"));
-    connection.setConnectionText(QStringLiteral("Data Source=") + file);
-    createDatabase(connection);
-    QStringList rows;
-    for (int n = 1; n <= 9999; ++n)
-        rows << QStringLiteral(
-                    "insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values ('%1', %2, 'x ', 'y ')")
-                    .arg(sql::pad(n, 4))
-                    .arg(n);
-    connection.execInTransaction(rows);
+    connection.setConnectionText(ownBookText(QStringLiteral("branches"), [](Connection& db, const QString& file) {
+        QFile(file).open(QIODevice::WriteOnly);
+        db.setConnectionText(QStringLiteral("Data Source=") + file);
+        createDatabase(db);
+        QStringList rows;
+        for (int n = 1; n <= 9999; ++n)
+            rows << QStringLiteral(
+                        "insert into QorBranches (brn_key, brn_num, brn_arb, brn_eng) values (%1, %2, %3, %4)")
+                        .arg(sql::text(sql::pad(n, 4)), sql::integer(n), sql::text(QStringLiteral("x")),
+                             sql::text(QStringLiteral("y")));
+        db.execInTransaction(rows);
+    }));
     int n = 1;
     for (auto _ : state) {
         const QString key = sql::pad(n, 4);
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("engine", benchEngineName().toStdString());
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

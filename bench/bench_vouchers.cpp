@@ -1,61 +1,38 @@
-// The journal window's hot paths on a book of 1,000,000 voucher lines (100,000 vouchers of ten
-// lines in five branches): opening the window, a navigation step with its line reload, and the
-// save of a 100-line voucher. The book is generated once per run into a temporary folder.
-#include "AccountParts.h"
+// The journal window's hot paths on the shared bench book (BenchBook.h: a million voucher lines
+// unless QOR_BENCH_LINES says otherwise, on the file or on QOR_BENCH_SERVER): opening the window,
+// a navigation step with its line reload, the go-to, and the save of a voucher of 3 and of 100
+// lines by one writer and by two at once (threads, each on a connection of its own, posting into
+// one branch or into two).
+#include "BenchBook.h"
 #include "DataGenerator.h"
 #include "RowSet.h"
-#include "Schema.h"
 #include "SqlLiteral.h"
 #include "Store.h"
 #include "VoucherDeclaration.h"
-#include "VoucherStatements.h"
 #include "VoucherStore.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-namespace {
+#include <atomic>
+#include <memory>
 
-constexpr int Vouchers = 100000;
+namespace {
 
 const QString baseSelect = QStringLiteral("select top 1 * from QorAccTransHed where ach_typ > 0");
 
-// Two detail accounts every line posts to, so that the store's account checks pass.
-void addAccounts(Connection& db)
+// The windows' reading connection, on the shared book; let go before the application ends.
+std::unique_ptr<Connection> readerConnection;
+
+Connection& reader()
 {
-    db.execInTransaction(
-        accountRowStatements(AccountParts{1100, 0, 0, 0}, QStringLiteral("متداولة"), QStringLiteral("Current"), true)
-        + accountRowStatements(AccountParts{1101, 0, 0, 0}, QStringLiteral("نقدية"), QStringLiteral("Cash"), false)
-        + accountRowStatements(AccountParts{1102, 0, 0, 0}, QStringLiteral("بنوك"), QStringLiteral("Banks"), false));
-}
-
-// The generated book, shared by every benchmark of the run.
-struct Book {
-    QTemporaryDir folder;
-    Connection db{QStringLiteral("bench-book")};
-
-    Book()
-    {
-        const QString file = folder.filePath(QStringLiteral("book.mdb"));
-        QFile(file).open(QIODevice::WriteOnly);
-        db.setConnectionText(QStringLiteral("Data Source=") + file);
-        createDatabase(db);
-        addAccounts(db);
-        // Every line posts to cash or banks, two detail accounts, so the store's account checks pass.
-        generateBook(db, {{1101, 0, 0, 0}, {1102, 0, 0, 0}}, Vouchers, QDate(2020, 1, 1), 1000);
-        db.exec(QStringLiteral("ANALYZE"));
+    if (!readerConnection) {
+        readerConnection = std::make_unique<Connection>(QStringLiteral("bench-reader"));
+        readerConnection->setConnectionText(sharedBookText());
     }
-};
-
-Book& book()
-{
-    static Book shared;
-    return shared;
+    return *readerConnection;
 }
 
 QString srlkeyOf(const Record& header)
@@ -74,7 +51,7 @@ VoucherId idOf(const Record& header)
 // Opening the journal window: the count, the first voucher and its lines.
 static void openJournalWindow(benchmark::State& state)
 {
-    Connection& db = book().db;
+    Connection& db = reader();
     VoucherStore store(db, vouchers::journal);
     std::unique_ptr<RowSet> lines(store.newLineSet());
     for (auto _ : state) {
@@ -88,7 +65,7 @@ BENCHMARK(openJournalWindow)->Unit(benchmark::kMillisecond);
 // Next, then Previous, each with the line reload that shows the voucher.
 static void navigationStep(benchmark::State& state)
 {
-    Connection& db = book().db;
+    Connection& db = reader();
     VoucherStore store(db, vouchers::journal);
     std::unique_ptr<RowSet> lines(store.newLineSet());
     QString current = srlkeyOf(db.select(baseSelect + QStringLiteral(" order by ach_srlkey")).front());
@@ -108,7 +85,7 @@ BENCHMARK(navigationStep)->Unit(benchmark::kMillisecond);
 // The go-to by serial key (at or before) with its position count.
 static void goToSerial(benchmark::State& state)
 {
-    Connection& db = book().db;
+    Connection& db = reader();
     int serial = 1;
     for (auto _ : state) {
         const QString key = sql::pad(3, 4) + sql::pad(serial, 9);
@@ -122,36 +99,85 @@ static void goToSerial(benchmark::State& state)
 }
 BENCHMARK(goToSerial)->Unit(benchmark::kMillisecond);
 
-// A new journal voucher of 100 lines, with its serial taken inside the transaction.
-static void saveHundredLineVoucher(benchmark::State& state)
+namespace {
+
+// The saves number their vouchers from here up (acd_num is 16 bits; the generated ones stay far
+// below) and are taken away again before each run, so that the kept book stays as generated.
+constexpr int FirstSavedNumber = 20000;
+std::atomic<int> nextSavedNumber{FirstSavedNumber};
+
+void removeSavedVouchers(Connection& db)
 {
-    Connection& db = book().db;
+    db.execInTransaction(
+        {QStringLiteral("delete from QorAccTransDet where acd_num >= ") + sql::integer(FirstSavedNumber),
+         QStringLiteral("delete from QorAccTransHed where ach_num >= ") + sql::integer(FirstSavedNumber)});
+    nextSavedNumber = FirstSavedNumber;
+}
+
+// One debit of 12.5 for each other line, each of them a credit of 12.5 to the next account of
+// the chart, as a clerk spreads a voucher over accounts (a day's total per account takes a row
+// of the day totals, which every line posting to it updates).
+std::unique_ptr<RowSet> linesOfVoucher(const VoucherStore& store, int count, const std::vector<BookAccount>& accounts)
+{
+    static const char* const parts[] = {"acd_L1", "acd_L2", "acd_L3", "acd_L4"};
+    std::unique_ptr<RowSet> lines(store.newLineSet());
+    store.loadNoLines(*lines);
+    for (int n = 0; n < count; ++n) {
+        const int row = lines->appendRow();
+        const BookAccount& account = accounts[n % accounts.size()];
+        for (int part = 0; part < 4; ++part)
+            lines->setValue(row, QLatin1String(parts[part]), account[part]);
+        if (n == 0)
+            lines->setValue(row, QStringLiteral("acd_dr"), sql::amount(12.5 * (count - 1)));
+        else
+            lines->setValue(row, QStringLiteral("acd_cr"), QStringLiteral("12.5"));
+        lines->setValue(row, QStringLiteral("acd_note"), QStringLiteral("line"));
+    }
+    return lines;
+}
+
+VoucherDraft draftOf(int branch, int number, const Amount& total)
+{
+    VoucherDraft draft;
+    const QString branchText = QString::number(branch);
+    const QString numberText = QString::number(number);
+    draft.id = {branchText, QStringLiteral("1"), numberText};
+    draft.description = QStringLiteral("Benchmark");
+    draft.fields = {HeaderField::number(QStringLiteral("ach_srl"), QString(), 4),
+                    HeaderField::number(QStringLiteral("ach_brn"), branchText, 1),
+                    HeaderField::number(QStringLiteral("ach_typ"), QStringLiteral("1"), 2),
+                    HeaderField::number(QStringLiteral("ach_num"), numberText, 3),
+                    HeaderField::day(QStringLiteral("ach_dat"), QDate(2019, 12, 1).addDays(number % 31)),
+                    HeaderField::number(QStringLiteral("ach_desnum"), QStringLiteral("0")),
+                    HeaderField::words(QStringLiteral("ach_desarb"), QStringLiteral("قيد")),
+                    HeaderField::words(QStringLiteral("ach_deseng"), QStringLiteral("Entry")),
+                    HeaderField::money(QStringLiteral("ach_val"), total),
+                    HeaderField::words(QStringLiteral("ach_srlkey"), QString())};
+    return draft;
+}
+
+} // namespace
+
+// A new journal voucher of range(0) lines, its serial taken inside the save's transaction, by
+// each of the run's writers on a connection of its own: range(1) 0 posts every writer into
+// branch 2, 1 each writer into a branch of its own. The time is per save, all writers together.
+static void saveVoucher(benchmark::State& state)
+{
+    const int lineCount = int(state.range(0));
+    const bool ownBranches = state.range(1) != 0;
+    // A connection belongs to the thread that opened it: each writer opens its own.
+    Connection db(QStringLiteral("bench-writer-%1").arg(state.thread_index()));
+    db.setConnectionText(reader().connectionText());
+    if (state.thread_index() == 0)
+        removeSavedVouchers(db); // the threads start saving together, after every one got here
+    const std::vector<BookAccount> accounts = detailAccounts(db);
     VoucherStore store(db, vouchers::journal);
-    static int number = 30000; // the benchmark runs this function more than once
+    const int branch = 2 + (ownBranches ? state.thread_index() : 0);
+    const Amount total = Amount::fromDouble(12.5 * (lineCount - 1));
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<RowSet> lines(store.newLineSet());
-        store.loadNoLines(*lines);
-        for (int n = 0; n < 100; ++n) {
-            const int row = lines->appendRow();
-            lines->setValue(row, QStringLiteral("acd_L1"), n % 2 ? 1102 : 1101);
-            lines->setValue(row, n % 2 ? QStringLiteral("acd_cr") : QStringLiteral("acd_dr"), QStringLiteral("12.5"));
-            lines->setValue(row, QStringLiteral("acd_note"), QStringLiteral("line"));
-        }
-        VoucherDraft draft;
-        const QString numberText = QString::number(++number);
-        draft.id = {QStringLiteral("2"), QStringLiteral("1"), numberText};
-        draft.description = QStringLiteral("Benchmark");
-        draft.fields = {HeaderField::number(QStringLiteral("ach_srl"), QString(), 4),
-                        HeaderField::number(QStringLiteral("ach_brn"), QStringLiteral("2"), 1),
-                        HeaderField::number(QStringLiteral("ach_typ"), QStringLiteral("1"), 2),
-                        HeaderField::number(QStringLiteral("ach_num"), numberText, 3),
-                        HeaderField::day(QStringLiteral("ach_dat"), QDate(2026, 12, 1)),
-                        HeaderField::number(QStringLiteral("ach_desnum"), QStringLiteral("0")),
-                        HeaderField::words(QStringLiteral("ach_desarb"), QStringLiteral("قيد")),
-                        HeaderField::words(QStringLiteral("ach_deseng"), QStringLiteral("Entry")),
-                        HeaderField::money(QStringLiteral("ach_val"), Amount::fromDouble(625)),
-                        HeaderField::words(QStringLiteral("ach_srlkey"), QString())};
+        const std::unique_ptr<RowSet> lines = linesOfVoucher(store, lineCount, accounts);
+        const VoucherDraft draft = draftOf(branch, nextSavedNumber++, total);
         state.ResumeTiming();
         const WriteResult result = store.save(draft, *lines);
         if (!result.ok()) {
@@ -159,13 +185,32 @@ static void saveHundredLineVoucher(benchmark::State& state)
             break;
         }
     }
+    state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(saveHundredLineVoucher)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveVoucher)
+    ->ArgNames({"lines", "ownBranches"})
+    ->Args({3, 0})
+    ->Args({100, 0})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(saveVoucher)
+    ->ArgNames({"lines", "ownBranches"})
+    ->ArgsProduct({{3, 100}, {0, 1}})
+    ->Threads(2)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("engine", benchEngineName().toStdString());
+    benchmark::AddCustomContext("lines", std::to_string(benchLineCount()));
+    reader(); // the book is generated or copied before anything is timed
     benchmark::RunSpecifiedBenchmarks();
+    removeSavedVouchers(reader());
+    readerConnection.reset();
     return 0;
 }

@@ -1,0 +1,26 @@
+#pragma once
+// Where the benchmarks' books live. Each book is generated once as a file in the folder
+// QOR_BENCH_BOOKS (default /tmp/qor-bench-books) and kept there for the next run. When
+// QOR_BENCH_SERVER holds server settings (libpq's key=value text, as `qoraccounts --install
+// --server` takes it), the file is copied once to that server with the program's book copy, and
+// the benchmarks run on the server: the same book on either engine.
+#include <QString>
+
+#include <functional>
+
+class Connection;
+
+// The voucher lines of the shared book: QOR_BENCH_LINES, or 1,000,000.
+int benchLineCount();
+bool benchOnServer();
+// "file", or "server <host:port/database as user>": where the run took place.
+QString benchEngineName();
+
+// The connection text of the shared book: the demo company's chart and masters and
+// benchLineCount() generated voucher lines. On the server it is QOR_BENCH_SERVER's database.
+QString sharedBookText();
+
+// The connection text of a benchmark's own book `name` (letters, digits and _), made by `make`
+// on a connection to a new file. On the server it is the database "<dbname>_<name>", made
+// (collation C) when missing.
+QString ownBookText(const QString& name, const std::function<void(Connection&, const QString& file)>& make);
