@@ -47,6 +47,13 @@ bool mentions(const QString& text, const QString& name)
     return word.match(text).hasMatch();
 }
 
+bool isAmong(const QString& name, const QList<ComputedColumn>& computed)
+{
+    return std::any_of(computed.cbegin(), computed.cend(), [&](const ComputedColumn& column) {
+        return column.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
 void addOnce(QStringList& names, const QString& name)
 {
     if (!names.contains(name, Qt::CaseInsensitive))
@@ -134,6 +141,18 @@ QStringList ReportQuery::computedNames() const
     for (const ComputedColumn& column : m_report.computed)
         names << column.name;
     return names;
+}
+
+// Whether a computed column reads no column of the rows but the first `depth` groups', and no
+// selection formula reads it.
+bool ReportQuery::readsOnlyGroups(const ComputedColumn& computed, int depth) const
+{
+    if (mentions(m_formulaText, computed.name))
+        return false;
+    for (const QString& column : m_lines.columns)
+        if (mentions(computed.sql, column) && !m_groups.mid(0, depth).contains(column, Qt::CaseInsensitive))
+            return false;
+    return true;
 }
 
 QList<ComputedColumn> ReportQuery::computedAmong(const QStringList& names) const
@@ -280,12 +299,18 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
     QStringList groups;
     for (int level = 0; level < depth; ++level)
         groups << quotedName(m_groups.at(level));
+    // A computed column read from the group's columns alone (a name beside its number) is worked
+    // out once for each summed row, not for every row summed.
+    const QStringList names = summedColumns(depth, everyField);
+    QList<ComputedColumn> perRow, perGroup;
+    for (const ComputedColumn& computed : computedAmong(names))
+        (readsOnlyGroups(computed, depth) ? perGroup : perRow) << computed;
     QStringList items;
     if (everyField) {
         // A field outside the groups holds one value per group (a name beside its number): any
         // row's, and the least is one every engine gives.
         for (const QString& field : m_fields) {
-            if (!context.columns.contains(field, Qt::CaseInsensitive))
+            if (!context.columns.contains(field, Qt::CaseInsensitive) || isAmong(field, perGroup))
                 continue;
             const QString column = quotedName(spelledAs(field, context.columns));
             items << (groups.contains(column, Qt::CaseInsensitive) ? column
@@ -305,7 +330,6 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
     items << (fromTotals ? QStringLiteral("SUM(%1)").arg(quotedName(m_totalsLines)) : QStringLiteral("COUNT(*)"))
                  + QStringLiteral(" AS ") + quotedName(rowCountColumn());
 
-    const QStringList names = summedColumns(depth, everyField);
     QStringList columns;
     for (const QString& column : source.columns)
         if (names.contains(column, Qt::CaseInsensitive))
@@ -313,11 +337,18 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
     if (fromTotals)
         addOnce(columns, m_totalsLines);
     const CompiledFormula& formula = fromTotals ? *totalsFormula : m_formula;
-    const SqlPiece rows = plainSelect(source, columns, computedAmong(names), formula);
+    const SqlPiece rows = plainSelect(source, columns, perRow, formula);
     summed.sql = QStringLiteral("SELECT %1 FROM (%2) AS %3 GROUP BY %4")
                      .arg(items.join(QStringLiteral(", ")), rows.sql, m_lines.from, groups.join(QStringLiteral(", ")));
+    summed.values += rows.values;
+    if (!perGroup.isEmpty()) {
+        const Source groupRows{QStringLiteral("(%1) AS %2").arg(summed.sql, m_lines.from), {}};
+        SqlPiece named = plainSelect(groupRows, {}, perGroup, {});
+        named.sql.replace(0, int(QStringLiteral("SELECT ").size()), QStringLiteral("SELECT *, "));
+        named.values += summed.values;
+        summed = named;
+    }
     if (everyField)
         summed.sql += QStringLiteral(" ORDER BY ") + groupOrder();
-    summed.values += rows.values;
     return summed;
 }

@@ -50,6 +50,7 @@ private:
     };
 
     std::optional<SqlPiece> summed(int depth, bool everyField) const;
+    bool readsOnlyGroups(const ComputedColumn& computed, int depth) const;
     QStringList shownColumns(int depth, bool everyField) const;
     QString groupOrder() const;
     QStringList summedColumns(int depth, bool everyField) const;
