@@ -189,10 +189,17 @@ SqlPiece ReportQuery::rows() const
             if (mentions(computed.sql, column))
                 addOnce(sortedColumns, column);
     SqlPiece sorted = plainSelect(m_lines, sortedColumns, {}, *m_plainFormula);
-    const Source sortedRows{QStringLiteral("(%1%2) AS %3").arg(sorted.sql, order, m_lines.from), {}};
-    SqlPiece select = plainSelect(sortedRows, {}, m_report.computed, {});
+    sorted.sql += order;
+    return computedOver(sorted, m_report.computed);
+}
+
+// Every row of `inner` with the computed columns worked out beside it.
+SqlPiece ReportQuery::computedOver(const SqlPiece& inner, const QList<ComputedColumn>& computed) const
+{
+    const Source rows{QStringLiteral("(%1) AS %2").arg(inner.sql, m_lines.from), {}};
+    SqlPiece select = plainSelect(rows, {}, computed, {});
     select.sql.replace(0, int(QStringLiteral("SELECT ").size()), QStringLiteral("SELECT *, "));
-    select.values += sorted.values;
+    select.values += inner.values;
     return select;
 }
 
@@ -341,13 +348,8 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
     summed.sql = QStringLiteral("SELECT %1 FROM (%2) AS %3 GROUP BY %4")
                      .arg(items.join(QStringLiteral(", ")), rows.sql, m_lines.from, groups.join(QStringLiteral(", ")));
     summed.values += rows.values;
-    if (!perGroup.isEmpty()) {
-        const Source groupRows{QStringLiteral("(%1) AS %2").arg(summed.sql, m_lines.from), {}};
-        SqlPiece named = plainSelect(groupRows, {}, perGroup, {});
-        named.sql.replace(0, int(QStringLiteral("SELECT ").size()), QStringLiteral("SELECT *, "));
-        named.values += summed.values;
-        summed = named;
-    }
+    if (!perGroup.isEmpty())
+        summed = computedOver(summed, perGroup);
     if (everyField)
         summed.sql += QStringLiteral(" ORDER BY ") + groupOrder();
     return summed;

@@ -60,6 +60,7 @@ private:
     std::optional<CompiledFormula> totalsServe(int depth, bool everyField) const;
     SqlPiece plainSelect(const Source& source, const QStringList& columns, const QList<ComputedColumn>& computed,
                          const CompiledFormula& formula) const;
+    SqlPiece computedOver(const SqlPiece& inner, const QList<ComputedColumn>& computed) const;
 
     const ReportTemplate& m_report;
     QString m_formulaText;
