@@ -1,5 +1,6 @@
 #include "RowSet.h"
 
+#include "RowStatements.h"
 #include "SqlLiteral.h"
 #include "Store.h"
 
@@ -195,17 +196,16 @@ QString RowSet::insertStatement(const QList<const Row*>& rows) const
         if (column.stored)
             names << column.name;
     }
-    QStringList tuples;
+    QList<QStringList> literals;
     for (const Row* row : rows) {
         QStringList values;
         for (int c = 0; c < m_columns.size(); ++c) {
             if (m_columns.at(c).stored)
                 values << literal(c, row->values.at(c));
         }
-        tuples << u'(' + values.join(QStringLiteral(", ")) + u')';
+        literals << values;
     }
-    return QStringLiteral("insert into %1 (%2) values %3 returning %4")
-        .arg(m_table, names.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")), m_rowIdColumn);
+    return sql::insertRows(m_table, names, literals) + QStringLiteral(" returning ") + m_rowIdColumn;
 }
 
 QString RowSet::updateStatement(const Row& row) const
@@ -239,8 +239,8 @@ void RowSet::write(Transaction& transaction)
             newRows.append(&row);
     }
     QList<QPair<quint64, qint64>> insertedIds;
-    for (qsizetype first = 0; first < newRows.size(); first += rowsPerInsert)
-        insertedIds += insert(db, newRows.mid(first, rowsPerInsert));
+    for (qsizetype first = 0; first < newRows.size(); first += sql::RowsPerInsert)
+        insertedIds += insert(db, newRows.mid(first, sql::RowsPerInsert));
     transaction.afterCommit([this, insertedIds] { markStored(insertedIds); });
 }
 

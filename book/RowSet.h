@@ -45,8 +45,8 @@ public:
     void renumber(const QString& column, int first = 1);
 
     // Writes the pending changes on the transaction's connection: deletions, edits, then the new
-    // rows in display order, many to a statement. They stay pending until the transaction commits, so after a failure they
-    // can be saved again.
+    // rows in display order, many to a statement. They stay pending until the transaction commits, so after a failure
+    // they can be saved again.
     void write(Transaction& transaction);
     // write() in a transaction of its own, committed.
     void apply(Connection& db);
@@ -73,9 +73,6 @@ private:
 
     Row newRow();
     QString literal(int column, const QVariant& value) const;
-    // Rows per insert statement: far below what an engine allows in one statement, and the
-    // statement's text stays small.
-    static constexpr qsizetype rowsPerInsert = 200;
 
     QString insertStatement(const QList<const Row*>& rows) const;
     QList<QPair<quint64, qint64>> insert(Connection& db, const QList<const Row*>& rows) const;

@@ -2,6 +2,7 @@
 
 #include "Amount.h"
 #include "Installer.h"
+#include "RowStatements.h"
 #include "Schema.h"
 #include "SqlLiteral.h"
 #include "Store.h"
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Rows per insert statement: few statements, none of them long.
-constexpr int RowsPerInsert = 200;
 
 QString uniqueName(const char* prefix)
 {
@@ -120,34 +118,33 @@ QString literal(const BookColumn& column, const QVariant& value)
     return {};
 }
 
-QString columnList(const BookTable& table)
+QStringList columnNames(const BookTable& table)
 {
     QStringList names;
     for (const BookColumn& column : table.columns)
         names << column.name;
-    return names.join(QStringLiteral(", "));
+    return names;
 }
 
 qint64 copyRows(Connection& source, Connection& target, const BookTable& table)
 {
-    const QString columns = columnList(table);
-    QString select = QStringLiteral("select %1 from %2").arg(columns, table.name);
+    const QStringList columns = columnNames(table);
+    QString select = QStringLiteral("select %1 from %2").arg(columns.join(QStringLiteral(", ")), table.name);
     if (table.ownRowId)
         select += QStringLiteral(" order by ") + source.dialect().rowIdColumn();
-    const QString insert = QStringLiteral("insert into %1 (%2) values ").arg(table.name, columns);
-    QStringList tuples;
+    QList<QStringList> batch;
     const auto flush = [&] {
-        if (!tuples.isEmpty())
-            target.exec(insert + tuples.join(QStringLiteral(", ")));
-        tuples.clear();
+        if (!batch.isEmpty())
+            target.exec(sql::insertRows(table.name, columns, batch));
+        batch.clear();
     };
     qint64 rows = 0;
     source.forEachRow(select, [&](const Record& row) {
         QStringList values;
         for (int i = 0; i < table.columns.size(); ++i)
             values << literal(table.columns.at(i), row.value(i));
-        tuples << u'(' + values.join(QStringLiteral(", ")) + u')';
-        if (tuples.size() == RowsPerInsert)
+        batch << values;
+        if (batch.size() == sql::RowsPerInsert)
             flush();
         ++rows;
         return true;

@@ -21,6 +21,15 @@ QString insertRow(const QString& table, const QStringList& fixedBlankColumns, co
            + blankValues + bareText(key) + u' ' + literals + u')';
 }
 
+QString insertRows(const QString& table, const QStringList& columns, const QList<QStringList>& rows)
+{
+    QStringList tuples;
+    for (const QStringList& row : rows)
+        tuples << u'(' + row.join(QStringLiteral(", ")) + u')';
+    return QStringLiteral("insert into %1 (%2) values %3")
+        .arg(table, columns.join(QStringLiteral(", ")), tuples.join(QStringLiteral(", ")));
+}
+
 QString updateRow(const QString& table, const QList<ColumnValue>& values, const QString& keyColumn, const QString& key)
 {
     QStringList items;

@@ -18,6 +18,12 @@ struct ColumnValue {
 QString insertRow(const QString& table, const QStringList& fixedBlankColumns, const QString& keyColumn,
                   const QString& key, const QList<ColumnValue>& values,
                   const QString& valuesOpening = QStringLiteral(") values ("));
+// insert into T (a, b) values (1, 'x '), (2, 'y '): many rows in one statement, each a list of
+// literals made by the literal helpers. A save costs a round trip per statement, whatever it holds.
+QString insertRows(const QString& table, const QStringList& columns, const QList<QStringList>& rows);
+// Rows per insertRows statement: few statements, none of them long.
+inline constexpr qsizetype RowsPerInsert = 200;
+
 // update T set a = 1, b = 'text ' where key = '<key> '
 QString updateRow(const QString& table, const QList<ColumnValue>& values, const QString& keyColumn, const QString& key);
 
