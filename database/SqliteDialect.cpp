@@ -70,7 +70,9 @@ public:
         execAll(db, {"PRAGMA busy_timeout = 10000", "PRAGMA automatic_index = OFF"});
         if (readOnly)
             return;
-        execAll(db, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"});
+        // FULL: a save the window reports as done is on the disk, and survives a power cut
+        // (NORMAL in WAL mode never corrupts the book but may lose its last commits).
+        execAll(db, {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"});
         measureOnce(db);
     }
 

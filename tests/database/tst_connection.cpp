@@ -19,6 +19,7 @@ private slots:
     void readsRowsByNameIgnoringCase();
     void scalarWithoutRowsIsNull();
     void opensWithWalAndWithoutAutomaticIndexes();
+    void commitsReachTheDisk();
     void failedTransactionLeavesNothing();
     void recorderKeepsStatementsAsComposed();
     void secondConnectionSeesCommittedRows();
@@ -100,6 +101,17 @@ void TestConnection::opensWithWalAndWithoutAutomaticIndexes()
     QCOMPARE(installation.db().scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(installation.db().scalar(QStringLiteral("PRAGMA automatic_index")).toLongLong(), 0);
     QVERIFY(installation.db().scalar(QStringLiteral("PRAGMA busy_timeout")).toLongLong() > 0);
+}
+
+// A save the window reports as done must survive a power cut: each commit waits for the disk.
+void TestConnection::commitsReachTheDisk()
+{
+    BookInstallation installation;
+    Connection& db = installation.db();
+    if (engine::isServer(db))
+        QCOMPARE(db.scalar(QStringLiteral("SHOW synchronous_commit")).toString(), QStringLiteral("on"));
+    else
+        QCOMPARE(db.scalar(QStringLiteral("PRAGMA synchronous")).toLongLong(), 2); // FULL
 }
 
 void TestConnection::failedTransactionLeavesNothing()
