@@ -383,6 +383,7 @@ QString Restore::replaceBook()
             throw BackupError(QStringLiteral("The book was left as it was: another program is writing it"));
     for (const QString& path : sqliteDialect().filesOfBook(m_book.file).mid(1))
         QFile::remove(path);
+    QFile::setPermissions(m_prepared, QFile::permissions(m_book.file));
     rename(m_prepared, m_book.file);
     m_prepared.clear();
     return kept;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QProcess>
 #include <QtTest>
@@ -81,7 +82,7 @@ void growBook(Connection& db, int lines)
         for (int i = start; i < start + 200; ++i)
             rows << QStringList{sql::integer(1),
                                 sql::integer(3),
-                                sql::integer(20000 + i / 2),
+                                sql::integer(20000 + i / 2 % 10000),
                                 sql::integer(i % 2 + 1),
                                 sql::integer(1),
                                 sql::integer(1),

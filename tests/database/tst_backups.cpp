@@ -30,7 +30,8 @@ QList<QDateTime> times(const QStringList& texts)
     return made;
 }
 
-// One balanced pair of lines, as one transaction of another copy of the program would write.
+// One balanced pair of lines, as one transaction of another copy of the program would write
+// (the number a 16-bit column holds, whatever the count).
 QStringList balancedPair(int number)
 {
     QStringList pair;
@@ -54,7 +55,7 @@ protected:
         Connection connection(QStringLiteral("writer"));
         connection.setConnectionText(m_text);
         while (!stop)
-            connection.execInTransaction(balancedPair(30000 + written++));
+            connection.execInTransaction(balancedPair(30000 + written++ % 2000));
     }
 
 private:
