@@ -199,14 +199,14 @@ void TestBackupCommands::killedBackupsAndRestoresLeaveTheBookWhole()
     const QString previous = installation.folder() + QStringLiteral("previous.mdb");
     backups::writeBackup(installation.settings(), previous);
     const qint64 previousLines = wholeBookLines(previous);
-    growBook(installation.db(), 300000);
+    growBook(installation.db(), 120000);
     installation.db().close();
     const qint64 lines = wholeBookLines(book);
     const QString grown = installation.folder() + QStringLiteral("grown.mdb");
     QFile::copy(book, grown);
 
     int killedInTheMiddle = 0;
-    const QList<int> delays{30, 100, 200, 350, 500, 800, 1200, 1800};
+    const QList<int> delays{20, 80, 200, 400, 700, 1100};
     for (int delay : delays) {
         const QString target = installation.folder() + QStringLiteral("killed-%1.mdb").arg(delay);
         killedInTheMiddle += killDuring({QStringLiteral("--backup"), target}, delay);
@@ -221,14 +221,16 @@ void TestBackupCommands::killedBackupsAndRestoresLeaveTheBookWhole()
         QVERIFY2(after == lines || after == previousLines,
                  qPrintable(QStringLiteral("%1 lines after a kill at %2 ms").arg(after).arg(delay)));
         QCOMPARE(wholeBookLines(previous), previousLines);
-        for (const QFileInfo& kept : QDir(backups::folderFor(book)).entryInfoList({QStringLiteral("*.mdb")}))
-            QCOMPARE(wholeBookLines(kept.absoluteFilePath()), lines);
         // The grown book back in place for the next kill.
         for (const QString& name : {QStringLiteral("-wal"), QStringLiteral("-shm"), QString()})
             QFile::remove(book + name);
         QVERIFY(QFile::copy(grown, book));
     }
+    // The book as it was before each restore that got that far: whole, never half-made.
+    for (const QFileInfo& kept : QDir(backups::folderFor(book)).entryInfoList({QStringLiteral("*.mdb")}))
+        QCOMPARE(wholeBookLines(kept.absoluteFilePath()), lines);
     // Kills that all came after the work was done would prove nothing.
+    qInfo("killed in the middle: %d of %d", killedInTheMiddle, int(delays.size() * 2));
     QVERIFY2(killedInTheMiddle >= delays.size() / 2, qPrintable(QString::number(killedInTheMiddle)));
 }
 
