@@ -174,7 +174,13 @@ void TestBackups::backupWhileAnotherCopyWritesIsOneMoment()
     QStringList made;
     for (int i = 0; i < 5; ++i) {
         const QString target = installation.folder() + QStringLiteral("copy-%1.mdb").arg(i);
-        backups::writeBackup(installation.settings(), target);
+        try {
+            backups::writeBackup(installation.settings(), target);
+        } catch (const BackupError& error) {
+            writer.stop = true;
+            writer.wait();
+            QFAIL(qPrintable(error.text()));
+        }
         made << target;
     }
     writer.stop = true;
