@@ -66,10 +66,14 @@ qint64 wholeBookLines(const QString& file)
 {
     Connection book(QStringLiteral("inspect"));
     book.setConnectionText(fileBook(file).text());
-    QSqlDatabase db = book.database();
-    if (!book.dialect().integrityProblems(db).isEmpty())
+    try {
+        QSqlDatabase db = book.database();
+        if (!book.dialect().integrityProblems(db).isEmpty())
+            return -1;
+        return book.scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong();
+    } catch (const StoreError&) {
         return -1;
-    return book.scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong();
+    }
 }
 
 // Enough lines that a backup or a restore takes long enough to be killed in the middle.
@@ -115,6 +119,7 @@ private slots:
     void menuRestoresInBothLanguages_data();
     void menuRestoresInBothLanguages();
     void menuRefusesWhileWindowsOrOtherCopiesHaveTheBook();
+    void theLastCopyToCloseLeavesABackup();
     void serverBooksAreRefused();
 };
 
@@ -350,6 +355,31 @@ void TestBackupCommands::menuRefusesWhileWindowsOrOtherCopiesHaveTheBook()
     QCOMPARE(messages.boxes().first().kind, MessageRecorder::Kind::Error);
     QCOMPARE(wholeBookLines(installation.databaseFile()), 0);
     TFQorAccMain::unregisterAllWindows();
+}
+
+// Exit makes the closing backup only when no other copy of the program has the book open.
+void TestBackupCommands::theLastCopyToCloseLeavesABackup()
+{
+    if (TestInstallation::onServer())
+        QSKIP(fileOnly);
+    TestInstallation installation(TestInstallation::Demo);
+    installation.db().close();
+    const QString folder = backups::folderFor(installation.databaseFile());
+    MessageRecorder messages;
+    installation.startUp();
+    for (const bool otherCopy : {true, false}) {
+        BookPresence other(installation.databaseFile());
+        if (otherCopy)
+            QVERIFY(other.share());
+        TFQorAccMain window;
+        QVERIFY(window.FormShow());
+        window.show();
+        window.Exit1Click();
+        QCOMPARE(messages.boxes().size(), 0);
+        const QStringList made = QDir(folder).entryList({QStringLiteral("*.mdb")});
+        QCOMPARE(made.size(), otherCopy ? 0 : 1);
+    }
+    QVERIFY(backups::hasBackupOf(installation.databaseFile(), QDate::currentDate()));
 }
 
 void TestBackupCommands::serverBooksAreRefused()
