@@ -1,5 +1,6 @@
 #include "UQorAccMain.h"
 
+#include "BookSafekeeping.h"
 #include "ConnectionSettings.h"
 #include "Globals.h"
 #include "Messages.h"
@@ -34,7 +35,8 @@ struct MenuEntry {
     const char* englishName;
     const char* arabic;
     const char* arabicName;
-    const char* windowClass; // nullptr: separator
+    const char* windowClass; // nullptr: separator, unless the entry runs a command
+    void (TFQorAccMain::*command)() = nullptr;
 };
 
 struct MenuGroup {
@@ -66,7 +68,10 @@ const std::vector<MenuGroup> menuGroups = {
       {"Branches", "Branches1", "الفروع", "N30", "TFQorBranch"},
       {"Banks", "Banks1", "البنوك", "MenuItem4", "TFQorBanks"},
       {"Cash Types", "CashTypes1", "انواع النقدية", "MenuItem5", "TFQorCashTypes"},
-      {"Descriptions", "Descriptions1", "البيان", "MenuItem6", "TFQorDescr"}}},
+      {"Descriptions", "Descriptions1", "البيان", "MenuItem6", "TFQorDescr"},
+      {nullptr, "N80", nullptr, "N81", nullptr},
+      {"Restore a Backup...", "RestoreBackup1", "استرجاع نسخة احتياطية...", "N82", nullptr,
+       &TFQorAccMain::RestoreBackupClick}}},
     {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2", voucherEntries(VoucherMenu::Receipts)},
     {"Payment Vouchers", "PaymentVouchers1", "سندات الصرف", "N24", voucherEntries(VoucherMenu::Payments)},
     {"Journal Vouchers", "JournalVouchers2", "قيود يومية", "N26", voucherEntries(VoucherMenu::Journals)},
@@ -158,6 +163,7 @@ TFQorAccMain::TFQorAccMain(QWidget* parent) : QMainWindow(parent)
 
 TFQorAccMain::~TFQorAccMain()
 {
+    m_safekeeping.reset();
     // Child frames die after this object's members; they must not reach back into it.
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
         disconnect(frame, nullptr, this, nullptr);
@@ -190,9 +196,12 @@ QMenuBar* TFQorAccMain::buildMenuBar(bool arabic)
         menu->menuAction()->setObjectName(menu->objectName());
         menu->setLayoutDirection(bar->layoutDirection());
         for (const MenuEntry& entry : group.entries) {
+            const bool separator = !entry.windowClass && !entry.command;
             QAction* action =
-                entry.windowClass ? menu->addAction(utf8(arabic ? entry.arabic : entry.english)) : menu->addSeparator();
+                separator ? menu->addSeparator() : menu->addAction(utf8(arabic ? entry.arabic : entry.english));
             action->setObjectName(utf8(arabic ? entry.arabicName : entry.englishName));
+            if (entry.command)
+                connect(action, &QAction::triggered, this, entry.command);
             if (!entry.windowClass)
                 continue;
             const QString windowClass = utf8(entry.windowClass);
@@ -258,6 +267,7 @@ bool TFQorAccMain::FormShow()
             return false;
         upgradeBook(this, ZNPDataModule->ADOConnectionGen1);
     }
+    m_safekeeping = std::make_unique<BookSafekeeping>(ConnectionText, this);
     return true;
 }
 
@@ -300,6 +310,14 @@ void TFQorAccMain::Exit1Click()
     close();
 }
 
+void TFQorAccMain::RestoreBackupClick()
+{
+    guarded(this, [this] {
+        if (m_safekeeping)
+            m_safekeeping->restoreFromMenu(m_children);
+    });
+}
+
 void TFQorAccMain::closeEvent(QCloseEvent* event)
 {
     // Each window with typed work asks in turn, shown in front; a Cancel or a failed save keeps
@@ -322,6 +340,9 @@ void TFQorAccMain::closeEvent(QCloseEvent* event)
             frame->close();
     }
     QMainWindow::closeEvent(event);
+    // The last copy of the program to close the book leaves a backup of it.
+    if (event->isAccepted() && m_safekeeping)
+        m_safekeeping->bookClosing();
 }
 
 QWidget* TFQorAccMain::openWindow(const QString& windowClass)

@@ -5,7 +5,9 @@
 #include <QMap>
 
 #include <functional>
+#include <memory>
 
+class BookSafekeeping;
 class QFrame;
 class QMdiArea;
 class QMdiSubWindow;
@@ -38,6 +40,7 @@ public:
     void N1Click();         // Arabic
     void MenuItem17Click(); // English
     void Exit1Click();
+    void RestoreBackupClick(); // both menus: a backup put in place of the book
 
     QMenuBar* MainMenu1 = nullptr;
     QMenuBar* MainMenu2 = nullptr;
@@ -57,6 +60,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QStackedWidget* m_menuBars = nullptr;
     int m_children = 0;
+    std::unique_ptr<BookSafekeeping> m_safekeeping; // the embedded book's backups, from FormShow on
 };
 
 extern TFQorAccMain* FQorAccMain;

@@ -1,6 +1,6 @@
 #include "BookCopy.h"
 
-#include "Amount.h"
+#include "BookFigures.h"
 #include "Installer.h"
 #include "RowStatements.h"
 #include "Schema.h"
@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <map>
 #include <ranges>
 #include <vector>
 
@@ -153,62 +152,15 @@ qint64 copyRows(Connection& source, Connection& target, const BookTable& table)
     return rows;
 }
 
-// What the comparison looks at in a table: its rows, and each amount column summed per branch
-// in whole ten-thousandths (so that the engines' doubles compare exactly).
-struct TableMeasure {
-    qint64 rows = 0;
-    std::map<std::pair<qint64, QString>, qint64> sums; // (branch, column) -> ten-thousandths
-};
-
-TableMeasure measure(Connection& connection, const BookTable& table)
+void compare(const BookTable& table, const TableFigures& original, const TableFigures& copied)
 {
-    TableMeasure measured{.rows = rowCount(connection, table)};
-    QStringList sums;
-    for (const BookColumn& column : table.columns)
-        if (column.holds == BookColumn::Holds::Amount)
-            sums << QStringLiteral("CAST(SUM(%1) AS BIGINT) AS %2")
-                        .arg(connection.dialect().tenThousandths(column.name), column.name);
-    if (sums.isEmpty())
-        return measured;
-    const QString branch = table.branchColumn;
-    for (const Record& row : connection.select(QStringLiteral("select %1, %2 from %3 group by %1")
-                                                   .arg(branch, sums.join(QStringLiteral(", ")), table.name)))
-        for (int i = 1; i < row.count(); ++i)
-            measured.sums[{row.value(0).toLongLong(), row.columns().at(i).toLower()}] = row.value(i).toLongLong();
-    return measured;
-}
-
-QString amountText(qint64 tenThousandths)
-{
-    return Amount::fromTenThousandths(tenThousandths).plainText();
-}
-
-void compare(const BookTable& table, const TableMeasure& original, const TableMeasure& copied)
-{
-    if (copied.rows != original.rows)
-        throw BookCopyError(QStringLiteral("The copy was undone: %1 holds %2 rows in the copy and %3 in the book")
-                                .arg(table.name)
-                                .arg(copied.rows)
-                                .arg(original.rows));
-    std::map<std::pair<qint64, QString>, qint64> every = original.sums;
-    every.insert(copied.sums.cbegin(), copied.sums.cend());
-    for (const auto& [key, unused] : every) {
-        const auto sumIn = [&key](const TableMeasure& measured) {
-            const auto found = measured.sums.find(key);
-            return found == measured.sums.end() ? 0 : found->second;
-        };
-        if (sumIn(copied) != sumIn(original))
-            throw BookCopyError(QStringLiteral("The copy was undone: %1, branch %2, %3 sums %4 in the copy and %5 in "
-                                               "the book")
-                                    .arg(table.name)
-                                    .arg(key.first)
-                                    .arg(key.second, amountText(sumIn(copied)), amountText(sumIn(original))));
-    }
+    if (const QString difference = firstDifference(table, original, copied); !difference.isEmpty())
+        throw BookCopyError(QStringLiteral("The copy was undone: ") + difference);
 }
 
 // The rows of every table, copied from the original held still, and its measures, taken then.
 BookCopyReport copyRows(Connection& source, Connection& target, const QList<BookTable>& tables,
-                        std::vector<TableMeasure>& originals)
+                        std::vector<TableFigures>& originals)
 {
     HeldStill held(source);
     BookCopyReport report;
@@ -219,7 +171,7 @@ BookCopyReport copyRows(Connection& source, Connection& target, const QList<Book
         ++report.tables;
     }
     for (const BookTable& table : tables)
-        originals.push_back(measure(source, table));
+        originals.push_back(measureTable(source, table));
     return report;
 }
 
@@ -231,13 +183,13 @@ BookCopyReport copyInto(Connection& source, Connection& target, const Connection
     prepareCopyTarget(target, to);
     refuseWhatIsNotEmpty(target, to);
     const QList<BookTable> tables = bookTables();
-    std::vector<TableMeasure> originals;
+    std::vector<TableFigures> originals;
     // The original is let go before the day totals are summed: a server ends a session left
     // idle inside a transaction for long.
     const BookCopyReport report = copyRows(source, target, tables, originals);
     refillDayTotals(target);
     for (qsizetype i = 0; i < tables.size(); ++i)
-        compare(tables.at(i), originals.at(i), measure(target, tables.at(i)));
+        compare(tables.at(i), originals.at(i), measureTable(target, tables.at(i)));
     writing.commit();
     return report;
 }

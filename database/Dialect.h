@@ -100,6 +100,20 @@ public:
     virtual QStringList filesOfBook(const QString& book) const = 0;
     // Whether a book holds all of `tables`, looked at without changing the file in any way.
     virtual bool holdsTables(const QString& book, const QStringList& tables) const = 0;
+
+    // Backups kept as files are the embedded engine's: a server's book is backed up by the
+    // server's own tools. An engine without them refuses the four below with a StoreError.
+    virtual bool keepsFileBackups() const { return false; }
+    // Writes the whole book into `file` (which must not exist) as it stood at one moment, while
+    // others go on writing.
+    virtual void writeSnapshot(QSqlDatabase& db, const QString& file) const;
+    // The engine's own check of the file's structure: empty when it is sound, else what it found.
+    virtual QStringList integrityProblems(QSqlDatabase& db) const;
+    // A number that changes whenever another connection commits to the book.
+    virtual qint64 commitCounter(QSqlDatabase& db) const;
+    // Moves every committed write out of the log into the book's own file and empties the log,
+    // so that the file alone is the whole book; StoreError when another connection prevents it.
+    virtual void mergeLog(QSqlDatabase& db) const;
 };
 
 // The embedded file's engine, and the PostgreSQL server's.

@@ -1,6 +1,7 @@
 #include "Dialect.h"
 
 #include "JetDialect.h"
+#include "SqlLiteral.h"
 #include "Store.h"
 
 #include <QFile>
@@ -214,6 +215,48 @@ public:
         return holdsAll;
     }
 
+    bool keepsFileBackups() const override { return true; }
+
+    // VACUUM INTO reads the book in one read transaction: the copy is the book at one moment,
+    // and writers go on meanwhile (the log keeps what they commit).
+    void writeSnapshot(QSqlDatabase& db, const QString& file) const override
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("VACUUM INTO ") + sql::storedText(file)))
+            throw StoreError(errorText(query.lastError()), errorKind(query.lastError()));
+    }
+
+    QStringList integrityProblems(QSqlDatabase& db) const override
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
+            return {errorText(query.lastError())};
+        QStringList found;
+        while (query.next())
+            found << query.value(0).toString();
+        return found == QStringList{QStringLiteral("ok")} ? QStringList() : found;
+    }
+
+    qint64 commitCounter(QSqlDatabase& db) const override
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+            throw StoreError(errorText(query.lastError()), errorKind(query.lastError()));
+        return query.value(0).toLongLong();
+    }
+
+    // A checkpoint that could not copy every frame (another connection reading an older
+    // moment) answers busy in its first column.
+    void mergeLog(QSqlDatabase& db) const override
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) || !query.next())
+            throw StoreError(errorText(query.lastError()), errorKind(query.lastError()));
+        if (query.value(0).toInt() != 0)
+            throw StoreError(QStringLiteral("the book's log could not be merged: another program is using the book"),
+                             StoreErrorKind::Busy);
+    }
+
 private:
     // A read-only book is opened so that SQLite writes nothing, not even its lock and log files.
     // Without a log beside it the file is the whole book and is read as unchanging (no
@@ -263,6 +306,30 @@ QString Dialect::errorText(const QSqlError& error) const
     if (text.isEmpty())
         text = error.text().trimmed();
     return text;
+}
+
+namespace {
+[[noreturn]] void refuseFileBackups()
+{
+    throw StoreError(QStringLiteral("A book on a server is backed up and restored by the server's own tools"));
+}
+} // namespace
+
+void Dialect::writeSnapshot(QSqlDatabase&, const QString&) const
+{
+    refuseFileBackups();
+}
+QStringList Dialect::integrityProblems(QSqlDatabase&) const
+{
+    refuseFileBackups();
+}
+qint64 Dialect::commitCounter(QSqlDatabase&) const
+{
+    refuseFileBackups();
+}
+void Dialect::mergeLog(QSqlDatabase&) const
+{
+    refuseFileBackups();
 }
 
 const Dialect& sqliteDialect()

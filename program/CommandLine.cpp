@@ -32,9 +32,15 @@ const OptionDeclaration options[] = {
      "Copy the book FROM into TO, given after it: each a book file or server settings (\"... dbname=... ...\"); "
      "TO a new file, an empty database or an empty book.",
      "FROM", nullptr},
+    {"backup", "Write a checked backup of the installed book to FILE (a new file).", "FILE", nullptr},
+    {"restore",
+     "Show what the backup FILE holds; with --yes, put it in place of the installed book (the book as it was is "
+     "kept in Backups/ first).",
+     "FILE", nullptr},
+    {"yes", "Replace the book without asking.", nullptr, "restore"},
 };
 
-const char* const commands[] = {"install", "report", "copy-book"};
+const char* const commands[] = {"install", "report", "copy-book", "backup", "restore"};
 
 // Whoever lists the machine's processes (ps) reads every command line: a password there is
 // refused. With no password in its settings, libpq reads PGPASSWORD or ~/.pgpass by itself.
@@ -117,6 +123,10 @@ CommandLine::Command CommandLine::decide()
         error = readCopyPlaces();
         return error.isEmpty() ? Command::CopyBook : refuse(error);
     }
+    if (m_parser.isSet(QStringLiteral("backup")))
+        return Command::Backup;
+    if (m_parser.isSet(QStringLiteral("restore")))
+        return Command::Restore;
     if (!m_parser.isSet(QStringLiteral("report")))
         return Command::Windows;
     const QString pdf = m_parser.value(QStringLiteral("pdf"));

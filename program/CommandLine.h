@@ -11,7 +11,7 @@
 
 class CommandLine {
 public:
-    enum class Command { Windows, Help, Version, Install, Report, CopyBook, UsageError };
+    enum class Command { Windows, Help, Version, Install, Report, CopyBook, Backup, Restore, UsageError };
 
     explicit CommandLine(const QStringList& arguments);
 

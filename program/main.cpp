@@ -6,10 +6,16 @@
 // qoraccounts --report TEMPLATE [--formula TEXT] [--param NAME=VALUE]... [--pdf OUT] [--csv OUT]
 //                                  run a template on the installed database into a PDF and/or a CSV file
 //                                  ("-" is standard output)
+// qoraccounts --backup FILE       write a checked backup of the installed book to FILE
+// qoraccounts --restore FILE [--yes]
+//                                  show the backup's date, branches and vouchers; with --yes put it in
+//                                  place of the installed book (refused while a copy of the program has it open)
 // qoraccounts --help | --version
 // A usage error (an unknown option, a stray word, a parameter the template refuses) exits 2.
+#include "BookBackup.h"
 #include "BookCopy.h"
 #include "BookInstaller.h"
+#include "BookPresence.h"
 #include "ChartWindows.h"
 #include "CommandLine.h"
 #include "EngineError.h"
@@ -26,6 +32,7 @@
 #include "VoucherWindows.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -70,6 +77,82 @@ int copyBook(const CommandLine& line)
                             << line.copyFrom().place() << " to " << line.copyTo().place() << Qt::endl;
         return 0;
     } catch (const BookCopyError& error) {
+        QTextStream(stderr) << programName << ": " << error.text() << Qt::endl;
+        return 1;
+    }
+}
+
+// The installed book, for the commands that back it up or restore it; false after saying why.
+bool installedBook(ConnectionSettings& book)
+{
+    if (!loadGlobalSettings()) {
+        QTextStream(stderr) << "Qorim Systems not Installed" << Qt::endl;
+        return false;
+    }
+    book = ConnectionSettings::fromText(ConnectionText);
+    try {
+        backups::requireFileBook(book);
+    } catch (const BackupError& error) {
+        QTextStream(stderr) << programName << ": " << error.text() << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// A backup on demand counts as a copy of the program using the book: no restore replaces the
+// book under it.
+int backUp(const CommandLine& line)
+{
+    ConnectionSettings book;
+    if (!installedBook(book))
+        return 1;
+    const QString target = QFileInfo(line.value(QStringLiteral("backup"))).absoluteFilePath();
+    try {
+        BookPresence presence(book.file);
+        presence.share();
+        backups::writeBackup(book, target);
+        QTextStream(stdout) << "Backed up " << book.place() << " to " << target << Qt::endl;
+        return 0;
+    } catch (const BackupError& error) {
+        QTextStream(stderr) << programName << ": " << error.text() << Qt::endl;
+        return 1;
+    }
+}
+
+void describe(QTextStream& out, const QString& file, const backups::CopyDescription& copy)
+{
+    out << "Backup " << file << Qt::endl
+        << "  made:     " << copy.made.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << Qt::endl
+        << "  vouchers: " << copy.vouchers << Qt::endl
+        << "  branches: " << copy.branches.size() << Qt::endl;
+    for (const auto& [number, name] : copy.branches)
+        out << "    " << number << "  " << name << Qt::endl;
+}
+
+// Without --yes the command only shows what the backup holds, and changes nothing.
+int restore(const CommandLine& line)
+{
+    ConnectionSettings book;
+    if (!installedBook(book))
+        return 1;
+    QTextStream out(stdout);
+    const QString copy = QFileInfo(line.value(QStringLiteral("restore"))).absoluteFilePath();
+    try {
+        BookPresence presence(book.file);
+        if (!presence.tryAlone())
+            throw BackupError(QStringLiteral("Another copy of the program has the book open: close it first. The book "
+                                             "was left as it was."));
+        backups::Restore restore(book, copy);
+        describe(out, copy, restore.description());
+        if (!line.isSet(QStringLiteral("yes"))) {
+            out << "Nothing was changed: add --yes to put this backup in place of the book." << Qt::endl;
+            return 1;
+        }
+        const QString kept = restore.replaceBook();
+        out << "Restored " << book.place() << " from " << copy << "; the book as it was is kept in " << kept
+            << Qt::endl;
+        return 0;
+    } catch (const BackupError& error) {
         QTextStream(stderr) << programName << ": " << error.text() << Qt::endl;
         return 1;
     }
@@ -158,6 +241,10 @@ int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
         return install(line);
     case CommandLine::Command::CopyBook:
         return copyBook(line);
+    case CommandLine::Command::Backup:
+        return backUp(line);
+    case CommandLine::Command::Restore:
+        return restore(line);
     default:
         QTextStream(stderr) << programName << ": " << line.usageError() << " (see " << programName << " --help)"
                             << Qt::endl;
