@@ -224,6 +224,30 @@ public:
         return kept;
     }
 
+    // The server checksums and logs its own pages; where the amcheck extension is installed in
+    // the book's database, each of the book's B-tree indexes is also checked against itself.
+    QStringList storageProblems(QSqlDatabase& db, int limit) const override
+    {
+        QSqlQuery indexes(db);
+        if (!indexes.exec(QStringLiteral(
+                "SELECT c.oid, c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
+                " JOIN pg_am a ON a.oid = c.relam JOIN pg_namespace n ON n.oid = c.relnamespace"
+                " WHERE a.amname = 'btree' AND n.nspname = current_schema()"
+                " AND EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'amcheck') ORDER BY c.relname")))
+            return {errorText(indexes.lastError())};
+        // Read whole first: the driver streams one select per connection.
+        QList<QPair<qint64, QString>> named;
+        while (indexes.next())
+            named.append({indexes.value(0).toLongLong(), indexes.value(1).toString()});
+        QStringList problems;
+        for (const auto& [oid, name] : named) {
+            QSqlQuery check(db);
+            if (problems.size() < limit && !check.exec(QStringLiteral("SELECT bt_index_check(%1)").arg(oid)))
+                problems << QStringLiteral("%1: %2").arg(name, errorText(check.lastError()));
+        }
+        return problems;
+    }
+
     // A server's book is no file.
     bool isBookFile(const QByteArray&) const override { return false; }
     QStringList filesOfBook(const QString&) const override { return {}; }
