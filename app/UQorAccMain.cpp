@@ -1,5 +1,6 @@
 #include "UQorAccMain.h"
 
+#include "BookCheckWindow.h"
 #include "ConnectionSettings.h"
 #include "Globals.h"
 #include "Messages.h"
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -34,7 +36,8 @@ struct MenuEntry {
     const char* englishName;
     const char* arabic;
     const char* arabicName;
-    const char* windowClass; // nullptr: separator
+    const char* windowClass;                   // nullptr: separator, unless the entry runs a command
+    void (TFQorAccMain::*command)() = nullptr; // a command of the frame itself
 };
 
 struct MenuGroup {
@@ -66,7 +69,9 @@ const std::vector<MenuGroup> menuGroups = {
       {"Branches", "Branches1", "الفروع", "N30", "TFQorBranch"},
       {"Banks", "Banks1", "البنوك", "MenuItem4", "TFQorBanks"},
       {"Cash Types", "CashTypes1", "انواع النقدية", "MenuItem5", "TFQorCashTypes"},
-      {"Descriptions", "Descriptions1", "البيان", "MenuItem6", "TFQorDescr"}}},
+      {"Descriptions", "Descriptions1", "البيان", "MenuItem6", "TFQorDescr"},
+      {nullptr, "N40", nullptr, "N41", nullptr},
+      {"Check the book", "CheckBook1", "فحص سلامة الدفاتر", "N42", nullptr, &TFQorAccMain::CheckBookClick}}},
     {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2", voucherEntries(VoucherMenu::Receipts)},
     {"Payment Vouchers", "PaymentVouchers1", "سندات الصرف", "N24", voucherEntries(VoucherMenu::Payments)},
     {"Journal Vouchers", "JournalVouchers2", "قيود يومية", "N26", voucherEntries(VoucherMenu::Journals)},
@@ -190,9 +195,12 @@ QMenuBar* TFQorAccMain::buildMenuBar(bool arabic)
         menu->menuAction()->setObjectName(menu->objectName());
         menu->setLayoutDirection(bar->layoutDirection());
         for (const MenuEntry& entry : group.entries) {
-            QAction* action =
-                entry.windowClass ? menu->addAction(utf8(arabic ? entry.arabic : entry.english)) : menu->addSeparator();
+            QAction* action = entry.windowClass || entry.command
+                                  ? menu->addAction(utf8(arabic ? entry.arabic : entry.english))
+                                  : menu->addSeparator();
             action->setObjectName(utf8(arabic ? entry.arabicName : entry.englishName));
+            if (entry.command)
+                connect(action, &QAction::triggered, this, entry.command);
             if (!entry.windowClass)
                 continue;
             const QString windowClass = utf8(entry.windowClass);
@@ -293,6 +301,26 @@ void TFQorAccMain::returnFocusToActiveChild()
         return;
     QWidget* child = active->widget();
     (child->focusWidget() ? child->focusWidget() : child)->setFocus(Qt::OtherFocusReason);
+}
+
+// The check reads the whole book; its findings open in a window of their own, a sound book
+// is said in a box. Both in the interface's language.
+void TFQorAccMain::CheckBookClick()
+{
+    if (!ZNPDataModule)
+        return;
+    const bool arabic = LanguageFlag == ArabicLanguage;
+    guarded(this, [&] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        const QList<BookFinding> findings = checkBook(ZNPDataModule->ADOConnectionGen1);
+        restoreCursor.dismiss();
+        QGuiApplication::restoreOverrideCursor();
+        if (findings.isEmpty())
+            messages().information(this, TFQorBookCheck::soundText(arabic));
+        else
+            addChildWindow(new TFQorBookCheck(findings, arabic));
+    });
 }
 
 void TFQorAccMain::Exit1Click()

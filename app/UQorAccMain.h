@@ -38,6 +38,7 @@ public:
     void N1Click();         // Arabic
     void MenuItem17Click(); // English
     void Exit1Click();
+    void CheckBookClick(); // checks the book and shows what it found
 
     QMenuBar* MainMenu1 = nullptr;
     QMenuBar* MainMenu2 = nullptr;

@@ -72,11 +72,16 @@ private slots:
     void repairSumsTheDayTotalsAgain();
 };
 
+// On a server with amcheck installed in the book's database, every index of the book is
+// checked by it too.
 void TestBookCheck::aSoundBookGivesNothing()
 {
     for (BookInstallation::Contents contents : {BookInstallation::Empty, BookInstallation::Demo}) {
         BookInstallation installation(contents);
-        const QList<BookFinding> findings = checkBook(installation.db());
+        Connection& db = installation.db();
+        if (engine::isServer(db) && contents == BookInstallation::Demo)
+            db.exec("CREATE EXTENSION IF NOT EXISTS amcheck");
+        const QList<BookFinding> findings = checkBook(db);
         QVERIFY2(findings.isEmpty(), qPrintable(described(findings).join(u'\n')));
     }
 }
