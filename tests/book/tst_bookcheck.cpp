@@ -146,6 +146,14 @@ void TestBookCheck::eachBrokenRuleNamesItsKeys_data()
         << account
                + ", branch {B}, day 1999/01/01, lines' debits 0.0000, credits 0.0000, lines 0, day total's "
                  "debits 1,000.0000";
+    QTest::newRow("a day total of no lines holding an amount")
+        << QStringList{"insert into QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr,"
+                       " adb_lines) values ({L1}, {L2}, {L3}, {L4}, {B}, '1999/01/01', 0, 10000, 0)"}
+        << QStringList{bookRule::DayTotals} << account + ", branch {B}, day 1999/01/01, ";
+    QTest::newRow("a day total counting a line too many")
+        << QStringList{"update QorAccDayBal set adb_lines = adb_lines + 1 where adb_L1 = {L1} and adb_L2 = {L2}"
+                       " and adb_L3 = {L3} and adb_L4 = {L4} and adb_brn = {B} and adb_dat = '{D}'"}
+        << QStringList{bookRule::DayTotals} << account + ", branch {B}, day {D}, ";
     // Only a book written past the schema's checks holds more than 16 bits; the server's
     // columns cannot hold it at all.
     QTest::newRow("a note number past 16 bits")
