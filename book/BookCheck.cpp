@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -177,12 +176,12 @@ void checkStorage(Connection& book, Findings& findings)
 void checkVoucherLines(Connection& book, Findings& findings)
 {
     const QString select =
-        QStringLiteral("SELECT g.acd_brn, g.acd_typ, g.acd_num, g.dr, g.cr, g.n,"
+        QStringLiteral("SELECT * FROM (SELECT g.acd_brn, g.acd_typ, g.acd_num, g.dr, g.cr, g.n,"
                        " CASE WHEN EXISTS (SELECT 1 FROM QorAccTransHed h WHERE h.ach_brn = g.acd_brn"
                        " AND h.ach_typ = g.acd_typ AND h.ach_num = g.acd_num) THEN 1 ELSE 0 END AS headed"
                        " FROM (SELECT acd_brn, acd_typ, acd_num, CAST(SUM(%1) AS BIGINT) AS dr,"
                        " CAST(SUM(%2) AS BIGINT) AS cr, COUNT(*) AS n FROM QorAccTransDet"
-                       " GROUP BY acd_brn, acd_typ, acd_num) g")
+                       " GROUP BY acd_brn, acd_typ, acd_num) g) v WHERE v.dr <> v.cr OR v.headed = 0")
             .arg(tenThousandths(book, "acd_dr"), tenThousandths(book, "acd_cr"));
     readRule(book, findings, bookRule::Unbalanced, select, [&](const Record& row) {
         if (row.value(QStringLiteral("headed")).toInt() == 0)
