@@ -11,18 +11,13 @@
 
 namespace {
 
-Connection& book()
-{
-    static Connection connection(QStringLiteral("bench-book-check"));
-    if (connection.connectionText().isEmpty())
-        connection.setConnectionText(sharedBookText());
-    return connection;
-}
-
 void checkSoundBook(benchmark::State& state)
 {
+    // A connection of the benchmark's own, closed before the application object goes.
+    Connection book(QStringLiteral("bench-book-check"));
+    book.setConnectionText(sharedBookText());
     for (auto _ : state) {
-        const QList<BookFinding> findings = checkBook(book());
+        const QList<BookFinding> findings = checkBook(book);
         if (!findings.isEmpty())
             state.SkipWithError(qPrintable(findingLine(findings.first())));
         benchmark::DoNotOptimize(findings.size());
@@ -32,8 +27,10 @@ BENCHMARK(checkSoundBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 
 void repairTotals(benchmark::State& state)
 {
+    Connection book(QStringLiteral("bench-day-totals"));
+    book.setConnectionText(sharedBookText());
     for (auto _ : state)
-        repairDayTotals(book());
+        repairDayTotals(book);
 }
 BENCHMARK(repairTotals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
