@@ -1,6 +1,7 @@
 #include "UQorAccMain.h"
 
 #include "BookSafekeeping.h"
+#include "BookCheckWindow.h"
 #include "ConnectionSettings.h"
 #include "Globals.h"
 #include "Messages.h"
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -72,6 +74,7 @@ const std::vector<MenuGroup> menuGroups = {
       {nullptr, "N80", nullptr, "N81", nullptr},
       {"Restore a Backup...", "RestoreBackup1", "استرجاع نسخة احتياطية...", "N82", nullptr,
        &TFQorAccMain::RestoreBackupClick}}},
+      {"Check the book", "CheckBook1", "فحص سلامة الدفاتر", "N42", nullptr, &TFQorAccMain::CheckBookClick}}},
     {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2", voucherEntries(VoucherMenu::Receipts)},
     {"Payment Vouchers", "PaymentVouchers1", "سندات الصرف", "N24", voucherEntries(VoucherMenu::Payments)},
     {"Journal Vouchers", "JournalVouchers2", "قيود يومية", "N26", voucherEntries(VoucherMenu::Journals)},
@@ -303,6 +306,26 @@ void TFQorAccMain::returnFocusToActiveChild()
         return;
     QWidget* child = active->widget();
     (child->focusWidget() ? child->focusWidget() : child)->setFocus(Qt::OtherFocusReason);
+}
+
+// The check reads the whole book; its findings open in a window of their own, a sound book
+// is said in a box. Both in the interface's language.
+void TFQorAccMain::CheckBookClick()
+{
+    if (!ZNPDataModule)
+        return;
+    const bool arabic = LanguageFlag == ArabicLanguage;
+    guarded(this, [&] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        const QList<BookFinding> findings = checkBook(ZNPDataModule->ADOConnectionGen1);
+        restoreCursor.dismiss();
+        QGuiApplication::restoreOverrideCursor();
+        if (findings.isEmpty())
+            messages().information(this, TFQorBookCheck::soundText(arabic));
+        else
+            addChildWindow(new TFQorBookCheck(findings, arabic));
+    });
 }
 
 void TFQorAccMain::Exit1Click()

@@ -41,6 +41,7 @@ public:
     void MenuItem17Click(); // English
     void Exit1Click();
     void RestoreBackupClick(); // both menus: a backup put in place of the book
+    void CheckBookClick(); // checks the book and shows what it found
 
     QMenuBar* MainMenu1 = nullptr;
     QMenuBar* MainMenu2 = nullptr;

@@ -94,6 +94,11 @@ public:
     // them. Constant terms help SQLite's planner follow a GROUP BY; other engines refuse them.
     virtual QStringList indexTerms(const QStringList& terms) const = 0;
 
+    // The engine's own check of how the book is stored (its pages and indexes), before any rule
+    // of the book: one sentence a problem, at most `limit` of them; none when the engine finds
+    // nothing wrong or has no such check at hand.
+    virtual QStringList storageProblems(QSqlDatabase& db, int limit) const = 0;
+
     // Books as files: whether a file is a book of this engine at all (by its first bytes), and
     // every file the engine keeps for the book (log, shared memory) beside the book itself.
     virtual bool isBookFile(const QByteArray& header) const = 0;

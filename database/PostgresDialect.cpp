@@ -224,6 +224,34 @@ public:
         return kept;
     }
 
+    // The server checksums and logs its own pages; where the amcheck extension is installed in
+    // the book's database, and the role may run it, each of the book's B-tree indexes is also
+    // checked against itself.
+    QStringList storageProblems(QSqlDatabase& db, int limit) const override
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'amcheck')"))
+            || !query.next() || !query.value(0).toBool())
+            return {};
+        if (!query.exec(QStringLiteral("SELECT has_function_privilege('bt_index_check(regclass)', 'EXECUTE')"))
+            || !query.next() || !query.value(0).toBool())
+            return {};
+        if (!query.exec(
+                QStringLiteral("SELECT c.oid, c.relname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid"
+                               " JOIN pg_am a ON a.oid = c.relam JOIN pg_namespace n ON n.oid = c.relnamespace"
+                               " WHERE a.amname = 'btree' AND n.nspname = current_schema() ORDER BY c.relname")))
+            return {errorText(query.lastError())};
+        // Read whole first: the driver streams one select per connection.
+        QList<QPair<qint64, QString>> indexes;
+        while (query.next())
+            indexes.append({query.value(0).toLongLong(), query.value(1).toString()});
+        QStringList problems;
+        for (const auto& [oid, name] : indexes)
+            if (problems.size() < limit && !query.exec(QStringLiteral("SELECT bt_index_check(%1)").arg(oid)))
+                problems << QStringLiteral("%1: %2").arg(name, errorText(query.lastError()));
+        return problems;
+    }
+
     // A server's book is no file.
     bool isBookFile(const QByteArray&) const override { return false; }
     QStringList filesOfBook(const QString&) const override { return {}; }

@@ -447,7 +447,7 @@ QList<BookTable> bookTables()
                         .ownRowId = declared.ownRowId,
                         .branchColumn = QLatin1String(declared.branch)};
         for (const Column& column : declared.columns)
-            table.columns.append({QLatin1String(column.name), holds(column.kind)});
+            table.columns.append({QLatin1String(column.name), holds(column.kind), column.kind == Kind::Int16});
         tables.append(table);
     }
     return tables;

@@ -19,6 +19,7 @@ struct BookColumn {
     enum class Holds { Text, Whole, Amount };
     QString name;
     Holds holds;
+    bool sixteenBits = false; // a whole number the server keeps in 16 bits (smallint)
 };
 struct BookTable {
     QString name;

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 // SQLite's result codes (the driver reports the extended ones); the low byte is the primary code.
@@ -184,6 +186,20 @@ public:
         return QStringLiteral("DROP %1 %2").arg(type, name);
     }
     QStringList indexTerms(const QStringList& terms) const override { return terms; }
+
+    // The full check: it also finds an index that no longer matches its table, which a quick
+    // check would leave out.
+    QStringList storageProblems(QSqlDatabase& db, int limit) const override
+    {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("PRAGMA integrity_check(%1)").arg(std::max(limit, 1))))
+            return {errorText(query.lastError())};
+        QStringList problems;
+        while (query.next())
+            if (const QString said = query.value(0).toString(); said != QLatin1String("ok"))
+                problems << said;
+        return problems;
+    }
 
     bool isBookFile(const QByteArray& header) const override
     {

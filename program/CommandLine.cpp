@@ -38,9 +38,17 @@ const OptionDeclaration options[] = {
      "kept in Backups/ first).",
      "FILE", nullptr},
     {"yes", "Replace the book without asking.", nullptr, "restore"},
+    {"check-book",
+     "Check that the book is sound (the database's own check, then every rule of the book) and print what "
+     "breaks each rule; exits 1 when anything does. The book is the installation's, or BOOK given after it "
+     "(a book file or server settings).",
+     nullptr, nullptr},
+    {"repair-totals", "Sum the day totals again from the voucher lines, then check the book as --check-book does.",
+     nullptr, nullptr},
 };
 
-const char* const commands[] = {"install", "report", "copy-book", "backup", "restore"};
+const char* const commands[] = {"install",    "report",        "copy-book", "backup",
+                                "restore",    "check-book",    "repair-totals"};
 
 // Whoever lists the machine's processes (ps) reads every command line: a password there is
 // refused. With no password in its settings, libpq reads PGPASSWORD or ~/.pgpass by itself.
@@ -67,7 +75,7 @@ QString readPlace(const QString& argument, ConnectionSettings& place)
     if (argument.contains(QLatin1String("dbname="), Qt::CaseInsensitive))
         return readServerSettings(argument, place);
     if (argument.trimmed().isEmpty())
-        return QStringLiteral("--copy-book needs a book file or server settings, not an empty argument.");
+        return QStringLiteral("A book is a file or server settings, not an empty argument.");
     place = {};
     place.file = QFileInfo(argument).absoluteFilePath();
     return {};
@@ -105,11 +113,13 @@ CommandLine::Command CommandLine::decide()
     if (m_parser.isSet(QStringLiteral("version")))
         return Command::Version;
     const bool copying = m_parser.isSet(QStringLiteral("copy-book"));
+    const bool checking =
+        m_parser.isSet(QStringLiteral("check-book")) || m_parser.isSet(QStringLiteral("repair-totals"));
     const QStringList words = m_parser.positionalArguments();
     if (copying && words.isEmpty())
         return refuse(QStringLiteral("--copy-book needs FROM and TO."));
-    if (words.size() > (copying ? 1 : 0))
-        return refuse(QStringLiteral("Unexpected argument '%1'.").arg(words.at(copying ? 1 : 0)));
+    if (words.size() > (copying || checking ? 1 : 0))
+        return refuse(QStringLiteral("Unexpected argument '%1'.").arg(words.at(copying || checking ? 1 : 0)));
     QString error = commandsTogether();
     if (error.isEmpty())
         error = optionOutsideItsCommand();
@@ -127,6 +137,10 @@ CommandLine::Command CommandLine::decide()
         return Command::Backup;
     if (m_parser.isSet(QStringLiteral("restore")))
         return Command::Restore;
+    if (m_parser.isSet(QStringLiteral("check-book")))
+        return readCheckedBook(Command::CheckBook);
+    if (m_parser.isSet(QStringLiteral("repair-totals")))
+        return readCheckedBook(Command::RepairTotals);
     if (!m_parser.isSet(QStringLiteral("report")))
         return Command::Windows;
     const QString pdf = m_parser.value(QStringLiteral("pdf"));
@@ -169,6 +183,16 @@ QString CommandLine::readCopyPlaces()
 {
     const QString error = readPlace(m_parser.value(QStringLiteral("copy-book")), m_copyFrom);
     return error.isEmpty() ? readPlace(m_parser.positionalArguments().constFirst(), m_copyTo) : error;
+}
+
+CommandLine::Command CommandLine::readCheckedBook(Command command)
+{
+    const QStringList words = m_parser.positionalArguments();
+    if (words.isEmpty())
+        return command;
+    m_error = readPlace(words.constFirst(), m_checkedBook);
+    m_namedBook = m_error.isEmpty();
+    return m_namedBook ? command : Command::UsageError;
 }
 
 // An option given without the command it belongs to would be ignored without a word.

@@ -11,7 +11,7 @@
 
 class CommandLine {
 public:
-    enum class Command { Windows, Help, Version, Install, Report, CopyBook, Backup, Restore, UsageError };
+    enum class Command { Windows, Help, Version, Install, Report, CopyBook, Backup, Restore, CheckBook, RepairTotals, UsageError };
 
     explicit CommandLine(const QStringList& arguments);
 
@@ -29,6 +29,9 @@ public:
     // --copy-book FROM TO: each a book file or a server's database.
     const ConnectionSettings& copyFrom() const { return m_copyFrom; }
     const ConnectionSettings& copyTo() const { return m_copyTo; }
+    // --check-book and --repair-totals [BOOK]: the book named after them (a file or server
+    // settings); null for the installation's own book.
+    const ConnectionSettings* checkedBook() const { return m_namedBook ? &m_checkedBook : nullptr; }
 
     // "-" as an output names standard output.
     static bool isStandardOutput(const QString& path) { return path == QLatin1String("-"); }
@@ -39,13 +42,16 @@ private:
     QString commandsTogether() const;
     QString readInstallServer();
     QString readCopyPlaces();
+    Command readCheckedBook(Command command);
 
     QCommandLineParser m_parser;
     Command m_command = Command::Windows;
     QString m_error;
     QList<QPair<QString, QString>> m_parameters;
     bool m_installServer = false;
+    bool m_namedBook = false;
     ConnectionSettings m_server;
     ConnectionSettings m_copyFrom;
     ConnectionSettings m_copyTo;
+    ConnectionSettings m_checkedBook;
 };

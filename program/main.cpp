@@ -10,9 +10,13 @@
 // qoraccounts --restore FILE [--yes]
 //                                  show the backup's date, branches and vouchers; with --yes put it in
 //                                  place of the installed book (refused while a copy of the program has it open)
+// qoraccounts --check-book [BOOK]  check the book (the installation's, or BOOK: a file or server settings);
+//                                  prints what breaks each rule, exits 1 when anything does
+// qoraccounts --repair-totals [BOOK]  sum the day totals again from the lines, then check as above
 // qoraccounts --help | --version
 // A usage error (an unknown option, a stray word, a parameter the template refuses) exits 2.
 #include "BookBackup.h"
+#include "BookCheck.h"
 #include "BookCopy.h"
 #include "BookInstaller.h"
 #include "BookPresence.h"
@@ -155,6 +159,37 @@ int restore(const CommandLine& line)
     } catch (const BackupError& error) {
         QTextStream(stderr) << programName << ": " << error.text() << Qt::endl;
         return 1;
+// The check of a book: its findings on standard output, one a line; exit 0 for a sound book,
+// 1 when a rule is broken, 3 when the book could not be reached at all.
+int checkBookCommand(const CommandLine& line)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QString connectionText;
+    if (line.checkedBook()) {
+        connectionText = line.checkedBook()->text();
+    } else if (loadGlobalSettings()) {
+        connectionText = ConnectionText;
+    } else {
+        err << "Qorim Systems not Installed" << Qt::endl;
+        return 3;
+    }
+    try {
+        Connection book(QStringLiteral("book-check"));
+        book.setConnectionText(connectionText);
+        if (line.command() == CommandLine::Command::RepairTotals) {
+            repairDayTotals(book);
+            out << "The day totals were summed again from the voucher lines." << Qt::endl;
+        }
+        const QList<BookFinding> findings = checkBook(book);
+        for (const BookFinding& finding : findings)
+            out << findingLine(finding) << Qt::endl;
+        if (findings.isEmpty())
+            out << "The book is sound." << Qt::endl;
+        return findings.isEmpty() ? 0 : 1;
+    } catch (const StoreError& error) {
+        err << programName << ": " << error.text() << Qt::endl;
+        return 3;
     }
 }
 
@@ -245,6 +280,9 @@ int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
         return backUp(line);
     case CommandLine::Command::Restore:
         return restore(line);
+    case CommandLine::Command::CheckBook:
+    case CommandLine::Command::RepairTotals:
+        return checkBookCommand(line);
     default:
         QTextStream(stderr) << programName << ": " << line.usageError() << " (see " << programName << " --help)"
                             << Qt::endl;

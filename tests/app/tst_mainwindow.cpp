@@ -1,4 +1,5 @@
 // The frame: both menu bars, the application language, child windows and the bottom strip.
+#include "BookCheckWindow.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
 #include "SettingsStore.h"
@@ -13,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -47,6 +49,8 @@ private slots:
     void exitClosesTheFrame();
     void languageSwitchGivesTheKeysBackToTheWindow();
     void anAbsentServerIsSaidAndNoWindowOpens();
+    void checkTheBookSaysWhatItFound_data();
+    void checkTheBookSaysWhatItFound();
 
 private:
     std::unique_ptr<TestInstallation> m_installation;
@@ -105,6 +109,7 @@ void TestMainWindow::menuBarsHoldEveryEntry_data()
     row("StatementsofAccounts1", "Statements of Accounts", "N31", "كشوف الحسابات");
     row("rialBalance1", "Trial Balance", "N32", "موازين المراجعة");
     row("ProfitandLoss1", "Profit and Loss", "N33", "قائمة الدخل");
+    row("CheckBook1", "Check the book", "N42", "فحص سلامة الدفاتر");
     row("N1", "عربي", "MenuItem17", "English");
     row("Exit1", "Exit", "MenuItem18", "خروج");
 }
@@ -235,6 +240,62 @@ void TestMainWindow::anAbsentServerIsSaidAndNoWindowOpens()
     QVERIFY2(recorder.lastText().contains(QStringLiteral("/nonexistent/socket-folder:5999/books")),
              qPrintable(recorder.lastText()));
     QVERIFY(!recorder.lastText().contains(QStringLiteral("Never-Shown-7")));
+}
+
+void TestMainWindow::checkTheBookSaysWhatItFound_data()
+{
+    QTest::addColumn<QString>("language"); // the language entry to choose first, or none
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("sound");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("English") << ""
+                             << "CheckBook1"
+                             << "The book is sound"
+                             << "Check the book"
+                             << "A day total that differs from its lines"
+                             << "account 1101-0-0-0, branch 1, day 2026/03/01, " << int(Qt::LeftToRight);
+    QTest::newRow("Arabic") << "N1"
+                            << "N42" << QString::fromUtf8("الدفاتر سليمة") << QString::fromUtf8("فحص سلامة الدفاتر")
+                            << QString::fromUtf8("مجموع يومي لا يساوي مجموع أسطره")
+                            << QString::fromUtf8("الحساب \u20661101-0-0-0\u2069، الفرع \u20661\u2069، اليوم "
+                                                 "\u20662026/03/01\u2069، ")
+                            << int(Qt::RightToLeft);
+}
+
+// From either menu: a sound book is said in a box, a broken one opens its findings in a window,
+// both in the language of the interface.
+void TestMainWindow::checkTheBookSaysWhatItFound()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, entry);
+    QFETCH(QString, sound);
+    QFETCH(QString, caption);
+    QFETCH(QString, rule);
+    QFETCH(QString, keys);
+    QFETCH(int, direction);
+    if (!language.isEmpty())
+        topLevel(m_window->MainMenu1, language)->trigger();
+    QMenuBar* bar = language.isEmpty() ? m_window->MainMenu1 : m_window->MainMenu2;
+    MessageRecorder recorder;
+    action(bar, entry)->trigger();
+    QCOMPARE(recorder.texts(), QStringList{sound});
+    QCOMPARE(m_window->childWindowCount(), 0);
+
+    m_installation->db().exec("insert into QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr,"
+                              " adb_cr, adb_lines) values (1101, 0, 0, 0, 1, '2026/03/01', 10000000, 0, 1)");
+    action(bar, entry)->trigger();
+    QCOMPARE(recorder.boxes().size(), 1);
+    QCOMPARE(m_window->childWindowCount(), 1);
+    auto* shown = qobject_cast<TFQorBookCheck*>(m_window->mdiArea()->subWindowList().first()->widget());
+    QVERIFY(shown);
+    QCOMPARE(shown->windowTitle(), caption);
+    QCOMPARE(int(shown->layoutDirection()), direction);
+    QCOMPARE(shown->table()->rowCount(), 1);
+    QCOMPARE(shown->table()->item(0, 0)->text(), rule);
+    QVERIFY2(shown->table()->item(0, 1)->text().startsWith(keys), qPrintable(shown->table()->item(0, 1)->text()));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -84,6 +84,7 @@ private slots:
     void reportToStandardOutputIsTheFileItWouldWrite();
     void installCommandPutsTheBookOnAServer();
     void copyBookCommandCopiesOrSaysWhy();
+    void checkBookNamesARaisedDayTotalAndRepairMendsIt();
 };
 
 void TestStartUp::missingSettingEndsTheProgramWithoutTouchingTheDatabase()
@@ -356,6 +357,15 @@ void TestStartUp::commandLineWorksWithoutADisplay_data()
         << usage + "--install and --copy-book cannot be given together.";
     QTest::newRow("a password in the settings copied to")
         << QStringList{"--copy-book", "a.mdb", "dbname=books password=Hunter2-secret"} << 2 << "" << usage + password;
+    QTest::newRow("a sound book checked") << QStringList{"--check-book"} << 0 << "The book is sound.\n"
+                                          << "";
+    QTest::newRow("--check-book of two books")
+        << QStringList{"--check-book", "a.mdb", "b.mdb"} << 2 << "" << usage + "Unexpected argument 'b.mdb'.";
+    QTest::newRow("--repair-totals beside --check-book")
+        << QStringList{"--check-book", "--repair-totals"} << 2 << ""
+        << usage + "--check-book and --repair-totals cannot be given together.";
+    QTest::newRow("--check-book of a book that is not there") << QStringList{"--check-book", "missing.mdb"} << 3 << ""
+                                                              << "Could not find file";
     QTest::newRow("windows without a display")
         << QStringList{} << 1 << "" << usage + "no display to show the windows on";
 }
@@ -527,6 +537,42 @@ void TestStartUp::copyBookCommandCopiesOrSaysWhy()
     Connection serverDb(QStringLiteral("copied-to-server"));
     serverDb.setConnectionText(server.text());
     QCOMPARE(serverDb.scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong(), lines);
+}
+
+// A day total raised by hand: the check names its account, branch and day and fails, on the
+// installation's book and on the same book named on the command line; the repair mends it.
+void TestStartUp::checkBookNamesARaisedDayTotalAndRepairMendsIt()
+{
+    TestInstallation installation(TestInstallation::Demo);
+    QTemporaryDir work;
+    const QProcessEnvironment environment = withoutDisplay(installation.configHome(), work);
+    Connection& db = installation.db();
+    const Record day = db.select("select adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr from QorAccDayBal"
+                                 " where adb_lines > 0 order by adb_dat desc, adb_L1")
+                           .front();
+    const QString where = QStringLiteral(" where adb_L1 = %1 and adb_L2 = %2 and adb_L3 = %3 and adb_L4 = %4"
+                                         " and adb_brn = %5 and adb_dat = '%6'")
+                              .arg(day.text("adb_L1"), day.text("adb_L2"), day.text("adb_L3"), day.text("adb_L4"),
+                                   day.text("adb_brn"), day.text("adb_dat").trimmed());
+    db.exec("update QorAccDayBal set adb_dr = adb_dr + 10000000" + where);
+    const QString named = QStringLiteral("day-totals (A day total that differs from its lines): account %1-%2-%3-%4,"
+                                         " branch %5, day %6, ")
+                              .arg(day.text("adb_L1"), day.text("adb_L2"), day.text("adb_L3"), day.text("adb_L4"),
+                                   day.text("adb_brn"), day.text("adb_dat").trimmed());
+    const QString book =
+        BookInstallation::onServer() ? serverArgument(installation.settings()) : installation.databaseFile();
+    for (const QStringList& arguments : {QStringList{"--check-book"}, QStringList{"--check-book", book}}) {
+        const Finished checked = runProgram(arguments, environment);
+        QVERIFY2(checked.exitCode == 1, qPrintable(checked.errors));
+        QVERIFY2(checked.out.startsWith(named), qPrintable(checked.out));
+        QCOMPARE(checked.out.count(u'\n'), 1);
+    }
+    const Finished repaired = runProgram({"--repair-totals"}, environment);
+    QVERIFY2(repaired.exitCode == 0, qPrintable(repaired.out + repaired.errors));
+    QCOMPARE(repaired.out, QStringLiteral("The day totals were summed again from the voucher lines.\n"
+                                          "The book is sound.\n"));
+    QCOMPARE(db.scalar("select adb_dr from QorAccDayBal" + where).toLongLong(), day.value("adb_dr").toLongLong());
+    QCOMPARE(runProgram({"--check-book"}, environment).exitCode, 0);
 }
 
 QTEST_MAIN(TestStartUp)
