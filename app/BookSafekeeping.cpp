@@ -31,14 +31,22 @@ QString restoreQuestion(const backups::CopyDescription& copy)
     for (const auto& [number, name] : copy.branches)
         branches << QStringLiteral("%1 %2").arg(number).arg(name);
     const QString list = branches.join(QStringLiteral("\n"));
-    return utf8("Restore the backup made on %1?\nIt holds %2 vouchers and %3 branches:\n%4\nThe book as it is now is "
-                "kept in Backups first.\rهل تريد استرجاع النسخة الاحتياطية المأخوذة في %5؟\nفيها %6 سند و%7 فرع:\n"
-                "%4\nيحفظ الدفتر الحالي في مجلد النسخ الاحتياطية أولاً.")
-        .arg(made)
-        .arg(copy.vouchers)
-        .arg(copy.branches.size())
-        .arg(list, isolated(made), isolated(QString::number(copy.vouchers)),
-             isolated(QString::number(copy.branches.size())));
+    const QString vouchers = QString::number(copy.vouchers);
+    const QString branchCount = QString::number(copy.branches.size());
+    // An unsound copy may still be the one to go back to: the question says so, and the menu's
+    // "Check the book" lists the findings afterwards.
+    const QString found = QString::number(copy.findings.size());
+    QString english = QStringLiteral("Restore the backup made on %1?\nIt holds %2 vouchers and %3 branches:\n%4\n")
+                          .arg(made, vouchers, branchCount, list);
+    QString arabic = utf8("هل تريد استرجاع النسخة الاحتياطية المأخوذة في %1؟\nفيها %2 سند و%3 فرع:\n%4\n")
+                         .arg(isolated(made), isolated(vouchers), isolated(branchCount), list);
+    if (!copy.findings.isEmpty()) {
+        english += QStringLiteral("The book check finds %1 problems in it.\n").arg(found);
+        arabic += utf8("يجد فحص سلامة الدفاتر فيها %1 مشكلة.\n").arg(isolated(found));
+    }
+    english += QStringLiteral("The book as it is now is kept in Backups first.");
+    arabic += utf8("يحفظ الدفتر الحالي في مجلد النسخ الاحتياطية أولاً.");
+    return english + QLatin1Char('\r') + arabic;
 }
 
 constexpr int firstDailyCheckMs = 60 * 1000;

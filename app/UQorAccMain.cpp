@@ -1,7 +1,7 @@
 #include "UQorAccMain.h"
 
-#include "BookSafekeeping.h"
 #include "BookCheckWindow.h"
+#include "BookSafekeeping.h"
 #include "ConnectionSettings.h"
 #include "Globals.h"
 #include "Messages.h"
@@ -74,8 +74,9 @@ const std::vector<MenuGroup> menuGroups = {
       {nullptr, "N80", nullptr, "N81", nullptr},
       {"Restore a Backup...", "RestoreBackup1", "استرجاع نسخة احتياطية...", "N82", nullptr,
        &TFQorAccMain::RestoreBackupClick}}},
-      {"Check the book", "CheckBook1", "فحص سلامة الدفاتر", "N42", nullptr, &TFQorAccMain::CheckBookClick}}},
-    {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2", voucherEntries(VoucherMenu::Receipts)},
+    {"Check the book", "CheckBook1", "فحص سلامة الدفاتر", "N42", nullptr, &TFQorAccMain::CheckBookClick}}
+}
+, {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2", voucherEntries(VoucherMenu::Receipts)},
     {"Payment Vouchers", "PaymentVouchers1", "سندات الصرف", "N24", voucherEntries(VoucherMenu::Payments)},
     {"Journal Vouchers", "JournalVouchers2", "قيود يومية", "N26", voucherEntries(VoucherMenu::Journals)},
     {"Reports",
@@ -86,7 +87,8 @@ const std::vector<MenuGroup> menuGroups = {
       {"Statements of Accounts", "StatementsofAccounts1", "كشوف الحسابات", "N31", "TFQorAccRepSOAcc"},
       {"Trial Balance", "rialBalance1", "موازين المراجعة", "N32", "TFQorAccRepTrailBal"},
       {"Profit and Loss", "ProfitandLoss1", "قائمة الدخل", "N33", "TFQorAccRepPrfLoss"}}},
-};
+}
+;
 
 QString utf8(const char* text)
 {

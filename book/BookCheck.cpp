@@ -366,6 +366,12 @@ QList<BookFinding> checkBook(Connection& book)
     book.database(); // a book that cannot be reached at all is no finding but an error
     Findings findings;
     checkStorage(book, findings);
+    return findings.all() + checkBookRules(book);
+}
+
+QList<BookFinding> checkBookRules(Connection& book)
+{
+    Findings findings;
     checkVoucherLines(book, findings);
     checkHeadersHaveLines(book, findings);
     checkPostings(book, findings);

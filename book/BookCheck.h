@@ -35,6 +35,8 @@ inline constexpr int ListedPerRule = 100;
 // cannot be read for is a finding too (NotChecked); StoreError only when the book cannot be
 // reached at all.
 QList<BookFinding> checkBook(Connection& book);
+// The same without the engine's storage check, for a caller that ran it first (a backup's check).
+QList<BookFinding> checkBookRules(Connection& book);
 // The description of a rule in English or Arabic.
 QString bookRuleText(const QString& rule, bool arabic);
 // "rule (description): keys", one line a finding, for the command line and the logs.

@@ -112,8 +112,6 @@ public:
     // Writes the whole book into `file` (which must not exist) as it stood at one moment, while
     // others go on writing.
     virtual void writeSnapshot(QSqlDatabase& db, const QString& file) const;
-    // The engine's own check of the file's structure: empty when it is sound, else what it found.
-    virtual QStringList integrityProblems(QSqlDatabase& db) const;
     // A number that changes whenever another connection commits to the book.
     virtual qint64 commitCounter(QSqlDatabase& db) const;
     // Moves every committed write out of the log into the book's own file and empties the log,

@@ -242,17 +242,6 @@ public:
             throw StoreError(errorText(query.lastError()), errorKind(query.lastError()));
     }
 
-    QStringList integrityProblems(QSqlDatabase& db) const override
-    {
-        QSqlQuery query(db);
-        if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
-            return {errorText(query.lastError())};
-        QStringList found;
-        while (query.next())
-            found << query.value(0).toString();
-        return found == QStringList{QStringLiteral("ok")} ? QStringList() : found;
-    }
-
     qint64 commitCounter(QSqlDatabase& db) const override
     {
         QSqlQuery query(db);
@@ -332,10 +321,6 @@ namespace {
 } // namespace
 
 void Dialect::writeSnapshot(QSqlDatabase&, const QString&) const
-{
-    refuseFileBackups();
-}
-QStringList Dialect::integrityProblems(QSqlDatabase&) const
 {
     refuseFileBackups();
 }

@@ -47,8 +47,7 @@ const OptionDeclaration options[] = {
      nullptr, nullptr},
 };
 
-const char* const commands[] = {"install",    "report",        "copy-book", "backup",
-                                "restore",    "check-book",    "repair-totals"};
+const char* const commands[] = {"install", "report", "copy-book", "backup", "restore", "check-book", "repair-totals"};
 
 // Whoever lists the machine's processes (ps) reads every command line: a password there is
 // refused. With no password in its settings, libpq reads PGPASSWORD or ~/.pgpass by itself.

@@ -11,7 +11,19 @@
 
 class CommandLine {
 public:
-    enum class Command { Windows, Help, Version, Install, Report, CopyBook, Backup, Restore, CheckBook, RepairTotals, UsageError };
+    enum class Command {
+        Windows,
+        Help,
+        Version,
+        Install,
+        Report,
+        CopyBook,
+        Backup,
+        Restore,
+        CheckBook,
+        RepairTotals,
+        UsageError
+    };
 
     explicit CommandLine(const QStringList& arguments);
 

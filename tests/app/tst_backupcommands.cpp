@@ -68,7 +68,7 @@ qint64 wholeBookLines(const QString& file)
     book.setConnectionText(fileBook(file).text());
     try {
         QSqlDatabase db = book.database();
-        if (!book.dialect().integrityProblems(db).isEmpty())
+        if (!book.dialect().storageProblems(db, 100).isEmpty())
             return -1;
         return book.scalar(QStringLiteral("select count(*) from QorAccTransDet")).toLongLong();
     } catch (const StoreError&) {

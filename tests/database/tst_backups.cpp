@@ -94,6 +94,7 @@ private slots:
     void backUpDropsWhatRetentionLeavesOut();
     void whatIsNoSoundBookIsNeverRestored_data();
     void whatIsNoSoundBookIsNeverRestored();
+    void anUnsoundBookIsBackedUpWithWhatTheCheckFound();
     void restoreReplacesTheBookAndKeepsTheOldOne();
     void presenceKnowsWhetherAnotherCopyHasTheBook();
     void serverBooksAreBackedUpByTheServer();
@@ -189,7 +190,7 @@ void TestBackups::backupWhileAnotherCopyWritesIsOneMoment()
         Connection copy(QStringLiteral("copy"));
         copy.setConnectionText(fileBook(target).text());
         QSqlDatabase db = copy.database();
-        QCOMPARE(copy.dialect().integrityProblems(db), QStringList());
+        QCOMPARE(copy.dialect().storageProblems(db, 100), QStringList());
         // Whole transactions only: every pair the other copy wrote is there with both its lines.
         QCOMPARE(copy.scalar(QStringLiteral("select count(*) from QorAccTransDet where acd_num >= 30000")).toLongLong()
                      % 2,
@@ -297,7 +298,25 @@ void TestBackups::whatIsNoSoundBookIsNeverRestored()
     QCOMPARE(fileHash(book), before);
     QCOMPARE(QDir(QFileInfo(book).absolutePath()).entryList(QDir::Files | QDir::Hidden), dataBefore);
     QSqlDatabase db = installation.db().database();
-    QCOMPARE(installation.db().dialect().integrityProblems(db), QStringList());
+    QCOMPARE(installation.db().dialect().storageProblems(db, 100), QStringList());
+}
+
+// A backup of an unsound book is still the copy to go back to: it is kept, and the book check's
+// findings come with it, from the backup and from the restore's description.
+void TestBackups::anUnsoundBookIsBackedUpWithWhatTheCheckFound()
+{
+    if (BookInstallation::onServer())
+        QSKIP("A server's book is backed up by the server (serverBooksAreBackedUpByTheServer)");
+    BookInstallation installation(BookInstallation::Demo);
+    installation.db().exec(QStringLiteral("update QorAccDayBal set adb_dr = adb_dr + 1000 where adb_brn = 1"));
+    const QString copy = installation.folder() + QStringLiteral("copy.mdb");
+    const QList<BookFinding> found = backups::writeBackup(installation.settings(), copy);
+    QVERIFY(QFileInfo::exists(copy));
+    QVERIFY(!found.isEmpty());
+    QCOMPARE(found.first().rule, QLatin1String(bookRule::DayTotals));
+    installation.db().close();
+    backups::Restore restore(installation.settings(), copy);
+    QCOMPARE(restore.description().findings.size(), found.size());
 }
 
 void TestBackups::restoreReplacesTheBookAndKeepsTheOldOne()
@@ -323,7 +342,7 @@ void TestBackups::restoreReplacesTheBookAndKeepsTheOldOne()
 
     QCOMPARE(count(db, "QorAccTransHed"), vouchers);
     QSqlDatabase restored = db.database();
-    QCOMPARE(db.dialect().integrityProblems(restored), QStringList());
+    QCOMPARE(db.dialect().storageProblems(restored, 100), QStringList());
     Connection old(QStringLiteral("old"));
     old.setConnectionText(fileBook(kept).text());
     QCOMPARE(count(old, "QorAccTransDet"), linesAfter);

@@ -99,19 +99,20 @@ QString scratchBeside(const QString& target, const char* what)
 }
 
 // The same check for a backup and for a copy about to be restored: the engine's integrity
-// check and every table of a book; then the copy's figures.
-std::vector<TableFigures> checkCopy(Connection& copy, const QString& shownName)
+// check and every table of a book refuse it; then the book's rules (a copy of an unsound book
+// is still the copy a business needs, so their findings are told, not refused); then the
+// copy's figures.
+std::vector<TableFigures> checkCopy(Connection& copy, const QString& shownName, QList<BookFinding>& findings)
 {
     QSqlDatabase db = copy.database();
-    if (const QStringList problems = copy.dialect().integrityProblems(db); !problems.isEmpty())
+    if (const QStringList problems = copy.dialect().storageProblems(db, 100); !problems.isEmpty())
         throw BackupError(
             QStringLiteral("%1 is damaged: %2").arg(shownName, problems.mid(0, 5).join(QStringLiteral("; "))));
     for (const BookTable& table : bookTables())
         if (!copy.holds(table.name))
             throw BackupError(
                 QStringLiteral("%1 is not a Qor Accounts book: it has no table %2").arg(shownName, table.name));
-    // BOOK CHECK: once the book check is in, its findings on the copy refuse it here too:
-    //   if (const QList<BookFinding> findings = checkBook(copy); !findings.isEmpty()) throw BackupError(...);
+    findings = checkBookRules(copy);
     return measureBook(copy);
 }
 
@@ -241,24 +242,26 @@ QList<QDateTime> toKeep(QList<QDateTime> made)
     return kept;
 }
 
-void writeBackup(const ConnectionSettings& book, const QString& target)
+QList<BookFinding> writeBackup(const ConnectionSettings& book, const QString& target)
 {
     requireFileBook(book);
     if (QFileInfo::exists(target))
         throw BackupError(QStringLiteral("%1 already exists: a backup never replaces a file").arg(target));
     Scratch scratch(scratchBeside(target, "backup-"));
+    QList<BookFinding> findings;
     try {
         const std::vector<TableFigures> figures = snapshot(book, scratch.path());
         {
             Connection copy(uniqueName("backup-check-"));
             copy.setConnectionText(fileSettings(scratch.path()).text());
-            const QString difference = firstDifference(figures, checkCopy(copy, target));
+            const QString difference = firstDifference(figures, checkCopy(copy, target, findings));
             if (!difference.isEmpty())
                 throw BackupError(QStringLiteral("The backup differs from the book and was not kept: ") + difference);
         }
         syncToDisk(scratch.path());
         rename(scratch.path(), target);
         scratch.keep();
+        return findings;
     } catch (const StoreError& error) {
         throw BackupError(
             QStringLiteral("Cannot back up the book %1 to %2: %3").arg(book.place(), target, error.text()));
@@ -343,8 +346,10 @@ Restore::Restore(const ConnectionSettings& book, const QString& copy) : m_book(b
             copyFile(copy + QStringLiteral("-wal"), prepared.path() + QStringLiteral("-wal"));
         Connection checked(uniqueName("restore-check-"));
         checked.setConnectionText(fileSettings(prepared.path()).text());
-        checkCopy(checked, copy);
+        QList<BookFinding> findings;
+        checkCopy(checked, copy, findings);
         m_description = describe(checked, copy);
+        m_description.findings = findings;
         QSqlDatabase db = checked.database();
         checked.dialect().mergeLog(db);
     } catch (const StoreError& error) {

@@ -2,6 +2,7 @@
 // Backups of the embedded book: checked copies kept in the installation's Backups/ folder
 // (beside Data/), and a book put back from one. A server's book is backed up by the server's
 // own tools: every call here refuses it with a BackupError that says so.
+#include "BookCheck.h"
 #include "ConnectionSettings.h"
 
 #include <QDateTime>
@@ -43,7 +44,9 @@ QList<QDateTime> toKeep(QList<QDateTime> made);
 // taken while other copies of the program may write, checked (the engine's integrity check,
 // every table's rows and each branch's amount totals equal to the book's at that moment), and
 // only then given the name `target`. What is left of a failed or interrupted one never has it.
-void writeBackup(const ConnectionSettings& book, const QString& target);
+// Returns what the book's rules found in it (checkBookRules): a backup of an unsound book is kept,
+// and its findings told.
+QList<BookFinding> writeBackup(const ConnectionSettings& book, const QString& target);
 // A new backup in Backups/, then the older ones toKeep leaves out dropped; returns its path.
 QString backUp(const ConnectionSettings& book, const QDateTime& now = QDateTime::currentDateTime());
 // Whether Backups/ holds a backup made on `day`.
@@ -54,6 +57,7 @@ struct CopyDescription {
     QDateTime made;                         // from the backup's name, else the file's last change
     QList<QPair<qint64, QString>> branches; // number, "English name - Arabic name"
     qint64 vouchers = 0;
+    QList<BookFinding> findings; // what the book's rules found in the copy
 };
 
 // A book put back from a copy. The copy is taken beside the book into a file of its own and
