@@ -73,10 +73,11 @@ const std::vector<MenuGroup> menuGroups = {
       {"Descriptions", "Descriptions1", "البيان", "MenuItem6", "TFQorDescr"},
       {nullptr, "N80", nullptr, "N81", nullptr},
       {"Restore a Backup...", "RestoreBackup1", "استرجاع نسخة احتياطية...", "N82", nullptr,
-       &TFQorAccMain::RestoreBackupClick}}},
-    {"Check the book", "CheckBook1", "فحص سلامة الدفاتر", "N42", nullptr, &TFQorAccMain::CheckBookClick}}
-}
-, {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2", voucherEntries(VoucherMenu::Receipts)},
+       &TFQorAccMain::RestoreBackupClick},
+      {"Check the book", "CheckBook1", "فحص سلامة الدفاتر", "N42", nullptr, &TFQorAccMain::CheckBookClick},
+      {nullptr, "N83", nullptr, "N84", nullptr},
+      {"Books Closed Up To", "BooksClosed1", "إقفال الدفاتر", "N43", "TFQorBooksClosed"}}},
+    {"Receipt Vouchers", "ransactions1", "سندات القبض ", "N2", voucherEntries(VoucherMenu::Receipts)},
     {"Payment Vouchers", "PaymentVouchers1", "سندات الصرف", "N24", voucherEntries(VoucherMenu::Payments)},
     {"Journal Vouchers", "JournalVouchers2", "قيود يومية", "N26", voucherEntries(VoucherMenu::Journals)},
     {"Reports",
@@ -87,8 +88,7 @@ const std::vector<MenuGroup> menuGroups = {
       {"Statements of Accounts", "StatementsofAccounts1", "كشوف الحسابات", "N31", "TFQorAccRepSOAcc"},
       {"Trial Balance", "rialBalance1", "موازين المراجعة", "N32", "TFQorAccRepTrailBal"},
       {"Profit and Loss", "ProfitandLoss1", "قائمة الدخل", "N33", "TFQorAccRepPrfLoss"}}},
-}
-;
+};
 
 QString utf8(const char* text)
 {

@@ -1,5 +1,6 @@
 #include "VoucherStore.h"
 
+#include "ClosedPeriod.h"
 #include "RowSet.h"
 #include "SqlLiteral.h"
 #include "Store.h"
@@ -48,6 +49,27 @@ bool stillAsShown(const Record& stored, const QHash<QString, QString>& shown)
             return false;
     }
     return true;
+}
+
+QDate dayOf(const QList<HeaderField>& fields)
+{
+    for (const HeaderField& field : fields)
+        if (field.kind == HeaderKind::Date && field.column.compare(QLatin1String("ach_dat"), Qt::CaseInsensitive) == 0)
+            return field.date;
+    return {};
+}
+
+// Read inside the write's transaction: a period another copy closed a moment ago counts. Every
+// day given (an edit's stored one and its new one) must lie after the closed period.
+QString closedPeriodRefusal(Connection& db, const QString& type, const QList<QDate>& days)
+{
+    const QDate closed = closedPeriod::closedUpTo(db);
+    for (const QDate& day : days) {
+        const QString refused = closedPeriod::refusal(closed, type.toInt(), day);
+        if (!refused.isEmpty())
+            return refused;
+    }
+    return {};
 }
 
 } // namespace
@@ -230,6 +252,9 @@ WriteResult VoucherStore::writeChecked(const VoucherDraft& draft, RowSet& lines,
 WriteResult VoucherStore::save(const VoucherDraft& draft, RowSet& lines) const
 {
     return writeChecked(draft, lines, [&](Transaction& transaction) {
+        const QString closed = closedPeriodRefusal(transaction.connection(), draft.id.type, {dayOf(draft.fields)});
+        if (!closed.isEmpty())
+            return refusal(closed);
         WriteResult result = takeSerial(draft);
         if (!result.ok())
             return result;
@@ -254,6 +279,12 @@ WriteResult VoucherStore::update(const VoucherDraft& draft, RowSet& lines, const
         const Records stored = transaction.connection().select(voucherSql::selectHeader(key));
         if (stored.empty())
             return WriteResult{.outcome = WriteOutcome::Gone, .message = goneMessage()};
+        const QDate storedDay =
+            QDate::fromString(stored.front().text(QStringLiteral("ach_dat")).trimmed(), QStringLiteral("yyyy/MM/dd"));
+        const QString closed =
+            closedPeriodRefusal(transaction.connection(), draft.id.type, {storedDay, dayOf(draft.fields)});
+        if (!closed.isEmpty())
+            return refusal(closed);
         if (!stillAsShown(stored.front(), shown))
             return WriteResult{.outcome = WriteOutcome::Changed, .message = changedMessage()};
         writeSteps(m_declaration.editOrder(), draft, lines, transaction, voucherSql::updateHeader(draft.fields, key));
@@ -267,6 +298,9 @@ WriteResult VoucherStore::remove(const VoucherId& id) const
     try {
         Transaction transaction(m_connection);
         const QString key = id.key();
+        const QString closed = closedPeriod::storedVoucherRefusal(transaction.connection(), key);
+        if (!closed.isEmpty())
+            return refusal(closed);
         if (transaction.connection().exec(voucherSql::deleteHeader(key)) == 0)
             return {.outcome = WriteOutcome::Gone, .message = goneMessage()};
         transaction.connection().exec(voucherSql::deleteLines(id));

@@ -53,6 +53,7 @@ struct Table {
     const char* extra = nullptr;  // a table constraint after the columns
     bool ownRowId = false;        // rows are addressed by a row id of their own (the voucher lines)
     const char* branch = nullptr; // the column naming a row's branch, where the table holds amounts
+    bool emptyWhenNew = false;    // begins with no rows: an upgrade makes it for a book made before it
 };
 
 QString createTable(const Table& table, const Dialect& dialect)
@@ -182,6 +183,10 @@ const std::vector<Table>& declaredTables()
           {"des_num", Kind::Integer},
           {"des_arb", Kind::Text, 255},
           {"des_eng", Kind::Text, 255}}},
+        // The book's own settings, one row each (the date the books are closed up to ...).
+        {.name = "QorBookSettings",
+         .columns = {{"set_key", Kind::Key, 40}, {"set_val", Kind::Text, 100}},
+         .emptyWhenNew = true},
     };
     return declared;
 }
@@ -528,12 +533,37 @@ QStringList missingFrom(Connection& connection, const QStringList& statements)
     return missing;
 }
 
+QStringList tablesMadeEmpty(const Dialect& dialect, bool emptyWhenNew)
+{
+    QStringList statements;
+    for (const Table& table : declaredTables())
+        if (table.emptyWhenNew == emptyWhenNew)
+            statements << createTable(table, dialect);
+    return statements;
+}
+
 // A table lost with its rows cannot be made again from anything else in the book.
 void reportLostTables(Connection& connection, QStringList& problems)
 {
-    for (const QString& statement : missingFrom(connection, tables(connection.dialect())))
+    for (const QString& statement : missingFrom(connection, tablesMadeEmpty(connection.dialect(), false)))
         problems << QStringLiteral("The book has lost its table %1; restore the book from a copy.")
                         .arg(objectOf(statement).name);
+}
+
+// A table that starts empty (added since the book was made) is simply made.
+void addMissingTables(Connection& connection, QStringList& problems)
+{
+    const QStringList added = tablesMadeEmpty(connection.dialect(), true);
+    if (missingFrom(connection, added).isEmpty())
+        return;
+    try {
+        Transaction transaction(connection);
+        for (const QString& statement : missingFrom(connection, added))
+            connection.exec(statement);
+        transaction.commit();
+    } catch (const StoreError& error) {
+        problems << QStringLiteral("The tables added since the book was made could not be made: %1").arg(error.text());
+    }
 }
 
 // Views hold nothing of their own: one that is missing is simply made again.
@@ -615,6 +645,7 @@ QStringList upgradeDatabase(Connection& connection)
     // it once.
     QStringList problems;
     reportLostTables(connection, problems);
+    addMissingTables(connection, problems);
     restoreViews(connection, problems);
     addMissingIndexes(connection, problems);
     rebuildDayTotals(connection, problems);

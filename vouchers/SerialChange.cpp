@@ -1,5 +1,6 @@
 #include "SerialChange.h"
 
+#include "ClosedPeriod.h"
 #include "FormWindow.h"
 #include "SqlLiteral.h"
 #include "Store.h"
@@ -54,6 +55,9 @@ SerialChangeResult apply(const VoucherStore& store, const QString& voucherKey, c
 {
     try {
         Transaction transaction(store.connection());
+        const QString closed = closedPeriod::storedVoucherRefusal(transaction.connection(), voucherKey);
+        if (!closed.isEmpty())
+            return refused(closed);
         const QString message = check(store, branch, typedSerial);
         if (!message.isEmpty())
             return refused(message);

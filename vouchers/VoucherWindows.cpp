@@ -7,6 +7,7 @@
 #include "UQorAccJV.h"
 #include "UQorAccMain.h"
 #include "UQorAccOpnVchr.h"
+#include "UQorBooksClosed.h"
 #include "VoucherKinds.h"
 
 namespace {
@@ -35,4 +36,6 @@ void registerVoucherWindows()
     for (const VoucherWindowRow& row : voucherWindows)
         TFQorAccMain::registerWindow(QLatin1String(row.kind.windowClass),
                                      [open = row.open](TFQorAccMain*) { return open(); });
+    TFQorAccMain::registerWindow(QStringLiteral("TFQorBooksClosed"),
+                                 [](TFQorAccMain*) -> QWidget* { return new TFQorBooksClosed; });
 }

@@ -1,3 +1,3 @@
 #pragma once
-// Puts the voucher windows on the main menu.
+// Puts the voucher windows, and the window closing the books up to a date, on the main menu.
 void registerVoucherWindows();

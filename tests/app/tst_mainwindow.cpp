@@ -95,6 +95,7 @@ void TestMainWindow::menuBarsHoldEveryEntry_data()
     row("Banks1", "Banks", "MenuItem4", "البنوك");
     row("CashTypes1", "Cash Types", "MenuItem5", "انواع النقدية");
     row("Descriptions1", "Descriptions", "MenuItem6", "البيان");
+    row("BooksClosed1", "Books Closed Up To", "N43", "إقفال الدفاتر");
     row("ransactions1", "Receipt Vouchers", "N2", "سندات القبض ");
     row("CashReceiptVouchers1", "Cash RV", "N3", "سند قبض نقدي");
     row("ChequeReceiptVouchers1", "Cheque RV", "N5", "سند قبض شيك");

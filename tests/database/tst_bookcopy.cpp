@@ -42,6 +42,8 @@ const ConnectionSettings& demoBook()
         db.setConnectionText(made.text());
         db.exec(QStringLiteral("insert into QorAccDescr (des_key, des_num, des_arb, des_eng)"
                                " values ('0099', 99, '  O''Neil''s  ', 'x')"));
+        // A closed period travels with the book.
+        db.exec(QStringLiteral("insert into QorBookSettings values ('BooksClosedUpTo ', '2025/12/31 ')"));
         return made;
     }();
     return book;
@@ -268,6 +270,9 @@ void TestBookCopy::onlyAnEmptyBookTakesACopy_data()
         << "QorAccTransDet";
     QTest::newRow("a description") << QStringList{"insert into QorAccDescr values ('0001', 1, 'x ', 'y ')"}
                                    << "QorAccDescr";
+    QTest::newRow("a closed period") << QStringList{"insert into QorBookSettings values ('BooksClosedUpTo ', "
+                                                    "'2025/12/31 ')"}
+                                     << "QorBookSettings";
 }
 
 void TestBookCopy::onlyAnEmptyBookTakesACopy()

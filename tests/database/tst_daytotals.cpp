@@ -164,10 +164,11 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
     QFETCH(bool, serialsTwice);
     BookInstallation installation;
     Connection& db = installation.db();
-    db.execInTransaction(engine::drops(
-        db, {"DROP VIEW vwQorAccDayTotals", "DROP TRIGGER trDetAdded", "DROP TRIGGER trDetRemoved",
-             "DROP TRIGGER trDetChanged", "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
-             "DROP TRIGGER trHedChanged", "DROP TABLE QorAccDayBal", "DROP INDEX ixHedSrl", "DROP INDEX ixDetLevels"}));
+    db.execInTransaction(
+        engine::drops(db, {"DROP VIEW vwQorAccDayTotals", "DROP TRIGGER trDetAdded", "DROP TRIGGER trDetRemoved",
+                           "DROP TRIGGER trDetChanged", "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
+                           "DROP TRIGGER trHedChanged", "DROP TABLE QorAccDayBal", "DROP INDEX ixHedSrl",
+                           "DROP INDEX ixDetLevels", "DROP TABLE QorBookSettings"}));
     db.execInTransaction(
         {header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
          header(1, 1, 2, "2026/03/02"), line(1, 1, 2, 1, 1101, "3", "0"), line(1, 1, 2, 2, 3101, "0", "3"),
@@ -190,6 +191,7 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
     QCOMPARE(fromTotals(db), expected);
     const auto exists = [&db](const char* name) { return db.holds(QLatin1String(name)); };
     QVERIFY(exists("ixDetLevels"));
+    QVERIFY(exists("QorBookSettings")); // made empty: the books are open, as before
     QCOMPARE(exists("ixHedSrl"), !serialsTwice);
     // The totals are kept from now on.
     db.execInTransaction({header(1, 1, 9, "2026/03/01"), line(1, 1, 9, 1, 1101, "1", "0")});

@@ -108,6 +108,7 @@ void TestSchema::tablesHaveTheirColumns_data()
     QTest::newRow("QorAccCashTypes") << "QorAccCashTypes"
                                      << words("cas_key cas_num cas_arb cas_eng cas_acc cas_L1 cas_L2 cas_L3 cas_L4");
     QTest::newRow("QorAccDescr") << "QorAccDescr" << words("des_key des_num des_arb des_eng");
+    QTest::newRow("QorBookSettings") << "QorBookSettings" << words("set_key set_val");
 }
 
 void TestSchema::tablesHaveTheirColumns()
@@ -120,11 +121,11 @@ void TestSchema::tablesHaveTheirColumns()
     if (engine::isServer(installation.db()) && table == QLatin1String("QorAccTransDet"))
         expected << installation.db().dialect().rowIdColumn();
     QCOMPARE(columnsOf(installation.db(), table), expected);
-    // The book's twelve tables and the day totals the database keeps beside them.
+    // The book's thirteen tables and the day totals the database keeps beside them.
     const QStringList objects = engine::schemaObjects(installation.db());
     QCOMPARE(std::count_if(objects.cbegin(), objects.cend(),
                            [](const QString& object) { return object.startsWith(QLatin1String("table ")); }),
-             13);
+             14);
 }
 
 void TestSchema::viewsHaveTheirColumns_data()
@@ -320,8 +321,8 @@ void TestSchema::fixedRowsAreThere()
         QCOMPARE(types.at(type).value(QStringLiteral("vtp_num")).toLongLong(), type);
         QVERIFY(!types.at(type).text(QStringLiteral("vtp_arb")).trimmed().isEmpty());
     }
-    for (const char* table :
-         {"QorAccTransHed", "QorAccTransDet", "QorBranches", "QorAccBanks", "QorAccCashTypes", "QorAccDescr"})
+    for (const char* table : {"QorAccTransHed", "QorAccTransDet", "QorBranches", "QorAccBanks", "QorAccCashTypes",
+                              "QorAccDescr", "QorBookSettings"})
         QCOMPARE(db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toLongLong(), 0);
 }
 
