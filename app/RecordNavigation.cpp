@@ -2,6 +2,7 @@
 // first check the shown record is still what the window showed.
 #include "RecordWindow.h"
 
+#include "AuditTrail.h"
 #include "Messages.h"
 #include "SqlLiteral.h"
 #include "StoreFailure.h"
@@ -44,6 +45,7 @@ bool RecordWindow::updateShownRecord(const QString& table, const QString& update
             outcome = Changed;
         else {
             transaction.connection().exec(update);
+            audit::appendRow(transaction.connection(), auditedRecord(), audit::Action::Edit, table, CurrentKeys[0]);
             transaction.commit();
         }
     }
@@ -64,18 +66,28 @@ bool RecordWindow::updateShownRecord(const QString& table, const QString& update
     return true;
 }
 
-bool RecordWindow::deleteShownRecord(const QString& remove)
+bool RecordWindow::deleteShownRecord(const QString& table, const QString& remove)
 {
     bool deleted = false;
     {
         Transaction transaction(generalConnection());
         deleted = transaction.connection().exec(remove) > 0;
-        if (deleted)
+        if (deleted) {
+            audit::appendRow(transaction.connection(), auditedRecord(), audit::Action::Delete, table, CurrentKeys[0]);
             transaction.commit();
+        }
     }
     if (!deleted)
         recordGone();
     return deleted;
+}
+
+void RecordWindow::insertRecord(const QString& table, const QString& key, const QString& insert)
+{
+    Transaction transaction(generalConnection());
+    transaction.connection().exec(insert);
+    audit::appendRow(transaction.connection(), auditedRecord(), audit::Action::Add, table, key);
+    transaction.commit();
 }
 
 // ---------------------------------------------------------------- navigation

@@ -1,6 +1,7 @@
 #pragma once
 // A form window that shows one record at a time: the toolbar with its keys and modes, the
 // status panel, the statements of the bound fields, and one-row navigation over an order column.
+#include "AuditTrail.h"
 #include "FormWindow.h"
 #include "RowStatements.h"
 #include "Store.h"
@@ -92,9 +93,15 @@ public:
     // ---- writes that check what the window showed
     // Runs `update` only while the shown record still exists and still holds what was shown;
     // otherwise says why, keeps what was typed, and returns false.
+    // Each write appends its row to the audit trail in its transaction (auditedRecord()).
     bool updateShownRecord(const QString& table, const QString& update);
-    // Runs `remove` only while the shown record still exists; otherwise says so and counts again.
-    bool deleteShownRecord(const QString& remove);
+    // Runs `remove` (of the shown row of `table`) only while the shown record still exists;
+    // otherwise says so and counts again.
+    bool deleteShownRecord(const QString& table, const QString& remove);
+    // Inserts a new row of `table` under `key` with its audit row, in one transaction.
+    void insertRecord(const QString& table, const QString& key, const QString& insert);
+    // What the audit trail calls the window's rows: master rows unless a window says otherwise.
+    virtual audit::Record auditedRecord() const { return audit::Record::Master; }
 
     // ---- navigation by one-row selects over the order column
     void runSelect(const QString& statement); // into the data module's current record, then shown

@@ -87,7 +87,8 @@ const std::vector<MenuGroup> menuGroups = {
      {{"Journal Vouchers", "JournalVouchers3", "تقارير اليوميات", "N29", "TFQorAccRepJVs"},
       {"Statements of Accounts", "StatementsofAccounts1", "كشوف الحسابات", "N31", "TFQorAccRepSOAcc"},
       {"Trial Balance", "rialBalance1", "موازين المراجعة", "N32", "TFQorAccRepTrailBal"},
-      {"Profit and Loss", "ProfitandLoss1", "قائمة الدخل", "N33", "TFQorAccRepPrfLoss"}}},
+      {"Profit and Loss", "ProfitandLoss1", "قائمة الدخل", "N33", "TFQorAccRepPrfLoss"},
+      {"Audit Trail", "AuditTrail1", "سجل التدقيق", "N34", "TFQorAccRepAudit"}}},
 };
 
 QString utf8(const char* text)

@@ -1,5 +1,6 @@
 #include "ChartStore.h"
 
+#include "AuditTrail.h"
 #include "SqlLiteral.h"
 #include "Store.h"
 #include "StoreFailure.h"
@@ -264,7 +265,8 @@ QString ChartStore::levelKey(int level, const AccountParts& parts, const QString
     }
 }
 
-QString ChartStore::addAccount(int level, const AccountParts& parts, const QString& levelRow) const
+QString ChartStore::addAccount(int level, const AccountParts& parts, const QString& levelRow, const QString& table,
+                               const QString& levelKey) const
 {
     const QString key = parts.key();
     const QString p1 = sql::integer(parts.L1()), p2 = sql::integer(parts.L2()), p3 = sql::integer(parts.L3()),
@@ -305,6 +307,7 @@ QString ChartStore::addAccount(int level, const AccountParts& parts, const QStri
         Transaction transaction(m_writes);
         for (const QString& statement : statements)
             m_writes.exec(statement);
+        audit::appendRow(m_writes, audit::Record::Account, audit::Action::Add, table, levelKey);
         transaction.commit();
     } catch (const StoreError& error) {
         return storeFailureMessage(error);
@@ -365,6 +368,7 @@ bool ChartStore::deleteAccount(const QString& table, const QString& keyColumn, c
                   + QStringLiteral(" and acc_L2 = ") + sql::integer(parts.L2()) + QStringLiteral(" and acc_L3 = ")
                   + sql::integer(parts.L3()) + QStringLiteral(" and acc_L4 = ") + sql::integer(parts.L4()));
     resetParentFlag(parts);
+    audit::appendRow(m_writes, audit::Record::Account, audit::Action::Delete, table, key);
     transaction.commit();
     return true;
 }

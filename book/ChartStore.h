@@ -68,15 +68,16 @@ public:
     // ---- writes
     // The key of a new account in its level table: levels 2 and 3 keep their code as typed.
     static QString levelKey(int level, const AccountParts& parts, const QString& typedCode);
-    // The account's level row (`levelRow`, composed from the window's fields), its index row
-    // and its parent's summary flag stand or fall together. The store's error text, or empty
-    // when all was written.
-    QString addAccount(int level, const AccountParts& parts, const QString& levelRow) const;
+    // The account's level row (`levelRow`, composed from the window's fields, into `table`
+    // under `key`), its index row, its parent's summary flag and its audit row stand or fall
+    // together. The store's error text, or empty when all was written.
+    QString addAccount(int level, const AccountParts& parts, const QString& levelRow, const QString& table,
+                       const QString& key) const;
     // Whether the shown account may go: no accounts below it, no lines posted to it. Level 2
     // is named by its shown number (dd00).
     ChartDeleteRefusal mayDelete(int level, const AccountParts& parts, const QString& shownNumber) const;
     // Deletes the account's level row (`table`, `keyColumn` = `key`), its index row and, when it
-    // was the last child, its parent's summary flag. False when another copy deleted it first.
+    // was the last child, its parent's summary flag, and logs it. False when another copy deleted it first.
     bool deleteAccount(const QString& table, const QString& keyColumn, const QString& key,
                        const AccountParts& parts) const;
 

@@ -1,5 +1,6 @@
 #include "VoucherStore.h"
 
+#include "AuditTrail.h"
 #include "ClosedPeriod.h"
 #include "RowSet.h"
 #include "SqlLiteral.h"
@@ -267,6 +268,7 @@ WriteResult VoucherStore::save(const VoucherDraft& draft, RowSet& lines) const
         const QString header =
             voucherSql::insertHeader(m_declaration.fixedBlankColumns, result.key, withSerial(draft.fields, result));
         writeSteps(m_declaration.saveOrder, draft, lines, transaction, header);
+        audit::appendVoucher(transaction.connection(), audit::Action::Add, draft.id, {});
         transaction.commit();
         return result;
     });
@@ -287,7 +289,9 @@ WriteResult VoucherStore::update(const VoucherDraft& draft, RowSet& lines, const
             return refusal(closed);
         if (!stillAsShown(stored.front(), shown))
             return WriteResult{.outcome = WriteOutcome::Changed, .message = changedMessage()};
+        const audit::VoucherState before = audit::voucherState(transaction.connection(), draft.id);
         writeSteps(m_declaration.editOrder(), draft, lines, transaction, voucherSql::updateHeader(draft.fields, key));
+        audit::appendVoucher(transaction.connection(), audit::Action::Edit, draft.id, before);
         transaction.commit();
         return WriteResult{.key = key};
     });
@@ -301,9 +305,11 @@ WriteResult VoucherStore::remove(const VoucherId& id) const
         const QString closed = closedPeriod::storedVoucherRefusal(transaction.connection(), key);
         if (!closed.isEmpty())
             return refusal(closed);
+        const audit::VoucherState before = audit::voucherState(transaction.connection(), id);
         if (transaction.connection().exec(voucherSql::deleteHeader(key)) == 0)
             return {.outcome = WriteOutcome::Gone, .message = goneMessage()};
         transaction.connection().exec(voucherSql::deleteLines(id));
+        audit::appendVoucher(transaction.connection(), audit::Action::Delete, id, before);
         transaction.commit();
         return {.key = key};
     } catch (const StoreError& error) {

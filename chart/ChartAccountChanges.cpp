@@ -432,8 +432,8 @@ void TFQorAccChart::save()
     CurrentKeys[0] = key;
     for (int i = 0; i < 4; ++i)
         CurrentKeys[i + 1] = QString::number(parts.part[i]);
-    const QString failure =
-        store().addAccount(m_level, parts, insertStatement(m_table, m_keyColumn, key, QStringLiteral(") Values ( ")));
+    const QString failure = store().addAccount(
+        m_level, parts, insertStatement(m_table, m_keyColumn, key, QStringLiteral(") Values ( ")), m_table, key);
     if (!failure.isEmpty()) {
         messages().information(this, failure);
         return;

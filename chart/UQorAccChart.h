@@ -74,6 +74,7 @@ public:
 
 protected:
     QString keyColumn() const override { return m_keyColumn; }
+    audit::Record auditedRecord() const override { return audit::Record::Account; }
     QString keyJoin() const override;
     QLineEdit* numberEdit() const override;
     void recordShown() override;

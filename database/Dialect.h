@@ -88,6 +88,11 @@ public:
     // every row `event` ("INSERT", "DELETE", "UPDATE OF a, b") changes in `table`, after it.
     virtual QStringList createTrigger(const QString& name, const QString& event, const QString& table,
                                       const QString& body) const = 0;
+    // A statement of a trigger's body that refuses the write which ran it, with `message`.
+    virtual QString refusal(const QString& message) const = 0;
+    // Who writes, as an expression of a statement: the role signed in to a server, else
+    // `systemUser` (the operating-system user running the program) as a text literal.
+    virtual QString actingUser(const QString& systemUser) const = 0;
     // Drops what a statement of the schema made (TABLE, INDEX, VIEW, TRIGGER on `table`, FUNCTION).
     virtual QString dropStatement(const QString& type, const QString& name, const QString& table) const = 0;
     // An index's terms (columns, expressions and constants) as the engine's CREATE INDEX takes

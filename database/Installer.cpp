@@ -155,6 +155,9 @@ QStringList roleStatements(Connection& connection, const QString& database)
     for (const QString& table : tablesOn(connection))
         statements << QStringLiteral("alter table %1 owner to %2").arg(table, owner);
     statements << QStringLiteral("grant select, insert, update, delete on all tables in schema public to %1").arg(clerk)
+               // The audit trail only grows: a clerk adds to it and reads it (its triggers refuse
+               // a change to anyone).
+               << QStringLiteral("revoke update, delete, truncate on QorAudit from %1").arg(clerk)
                << QStringLiteral("grant usage on all sequences in schema public to %1").arg(clerk)
                << QStringLiteral("grant %1 to %2").arg(clerk, owner)
                << QStringLiteral("grant create, usage on schema public to %1").arg(owner);
@@ -203,6 +206,8 @@ InstallReport installOnServer(InstallReport report, const DemoWriter& demo, cons
         const QStringList tables = tablesOn(connection);
         if (isBook(tables)) {
             report.bookProblems = upgradeDatabase(connection);
+            // What the upgrade added (the audit trail) gets the group roles' grants too.
+            connection.execInTransaction(roleStatements(connection, server.database));
         } else if (!tables.isEmpty()) {
             throw notABook(server, tables, "install into an empty database");
         } else {

@@ -1,6 +1,7 @@
 #include "Dialect.h"
 
 #include "JetDialect.h"
+#include "SqlLiteral.h"
 #include "Store.h"
 
 #include <QRegularExpression>
@@ -203,6 +204,12 @@ public:
                 QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %4()")
                     .arg(name, event, table, function)};
     }
+    QString refusal(const QString& message) const override
+    {
+        return QStringLiteral("RAISE EXCEPTION %1;").arg(sql::bareText(message));
+    }
+    // The role that signed in, whatever role it may have set since.
+    QString actingUser(const QString&) const override { return QStringLiteral("CAST(session_user AS TEXT)"); }
     QString dropStatement(const QString& type, const QString& name, const QString& table) const override
     {
         if (type == QLatin1String("TRIGGER"))

@@ -187,6 +187,31 @@ const std::vector<Table>& declaredTables()
         {.name = "QorBookSettings",
          .columns = {{"set_key", Kind::Key, 40}, {"set_val", Kind::Text, 100}},
          .emptyWhenNew = true},
+        // The audit trail: one row per write of a voucher, an account or a master row, appended
+        // in the write's own transaction (book/AuditTrail). Amounts in whole ten-thousandths;
+        // 0 (before) and 1 (after) the write. Its rows keep their order by their own row id.
+        {.name = "QorAudit",
+         .columns = {{"aud_dat", Kind::Text, 10},
+                     {"aud_tim", Kind::Text, 12},
+                     {"aud_usr", Kind::Text, 64},
+                     {"aud_prg", Kind::Text, 80},
+                     {"aud_rec", Kind::Text, 10},
+                     {"aud_act", Kind::Text, 10},
+                     {"aud_tbl", Kind::Text, 20},
+                     {"aud_key", Kind::Text, 20},
+                     {"aud_brn", Kind::Integer},
+                     {"aud_typ", Kind::Integer},
+                     {"aud_num", Kind::Integer},
+                     {"aud_srl0", Kind::Integer},
+                     {"aud_srl1", Kind::Integer},
+                     {"aud_ln0", Kind::Integer},
+                     {"aud_ln1", Kind::Integer},
+                     {"aud_dr0", Kind::Integer},
+                     {"aud_cr0", Kind::Integer},
+                     {"aud_dr1", Kind::Integer},
+                     {"aud_cr1", Kind::Integer}},
+         .ownRowId = true,
+         .emptyWhenNew = true},
     };
     return declared;
 }
@@ -431,6 +456,28 @@ QStringList dayTotals(const Dialect& dialect)
                    " AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> 0")};
 }
 
+// What keeps the audit trail as it was written: no statement may change or remove a row of it
+// (a copy of the book inserts, which is allowed), its date index and the report's view, which
+// shows the amounts as amounts and the voucher under the names the drill-down reads.
+QStringList auditTrail(const Dialect& dialect)
+{
+    const QString message = QString::fromUtf8("The audit trail cannot be changed\rلا يمكن تغيير سجل التدقيق");
+    const auto amount = [](const char* column) {
+        return QStringLiteral("%1 / CAST(10000 AS DOUBLE PRECISION) AS %1").arg(QLatin1String(column));
+    };
+    return QStringList{QStringLiteral("CREATE INDEX ixAuditDat ON QorAudit (aud_dat, aud_brn)"),
+                       QStringLiteral("CREATE VIEW vwQorAudit AS SELECT %1 AS aud_seq, aud_dat, aud_tim, aud_usr,"
+                                      " aud_prg, aud_rec, aud_act, aud_tbl, aud_key, aud_brn AS ach_brn, aud_typ AS"
+                                      " ach_typ, aud_num AS ach_num, aud_srl0, aud_srl1, aud_ln0, aud_ln1, %2, %3, %4,"
+                                      " %5 FROM QorAudit")
+                           .arg(dialect.rowIdColumn(), amount("aud_dr0"), amount("aud_cr0"), amount("aud_dr1"),
+                                amount("aud_cr1"))}
+           + dialect.createTrigger(QStringLiteral("trAuditNoUpdate"), QStringLiteral("UPDATE"),
+                                   QStringLiteral("QorAudit"), dialect.refusal(message))
+           + dialect.createTrigger(QStringLiteral("trAuditNoDelete"), QStringLiteral("DELETE"),
+                                   QStringLiteral("QorAudit"), dialect.refusal(message));
+}
+
 QList<BookTable> bookTables()
 {
     const auto holds = [](Kind kind) {
@@ -470,7 +517,7 @@ int textColumnWidth(const QString& column)
 
 QStringList schemaStatements(const Dialect& dialect)
 {
-    return tables(dialect) + indexes(dialect) + views() + dayTotals(dialect);
+    return tables(dialect) + indexes(dialect) + views() + dayTotals(dialect) + auditTrail(dialect);
 }
 
 void createDatabase(Connection& connection)
@@ -540,6 +587,29 @@ QStringList tablesMadeEmpty(const Dialect& dialect, bool emptyWhenNew)
         if (table.emptyWhenNew == emptyWhenNew)
             statements << createTable(table, dialect);
     return statements;
+}
+
+// A book made before the audit trail gets it, empty, with what keeps it unchanged; a part of it
+// that is missing is made again, and nothing of it is ever dropped.
+void addAuditTrail(Connection& connection, QStringList& problems)
+{
+    const Dialect& dialect = connection.dialect();
+    QStringList statements;
+    for (const Table& table : declaredTables())
+        if (qstrcmp(table.name, "QorAudit") == 0)
+            statements << createTable(table, dialect);
+    statements += auditTrail(dialect);
+    if (missingFrom(connection, statements).isEmpty())
+        return;
+    try {
+        Transaction transaction(connection);
+        for (const QString& statement : statements)
+            if (!connection.holds(objectOf(statement).name))
+                connection.exec(statement);
+        transaction.commit();
+    } catch (const StoreError& error) {
+        problems << QStringLiteral("The audit trail could not be added to the book: %1").arg(error.text());
+    }
 }
 
 // A table lost with its rows cannot be made again from anything else in the book.
@@ -644,6 +714,7 @@ QStringList upgradeDatabase(Connection& connection)
     // copy's save, and each step looks again under the lock, so two copies starting at once do
     // it once.
     QStringList problems;
+    addAuditTrail(connection, problems);
     reportLostTables(connection, problems);
     addMissingTables(connection, problems);
     restoreViews(connection, problems);

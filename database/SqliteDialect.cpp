@@ -181,6 +181,12 @@ public:
     {
         return {QStringLiteral("CREATE TRIGGER %1 AFTER %2 ON %3 BEGIN %4 END").arg(name, event, table, body)};
     }
+    QString refusal(const QString& message) const override
+    {
+        return QStringLiteral("SELECT RAISE(ABORT, %1);").arg(sql::bareText(message));
+    }
+    // The file has no users of its own: whoever runs the program writes.
+    QString actingUser(const QString& systemUser) const override { return sql::text(systemUser); }
     QString dropStatement(const QString& type, const QString& name, const QString&) const override
     {
         return QStringLiteral("DROP %1 %2").arg(type, name);

@@ -120,7 +120,7 @@ void TMasterWindow::BitOkClick()
     CurrentKeys[1] = Edit1->text().trimmed();
     if (!checkNames() || !checkOwnFields())
         return;
-    generalConnection().exec(insertStatement(m_declaration.table, keyColumn(), key));
+    insertRecord(m_declaration.table, key, insertStatement(m_declaration.table, keyColumn(), key));
     setTotal(total() + 1);
     ClearFields();
     proposeNextNumber();
@@ -153,7 +153,7 @@ void TMasterWindow::BitDelClick()
         return;
     const QString remove = QStringLiteral("delete from ") + m_declaration.table + QStringLiteral(" where ")
                            + keyColumn() + QStringLiteral(" = ") + sql::text(CurrentKeys[0]);
-    if (deleteShownRecord(remove))
+    if (deleteShownRecord(m_declaration.table, remove))
         moveOnAfterDelete();
     Edit1->setFocus();
 }

@@ -19,13 +19,14 @@ QString equals(const char* column, const QString& value)
     return ReportWindow::viewColumn(QLatin1String(column)) + QStringLiteral(" = ") + sql::integer(value);
 }
 
-// The value of the field named {vwQorAccTransHedDet.column} in a detail click, in whatever case
-// the template writes it; null when the clicked report does not carry it.
+// The value of the field named {view.column} in a detail click, whatever view the clicked report
+// reads (the lines view, the audit trail's) and in whatever case the template writes it; null
+// when the clicked report does not carry it.
 QString fieldValue(const DrillDetailEvent& event, const char* column)
 {
-    const QString wanted = ReportWindow::viewColumn(QLatin1String(column));
+    const QString wanted = u'.' + QLatin1String(column) + u'}';
     for (qsizetype index = 0; index < event.fieldNames.size(); ++index)
-        if (event.fieldNames.at(index).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (event.fieldNames.at(index).endsWith(wanted, Qt::CaseInsensitive))
             return event.fieldValues.value(index, QStringLiteral(""));
     return {};
 }

@@ -61,9 +61,9 @@ const ReportWindow::LookupTable& ReportWindow::voucherTypes()
     return table;
 }
 
-QString ReportWindow::viewColumn(const QString& column)
+QString ReportWindow::viewColumn(const QString& column, const QString& view)
 {
-    return QStringLiteral("{vwQorAccTransHedDet.") + column + u'}';
+    return u'{' + view + u'.' + column + u'}';
 }
 
 ReportWindow::ReportWindow(ReportWindowDeclaration declaration, QWidget* parent)
@@ -331,7 +331,8 @@ bool ReportWindow::refuseKey(QLineEdit* edit, QKeyEvent* key)
 {
     const BoundField* field = fieldOf(edit);
     const QString text = key->text();
-    if (!field || field->kind == FieldKind::D || text.isEmpty() || !text.at(0).isPrint()
+    // Criteria are numbers, dates or (a name typed in Latin letters, kind E) plain text.
+    if (!field || field->kind == FieldKind::D || field->kind == FieldKind::E || text.isEmpty() || !text.at(0).isPrint()
         || (key->modifiers() & Qt::ControlModifier))
         return false;
     for (QChar c : text) {
@@ -465,12 +466,13 @@ bool ReportWindow::checkPlainRange(QLineEdit* from, QLineEdit* to, const QString
 
 // ---------------------------------------------------------------- the run
 
-QString ReportWindow::rangeClause(const QString& column, const QLineEdit* from, const QLineEdit* to)
+QString ReportWindow::rangeClause(const QString& column, const QLineEdit* from, const QLineEdit* to,
+                                  const QString& view)
 {
     const qint64 fromValue = boundValue(from);
     if (fromValue == 0)
         return QString();
-    const QString field = viewColumn(column);
+    const QString field = viewColumn(column, view);
     const QString fromText = sql::integer(from->text());
     if (boundValue(to) == 0)
         return QStringLiteral(" and ") + field + QStringLiteral(" = ") + fromText;

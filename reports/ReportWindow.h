@@ -84,7 +84,8 @@ struct ReportPeriod {
 class ReportWindow : public FormWindow {
     Q_OBJECT
 public:
-    static QString viewColumn(const QString& column); // {vwQorAccTransHedDet.column}
+    // {vwQorAccTransHedDet.column}, or the column of another view a window's reports read.
+    static QString viewColumn(const QString& column, const QString& view = QStringLiteral("vwQorAccTransHedDet"));
 
     explicit ReportWindow(ReportWindowDeclaration declaration, QWidget* parent = nullptr);
 
@@ -106,7 +107,8 @@ public:
     // " and {view.column} >= from and ... <= to", " and ... = from" or nothing.
     QString branchRange() const;
     QString voucherTypeRange() const;
-    static QString rangeClause(const QString& column, const QLineEdit* from, const QLineEdit* to);
+    static QString rangeClause(const QString& column, const QLineEdit* from, const QLineEdit* to,
+                               const QString& view = QStringLiteral("vwQorAccTransHedDet"));
 
     void FormShow() override;
     void BitPrnClick();

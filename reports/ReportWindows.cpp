@@ -1,6 +1,7 @@
 #include "ReportWindows.h"
 
 #include "UQorAccMain.h"
+#include "UQorAccRepAudit.h"
 #include "UQorAccRepJVs.h"
 #include "UQorAccRepPrfLoss.h"
 #include "UQorAccRepSOAcc.h"
@@ -15,4 +16,6 @@ void registerReportWindows()
                                  [](TFQorAccMain*) { return new TFQorAccRepTrailBal; });
     TFQorAccMain::registerWindow(QStringLiteral("TFQorAccRepPrfLoss"),
                                  [](TFQorAccMain*) { return new TFQorAccRepPrfLoss; });
+    TFQorAccMain::registerWindow(QStringLiteral("TFQorAccRepAudit"),
+                                 [](TFQorAccMain*) { return new TFQorAccRepAudit; });
 }

@@ -407,6 +407,69 @@ VOUCHER_REPORTS = {
 }
 
 
+# ---------------------------------------------------------------- the audit trail
+# One line per logged write: when, who, from which copy of the program, what (the table written
+# named in the report's language, the action, the key) and a voucher's lines and totals before
+# and after. A click on a voucher's line opens the voucher (its branch, type and number).
+
+AUDIT_WORDS = {
+    "en": {"title": "Audit Trail", "date": "Date", "time": "Time", "user": "User", "copy": "Program copy",
+           "record": "Record", "action": "Action", "key": "Key", "ln0": "Lines", "ln1": "Lines after",
+           "dr0": "Debit before", "cr0": "Credit before", "dr1": "Debit after", "cr1": "Credit after",
+           "tables": {"QorAccTransHed": "Voucher", "QorBranches": "Branch", "QorAccBanks": "Bank",
+                      "QorAccCashTypes": "Cash type", "QorAccDescr": "Description"},
+           "account": "Account",
+           "actions": {"add": "Added", "edit": "Changed", "delete": "Deleted", "serial": "New serial"}},
+    "ar": {"title": "سجل التدقيق", "date": "التاريخ", "time": "الوقت", "user": "المستخدم", "copy": "نسخة البرنامج",
+           "record": "السجل", "action": "العملية", "key": "المفتاح", "ln0": "السطور", "ln1": "السطور بعد",
+           "dr0": "مدين قبل", "cr0": "دائن قبل", "dr1": "مدين بعد", "cr1": "دائن بعد",
+           "tables": {"QorAccTransHed": "سند", "QorBranches": "فرع", "QorAccBanks": "بنك",
+                      "QorAccCashTypes": "نوع نقدية", "QorAccDescr": "بيان"},
+           "account": "حساب",
+           "actions": {"add": "إضافة", "edit": "تعديل", "delete": "حذف", "serial": "تسلسل جديد"}},
+}
+
+
+def words_case(column, words, otherwise):
+    """A CASE naming each stored word of `column` in the report's language."""
+    whens = " ".join(f"WHEN '{stored}' THEN '{shown}'" for stored, shown in words.items())
+    return f"CASE trim({column}) {whens} ELSE {otherwise} END"
+
+
+def audit_trail(lang):
+    w = AUDIT_WORDS[lang]
+    cols = element("columns", [column("date", w["date"], 8, "center"), column("time", w["time"], 7, "center"),
+                               column("user", w["user"], 8), column("copy", w["copy"], 10),
+                               column("record", w["record"], 9), column("action", w["action"], 7),
+                               column("key", w["key"], 11), column("ln0", w["ln0"], 4, "center", "integer"),
+                               column("ln1", w["ln1"], 4, "center", "integer"),
+                               column("dr0", w["dr0"], 8, "trailing", "amount"),
+                               column("cr0", w["cr0"], 8, "trailing", "amount"),
+                               column("dr1", w["dr1"], 8, "trailing", "amount"),
+                               column("cr1", w["cr1"], 8, "trailing", "amount")])
+    computed = [("recordname", words_case("aud_tbl", w["tables"], f"'{w['account']}'")),
+                ("actionname", words_case("aud_act", w["actions"], "trim(aud_act)")),
+                ("who", "trim(aud_usr)"), ("copy", "trim(aud_prg)"), ("keytext", "trim(aud_key)")]
+    detail = element("detail", [cell("date", "date(aud_dat)"), cell("time", "aud_tim"), cell("user", "who"),
+                                cell("copy", "copy"), cell("record", "recordname"), cell("action", "actionname"),
+                                cell("key", "keytext"), cell("ln0", "aud_ln0"), cell("ln1", "aud_ln1"),
+                                cell("dr0", "aud_dr0"), cell("cr0", "aud_cr0"), cell("dr1", "aud_dr1"),
+                                cell("cr1", "aud_cr1")],
+                     fields="ach_brn ach_typ ach_num")
+    page_header = element("page-header", [cell("date", text=VOUCHER_WORDS[lang]["period"], span=13)])
+    summary = element("summary", [cell("date", text=WORDS[lang]["count"], span=6, bold="true")])
+    rtl = lang == "ar"
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             f'<report title={quoteattr(w["title"])} direction="{"rtl" if rtl else "ltr"}" orientation="landscape">',
+             '  <source name="vwQorAudit" order="aud_seq">']
+    lines += [f'    <computed name="{name}" sql={quoteattr(sql)}/>' for name, sql in computed]
+    lines.append("  </source>")
+    lines += [f'  <parameter name="{name}" type="date"/>' for name in ("frdate", "todate")]
+    lines += cols + page_header + detail + summary
+    lines.append("</report>")
+    return "\n".join(lines) + "\n"
+
+
 # ---------------------------------------------------------------- account reports
 # The trial balances and the profit and loss statement group their lines by the nine levels a
 # drill-down clause names, from the outside in; the cost-centre levels (acd_C1 ... acd_C3) are
@@ -623,6 +686,8 @@ def main():
         for file, text in voucher_templates(lang).items():
             with open(os.path.join(path, file), "w", encoding="utf-8") as out:
                 out.write(text)
+        with open(os.path.join(path, "QorAudit.rpt"), "w", encoding="utf-8") as out:
+            out.write(audit_trail(lang))
         for file, text in account_reports(lang).items():
             with open(os.path.join(path, file), "w", encoding="utf-8") as out:
                 out.write(text)

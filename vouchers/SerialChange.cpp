@@ -1,5 +1,6 @@
 #include "SerialChange.h"
 
+#include "AuditTrail.h"
 #include "ClosedPeriod.h"
 #include "FormWindow.h"
 #include "SqlLiteral.h"
@@ -19,6 +20,13 @@ qint64 serialOf(const QString& typed)
     if (!FormWindow::isDigitsOnly(text) || text.size() > SerialDigits)
         return -1;
     return text.toLongLong();
+}
+
+// The voucher a key names: pad(branch, 4) + pad(type, 4) + pad(number, 6).
+VoucherId voucherOfKey(const QString& key)
+{
+    const auto part = [&key](int from, int length) { return QString::number(key.mid(from, length).toLongLong()); };
+    return {.branch = part(0, 4), .type = part(4, 4), .number = part(8, 6)};
 }
 
 SerialChangeResult refused(const QString& message)
@@ -63,8 +71,11 @@ SerialChangeResult apply(const VoucherStore& store, const QString& voucherKey, c
             return refused(message);
         const qint64 serial = serialOf(typedSerial);
         const QString key = serialKey(branch, QString::number(serial));
+        const VoucherId id = voucherOfKey(voucherKey);
+        const audit::VoucherState before = audit::voucherState(transaction.connection(), id);
         if (transaction.connection().exec(updateStatement(voucherKey, serial, key)) == 0)
             return refused(VoucherStore::goneMessage());
+        audit::appendVoucher(transaction.connection(), audit::Action::SerialChange, id, before);
         transaction.commit();
         return {.ok = true, .serial = serial, .serialKey = key};
     } catch (const StoreError& error) {

@@ -509,7 +509,7 @@ void TestStartUp::copyBookCommandCopiesOrSaysWhy()
     Finished copied = runProgram({QStringLiteral("--copy-book"), from, copy}, environment);
     QVERIFY2(copied.exitCode == 0, qPrintable(copied.errors));
     const QRegularExpression summary(
-        QStringLiteral("^Copied 12 tables, \\d+ rows, from %1 to %2\n$")
+        QStringLiteral("^Copied 14 tables, \\d+ rows, from %1 to %2\n$")
             .arg(QRegularExpression::escape(book.place()), QRegularExpression::escape(copy)));
     QVERIFY2(summary.match(copied.out).hasMatch(), qPrintable(copied.out));
     Connection copyDb(QStringLiteral("copy"));

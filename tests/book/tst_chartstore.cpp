@@ -217,13 +217,13 @@ void TestChartStore::addAndDeleteKeepTheParentFlag()
     const QString levelRow = accountRowStatements(car, "سيارة المدير", "Manager's Car", false).first();
     QCOMPARE(ChartStore::levelKey(6, car, QString()), car.key());
 
-    QCOMPARE(store().addAccount(6, car, levelRow), QString());
+    QCOMPARE(store().addAccount(6, car, levelRow, "QorAccL4", car.key()), QString());
     QCOMPARE(count("select count(*) from QorAccL4 where L4_key = '1202000200000001'"), 1);
     QCOMPARE(count("select count(*) from QorAccounts where acc_key = '1202000200000001' and acc_typ = 0"), 1);
     QCOMPARE(count(parentFlag), 1);
 
     // The same account again: the level row's key refuses it, and nothing of it stays.
-    QVERIFY(!store().addAccount(6, car, levelRow).isEmpty());
+    QVERIFY(!store().addAccount(6, car, levelRow, "QorAccL4", car.key()).isEmpty());
     QCOMPARE(count("select count(*) from QorAccounts where acc_key = '1202000200000001'"), 1);
 
     QCOMPARE(store().mayDelete(6, car, "1202"), ChartDeleteRefusal::None);

@@ -213,10 +213,14 @@ void TestChartWindow::savesEveryLevelWithItsIndexRowAndParentFlag()
     StatementRecorder::start();
     press(window, Qt::Key_F7);
     QCOMPARE(m_fixture->messages().texts(), QStringList());
-    QCOMPARE(StatementRecorder::statements().filter(QStringLiteral("insert into")),
+    // The account's rows, then its audit row.
+    const QStringList inserts = StatementRecorder::statements().filter(QStringLiteral("insert into"));
+    QCOMPARE(inserts.mid(0, 2),
              (QStringList{"insert into QorAccL1(L1_key ,L1_num ,L1_arb ,L1_eng) Values ( '1200'  ,1200,' ','Fixed ')",
                           "insert into QorAccounts (acc_key, acc_L1, acc_L2, acc_L3, acc_L4, acc_typ) Values "
                           "('1200000000000000', 1200, 0, 0, 0, 1 )"}));
+    QCOMPARE(inserts.size(), 3);
+    QVERIFY2(inserts.last().startsWith(QStringLiteral("insert into QorAudit")), qPrintable(inserts.last()));
     QCOMPARE(window->mode(), QStringLiteral("Insert"));
     QCOMPARE(window->Edit34->text(), QStringLiteral("13")); // ready for the next sibling
 

@@ -109,6 +109,9 @@ void TestSchema::tablesHaveTheirColumns_data()
                                      << words("cas_key cas_num cas_arb cas_eng cas_acc cas_L1 cas_L2 cas_L3 cas_L4");
     QTest::newRow("QorAccDescr") << "QorAccDescr" << words("des_key des_num des_arb des_eng");
     QTest::newRow("QorBookSettings") << "QorBookSettings" << words("set_key set_val");
+    QTest::newRow("QorAudit") << "QorAudit"
+                              << words("aud_dat aud_tim aud_usr aud_prg aud_rec aud_act aud_tbl aud_key aud_brn aud_typ"
+                                       " aud_num aud_srl0 aud_srl1 aud_ln0 aud_ln1 aud_dr0 aud_cr0 aud_dr1 aud_cr1");
 }
 
 void TestSchema::tablesHaveTheirColumns()
@@ -117,15 +120,16 @@ void TestSchema::tablesHaveTheirColumns()
     QFETCH(QStringList, columns);
     BookInstallation installation;
     QStringList expected = engine::asReported(installation.db(), columns);
-    // On the server the voucher lines carry their row id as a column of their own.
-    if (engine::isServer(installation.db()) && table == QLatin1String("QorAccTransDet"))
+    // On the server the voucher lines and the audit trail carry their row id as a column of their own.
+    if (engine::isServer(installation.db())
+        && (table == QLatin1String("QorAccTransDet") || table == QLatin1String("QorAudit")))
         expected << installation.db().dialect().rowIdColumn();
     QCOMPARE(columnsOf(installation.db(), table), expected);
-    // The book's thirteen tables and the day totals the database keeps beside them.
+    // The book's fourteen tables and the day totals the database keeps beside them.
     const QStringList objects = engine::schemaObjects(installation.db());
     QCOMPARE(std::count_if(objects.cbegin(), objects.cend(),
                            [](const QString& object) { return object.startsWith(QLatin1String("table ")); }),
-             14);
+             15);
 }
 
 void TestSchema::viewsHaveTheirColumns_data()

@@ -69,6 +69,8 @@ private slots:
     void init();
     void rolesMayDoWhatTheirGroupMay_data();
     void rolesMayDoWhatTheirGroupMay();
+    void theAuditTrailOnlyGrows_data();
+    void theAuditTrailOnlyGrows();
     void aRefusedSignInSaysSoWithoutThePassword();
     void anAbsentServerIsNamed();
     void aLostConnectionIsSaidAndTheNextActionConnectsAgain();
@@ -111,6 +113,37 @@ void TestServerBook::rolesMayDoWhatTheirGroupMay()
         QVERIFY2(!owner, qPrintable(error.text()));
         QVERIFY2(error.text().contains(QStringLiteral("must be owner")), qPrintable(error.text()));
     }
+}
+
+void TestServerBook::theAuditTrailOnlyGrows_data()
+{
+    rolesMayDoWhatTheirGroupMay_data();
+}
+
+// Both groups add to the log and read it; a clerk may not even try to change it (no grant), and
+// the owner, who may, is refused by its triggers.
+void TestServerBook::theAuditTrailOnlyGrows()
+{
+    QFETCH(bool, owner);
+    InstalledServerBook book;
+    const QString group = owner ? bookOwnerRole(book.settings.database) : bookClerkRole(book.settings.database);
+    const auto person = openAs(book.signIn(group, QStringLiteral("s3cret-Pass")));
+    person->exec(QStringLiteral("insert into QorAudit (aud_dat, aud_usr, aud_rec, aud_act) values ('2026/01/05 ',"
+                                " session_user, 'voucher ', 'add ')"));
+    QCOMPARE(person->scalar(QStringLiteral("select count(*) from QorAudit")).toLongLong(), 1);
+    const QString refusal =
+        owner ? QStringLiteral("The audit trail cannot be changed") : QStringLiteral("permission denied");
+    for (const char* change : {"update QorAudit set aud_usr = 'nobody'", "delete from QorAudit", "truncate QorAudit"}) {
+        if (owner && qstrcmp(change, "truncate QorAudit") == 0)
+            continue; // an owner's truncate is the administrator's business, as dropping the table is
+        try {
+            person->exec(QLatin1String(change));
+            QFAIL(change);
+        } catch (const StoreError& error) {
+            QVERIFY2(error.text().contains(refusal), qPrintable(error.text()));
+        }
+    }
+    QCOMPARE(person->scalar(QStringLiteral("select count(*) from QorAudit")).toLongLong(), 1);
 }
 
 void TestServerBook::aRefusedSignInSaysSoWithoutThePassword()

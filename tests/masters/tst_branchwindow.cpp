@@ -252,11 +252,15 @@ void TestBranchWindow::editAsksAndWritesTheNames()
     m_fixture->messages().answer({true});
     StatementRecorder::start();
     press(window, Qt::Key_F8);
-    // The stored row is read first, to see that it still holds what the window showed.
-    QCOMPARE(StatementRecorder::statements(),
+    // The stored row is read first, to see that it still holds what the window showed; the
+    // change's audit row follows it.
+    const QStringList statements = StatementRecorder::statements();
+    QCOMPARE(statements.mid(0, 2),
              (QStringList{QStringLiteral("select top 1 * from QorBranches where brn_key = '0007 '"),
                           QStringLiteral("update QorBranches set brn_arb = 'Arabic name ', brn_eng = 'English name ' "
                                          "where brn_key = '0007 '")}));
+    QCOMPARE(statements.size(), 3);
+    QVERIFY2(statements.last().startsWith(QStringLiteral("insert into QorAudit")), qPrintable(statements.last()));
     QCOMPARE(window->Edit1->text(), QStringLiteral("7"));
     QCOMPARE(count(QStringLiteral(" where brn_eng = 'English name'")), 1);
     QCOMPARE(window->mode(), QStringLiteral("Browse"));
