@@ -12,7 +12,6 @@
 #include <QUuid>
 
 #include <map>
-#include <ranges>
 #include <vector>
 
 namespace {
@@ -193,7 +192,7 @@ void compare(const BookTable& table, const TableMeasure& original, const TableMe
     std::map<std::pair<qint64, QString>, qint64> every = original.sums;
     every.insert(copied.sums.cbegin(), copied.sums.cend());
     for (const auto& [key, unused] : every) {
-        const auto sumIn = [&key](const TableMeasure& measured) {
+        const auto sumIn = [&key = key](const TableMeasure& measured) { // clang 14 captures no binding
             const auto found = measured.sums.find(key);
             return found == measured.sums.end() ? 0 : found->second;
         };
@@ -214,8 +213,9 @@ BookCopyReport copyRows(Connection& source, Connection& target, const QList<Book
     BookCopyReport report;
     // The lines before their headers: the day totals' triggers then find no header for a line,
     // and sum each voucher once, as its header comes; the totals are summed again below anyway.
-    for (const BookTable& table : tables | std::views::reverse) {
-        report.rows += copyRows(source, target, table);
+    // Reverse iterators, not std::views::reverse: clang (the fuzz build) takes no views over a QList.
+    for (auto table = tables.crbegin(); table != tables.crend(); ++table) {
+        report.rows += copyRows(source, target, *table);
         ++report.tables;
     }
     for (const BookTable& table : tables)
