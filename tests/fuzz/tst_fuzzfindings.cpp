@@ -1,6 +1,6 @@
 // Every input a fuzz target once crashed on, fed again to that target (tests/fuzz/findings/
 // <target>/<finding>): the parser now takes it. The expectations of each finding's outcome
-// live with the parser's own tests where a plain build would not notice the fault.
+// are asserted below, so that a plain build, which a sanitizer does not watch, notices too.
 #include "Amount.h"
 #include "Expression.h"
 
