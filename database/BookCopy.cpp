@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <ranges>
 #include <vector>
 
 namespace {
@@ -166,8 +165,9 @@ BookCopyReport copyRows(Connection& source, Connection& target, const QList<Book
     BookCopyReport report;
     // The lines before their headers: the day totals' triggers then find no header for a line,
     // and sum each voucher once, as its header comes; the totals are summed again below anyway.
-    for (const BookTable& table : tables | std::views::reverse) {
-        report.rows += copyRows(source, target, table);
+    // Reverse iterators, not std::views::reverse: clang (the fuzz build) takes no views over a QList.
+    for (auto table = tables.crbegin(); table != tables.crend(); ++table) {
+        report.rows += copyRows(source, target, *table);
         ++report.tables;
     }
     for (const BookTable& table : tables)

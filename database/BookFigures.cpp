@@ -48,7 +48,7 @@ QString firstDifference(const BookTable& table, const TableFigures& book, const 
     std::map<std::pair<qint64, QString>, qint64> every = book.sums;
     every.insert(copy.sums.cbegin(), copy.sums.cend());
     for (const auto& [key, unused] : every) {
-        const auto sumIn = [&key](const TableFigures& measured) {
+        const auto sumIn = [&key = key](const TableFigures& measured) { // clang 14 captures no binding
             const auto found = measured.sums.find(key);
             return found == measured.sums.end() ? 0 : found->second;
         };

@@ -9,6 +9,7 @@ packages=(
   xvfb xauth poppler-utils
   qt6-translations-l10n
   libbenchmark-dev
+  clang libclang-rt-14-dev
   postgresql-15 libqt6sql6-psql
 )
 

@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,6 +38,26 @@ bool looksNumeric(const QVariant& value)
     bool valid = false;
     value.toString().trimmed().toDouble(&valid);
     return valid;
+}
+
+// Whole numbers stay whole while the result fits in 64 bits; past that they go on as doubles,
+// as a sum past an amount's range does.
+QVariant wholeArithmetic(const QString& op, qint64 left, qint64 right)
+{
+    qint64 result = 0;
+    const bool overflowed = op == u"+"   ? __builtin_add_overflow(left, right, &result)
+                            : op == u"-" ? __builtin_sub_overflow(left, right, &result)
+                                         : __builtin_mul_overflow(left, right, &result);
+    if (!overflowed)
+        return result;
+    const double a = double(left), b = double(right);
+    return op == u"+" ? a + b : op == u"-" ? a - b : a * b;
+}
+
+// -x and abs(x) of the one whole number whose opposite has no 64-bit whole: a double.
+QVariant wholeNegated(qint64 value)
+{
+    return value == std::numeric_limits<qint64>::min() ? QVariant(-double(value)) : QVariant(-value);
 }
 
 // Numbers meet as exact amounts where they can, so 0.1 + 0.2 equals 0.3.
@@ -70,7 +91,7 @@ QVariant arithmetic(const QString& op, const QVariant& left, const QVariant& rig
     const bool exact = isAmount(left) || isAmount(right) || !whole;
     if (op == u"+" || op == u"-") {
         if (whole)
-            return op == u"+" ? left.toLongLong() + right.toLongLong() : left.toLongLong() - right.toLongLong();
+            return wholeArithmetic(op, left.toLongLong(), right.toLongLong());
         if (std::fabs(numberOf(left)) < 1e14 && std::fabs(numberOf(right)) < 1e14)
             return QVariant::fromValue(op == u"+" ? amountOf(left) + amountOf(right)
                                                   : amountOf(left) - amountOf(right));
@@ -78,7 +99,7 @@ QVariant arithmetic(const QString& op, const QVariant& left, const QVariant& rig
     }
     if (op == u"*") {
         if (whole)
-            return left.toLongLong() * right.toLongLong();
+            return wholeArithmetic(op, left.toLongLong(), right.toLongLong());
         return exact && (isAmount(left) || isAmount(right)) ? exactly(numberOf(left) * numberOf(right))
                                                             : QVariant(numberOf(left) * numberOf(right));
     }
@@ -125,10 +146,13 @@ QVariant rounded(const QVariant& value, int decimals)
     qint64 step = 1;
     for (int i = decimals; i < Amount::Decimals; ++i)
         step *= 10;
+    // In unsigned magnitudes: rounding the largest amount up leaves the range, which is an overflow.
     const qint64 count = amount.tenThousandths();
-    const qint64 half = step / 2;
-    const qint64 result = (count >= 0 ? (count + half) / step : -((-count + half) / step)) * step;
-    return QVariant::fromValue(Amount::fromTenThousandths(result));
+    const quint64 magnitude = count < 0 ? 0 - quint64(count) : quint64(count);
+    const quint64 result = (magnitude + quint64(step / 2)) / quint64(step) * quint64(step);
+    if (result > quint64(std::numeric_limits<qint64>::max()))
+        throw AmountOverflow();
+    return QVariant::fromValue(Amount::fromTenThousandths(count < 0 ? -qint64(result) : qint64(result)));
 }
 
 // Month and day names in the report's language, always with Western digits.
@@ -162,7 +186,9 @@ QVariant call(const ExpressionNode& node, const ExpressionScope& scope)
     if (name == u"abs") {
         const QVariant value = argument(0);
         if (value.isNull() || isWholeNumber(value))
-            return value.isNull() ? QVariant() : QVariant(qAbs(value.toLongLong()));
+            return value.isNull()           ? QVariant()
+                   : value.toLongLong() < 0 ? wholeNegated(value.toLongLong())
+                                            : QVariant(value.toLongLong());
         return QVariant::fromValue(Amount::fromTenThousandths(qAbs(amountOf(value).tenThousandths())));
     }
     if (name == u"min")
@@ -230,7 +256,7 @@ QVariant evaluateNode(const ExpressionNode& node, const ExpressionScope& scope)
         if (value.isNull())
             return {};
         if (isWholeNumber(value))
-            return -value.toLongLong();
+            return wholeNegated(value.toLongLong());
         return isAmount(value) || std::fabs(numberOf(value)) < 1e14 ? QVariant::fromValue(-amountOf(value))
                                                                     : QVariant(-numberOf(value));
     }
@@ -272,8 +298,12 @@ Amount amountOf(const QVariant& value)
 {
     if (isAmount(value))
         return value.value<Amount>();
-    if (isWholeNumber(value))
-        return Amount::fromTenThousandths(value.toLongLong() * Amount::Scale);
+    if (isWholeNumber(value)) {
+        qint64 count = 0;
+        if (__builtin_mul_overflow(value.toLongLong(), Amount::Scale, &count))
+            throw AmountOverflow();
+        return Amount::fromTenThousandths(count);
+    }
     return value.isNull() ? Amount() : Amount::fromDouble(numberOf(value));
 }
 
