@@ -172,168 +172,170 @@ int restore(const CommandLine& line)
     } catch (const BackupError& error) {
         QTextStream(stderr) << programName << ": " << error.text() << Qt::endl;
         return 1;
-        // The check of a book: its findings on standard output, one a line; exit 0 for a sound book,
-        // 1 when a rule is broken, 3 when the book could not be reached at all.
-        int checkBookCommand(const CommandLine& line)
-        {
-            QTextStream out(stdout);
-            QTextStream err(stderr);
-            QString connectionText;
-            if (line.checkedBook()) {
-                connectionText = line.checkedBook()->text();
-            } else if (loadGlobalSettings()) {
-                connectionText = ConnectionText;
-            } else {
-                err << "Qorim Systems not Installed" << Qt::endl;
-                return 3;
-            }
-            try {
-                Connection book(QStringLiteral("book-check"));
-                book.setConnectionText(connectionText);
-                if (line.command() == CommandLine::Command::RepairTotals) {
-                    repairDayTotals(book);
-                    out << "The day totals were summed again from the voucher lines." << Qt::endl;
-                }
-                const QList<BookFinding> findings = checkBook(book);
-                for (const BookFinding& finding : findings)
-                    out << findingLine(finding) << Qt::endl;
-                if (findings.isEmpty())
-                    out << "The book is sound." << Qt::endl;
-                return findings.isEmpty() ? 0 : 1;
-            } catch (const StoreError& error) {
-                err << programName << ": " << error.text() << Qt::endl;
-                return 3;
-            }
-        }
+    }
+}
 
-        // A report written to "-" goes to standard output: the engine writes whole files, so it writes
-        // one in a folder of its own that is then copied out.
-        bool exportTo(ReportEngine & engine, const QString& path,
-                      bool (ReportEngine::*write)(const QString&, const ExportProgress&))
-        {
-            if (!CommandLine::isStandardOutput(path))
-                return (engine.*write)(path, {});
-            QTemporaryDir folder;
-            const QString file = folder.filePath(QStringLiteral("report"));
-            if (!folder.isValid() || !(engine.*write)(file, {}))
-                return false;
-            QFile written(file);
-            QFile out;
-            if (!written.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
-                throw EngineError(QStringLiteral("Cannot write the report to standard output"));
-            return out.write(written.readAll()) == written.size() && out.flush();
+// The check of a book: its findings on standard output, one a line; exit 0 for a sound book,
+// 1 when a rule is broken, 3 when the book could not be reached at all.
+int checkBookCommand(const CommandLine& line)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QString connectionText;
+    if (line.checkedBook()) {
+        connectionText = line.checkedBook()->text();
+    } else if (loadGlobalSettings()) {
+        connectionText = ConnectionText;
+    } else {
+        err << "Qorim Systems not Installed" << Qt::endl;
+        return 3;
+    }
+    try {
+        Connection book(QStringLiteral("book-check"));
+        book.setConnectionText(connectionText);
+        if (line.command() == CommandLine::Command::RepairTotals) {
+            repairDayTotals(book);
+            out << "The day totals were summed again from the voucher lines." << Qt::endl;
         }
+        const QList<BookFinding> findings = checkBook(book);
+        for (const BookFinding& finding : findings)
+            out << findingLine(finding) << Qt::endl;
+        if (findings.isEmpty())
+            out << "The book is sound." << Qt::endl;
+        return findings.isEmpty() ? 0 : 1;
+    } catch (const StoreError& error) {
+        err << programName << ": " << error.text() << Qt::endl;
+        return 3;
+    }
+}
 
-        int runHeadless(const CommandLine& line)
-        {
-            QTextStream err(stderr);
-            if (!loadGlobalSettings()) {
-                err << "Qorim Systems not Installed" << Qt::endl;
-                return 1;
-            }
-            try {
-                ReportRequest request;
-                request.templatePath = line.value(QStringLiteral("report"));
-                request.formula = line.value(QStringLiteral("formula"));
-                for (const auto& [name, value] : line.parameters())
-                    request.parameters.append({name, value});
-                ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
-                engine.setPreviewShown(false);
-                runSteps(engine, request);
-                const QString pdf = line.value(QStringLiteral("pdf"));
-                const QString csv = line.value(QStringLiteral("csv"));
-                if (!pdf.isEmpty() && !exportTo(engine, pdf, &ReportEngine::exportPdf))
-                    throw EngineError(QStringLiteral("Cannot write %1").arg(pdf));
-                if (!csv.isEmpty() && !exportTo(engine, csv, &ReportEngine::exportCsv))
-                    throw EngineError(QStringLiteral("Cannot write %1").arg(csv));
-                return 0;
-            } catch (const ParameterError& error) {
-                err << programName << ": " << error.text() << Qt::endl;
-                return 2;
-            } catch (const EngineError& error) {
-                err << error.text() << Qt::endl;
-            } catch (const StoreError& error) {
-                err << error.text() << Qt::endl;
-            }
-            return 1;
-        }
+// A report written to "-" goes to standard output: the engine writes whole files, so it writes
+// one in a folder of its own that is then copied out.
+bool exportTo(ReportEngine& engine, const QString& path,
+              bool (ReportEngine::*write)(const QString&, const ExportProgress&))
+{
+    if (!CommandLine::isStandardOutput(path))
+        return (engine.*write)(path, {});
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report"));
+    if (!folder.isValid() || !(engine.*write)(file, {}))
+        return false;
+    QFile written(file);
+    QFile out;
+    if (!written.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly))
+        throw EngineError(QStringLiteral("Cannot write the report to standard output"));
+    return out.write(written.readAll()) == written.size() && out.flush();
+}
 
-        // Windows need a screen; without one Qt would abort the program.
-        bool displayAvailable()
-        {
-            return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
-                   || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-        }
+int runHeadless(const CommandLine& line)
+{
+    QTextStream err(stderr);
+    if (!loadGlobalSettings()) {
+        err << "Qorim Systems not Installed" << Qt::endl;
+        return 1;
+    }
+    try {
+        ReportRequest request;
+        request.templatePath = line.value(QStringLiteral("report"));
+        request.formula = line.value(QStringLiteral("formula"));
+        for (const auto& [name, value] : line.parameters())
+            request.parameters.append({name, value});
+        ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
+        engine.setPreviewShown(false);
+        runSteps(engine, request);
+        const QString pdf = line.value(QStringLiteral("pdf"));
+        const QString csv = line.value(QStringLiteral("csv"));
+        if (!pdf.isEmpty() && !exportTo(engine, pdf, &ReportEngine::exportPdf))
+            throw EngineError(QStringLiteral("Cannot write %1").arg(pdf));
+        if (!csv.isEmpty() && !exportTo(engine, csv, &ReportEngine::exportCsv))
+            throw EngineError(QStringLiteral("Cannot write %1").arg(csv));
+        return 0;
+    } catch (const ParameterError& error) {
+        err << programName << ": " << error.text() << Qt::endl;
+        return 2;
+    } catch (const EngineError& error) {
+        err << error.text() << Qt::endl;
+    } catch (const StoreError& error) {
+        err << error.text() << Qt::endl;
+    }
+    return 1;
+}
 
-        QStringList argumentsOf(int argc, char* argv[])
-        {
-            QStringList arguments;
-            for (int i = 0; i < argc; ++i)
-                arguments << QString::fromLocal8Bit(argv[i]);
-            return arguments;
-        }
+// Windows need a screen; without one Qt would abort the program.
+bool displayAvailable()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+           || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
 
-        // Help, version, usage errors, the installation and the copy need no screen: a core application serves them.
-        int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
-        {
-            QCoreApplication app(argc, argv);
-            QCoreApplication::setApplicationName(programName);
-            switch (line.command()) {
-            case CommandLine::Command::Help:
-                QTextStream(stdout) << line.helpText();
-                return 0;
-            case CommandLine::Command::Version:
-                QTextStream(stdout) << programName << ' ' << QOR_VERSION << Qt::endl;
-                return 0;
-            case CommandLine::Command::Install:
-                return install(line);
-            case CommandLine::Command::CopyBook:
-                return copyBook(line);
-            case CommandLine::Command::Backup:
-                return backUp(line);
-            case CommandLine::Command::Restore:
-                return restore(line);
-            case CommandLine::Command::CheckBook:
-            case CommandLine::Command::RepairTotals:
-                return checkBookCommand(line);
-            default:
-                QTextStream(stderr) << programName << ": " << line.usageError() << " (see " << programName << " --help)"
-                                    << Qt::endl;
-                return 2;
-            }
-        }
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
 
-    } // namespace
+// Help, version, usage errors, the installation and the copy need no screen: a core application serves them.
+int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(programName);
+    switch (line.command()) {
+    case CommandLine::Command::Help:
+        QTextStream(stdout) << line.helpText();
+        return 0;
+    case CommandLine::Command::Version:
+        QTextStream(stdout) << programName << ' ' << QOR_VERSION << Qt::endl;
+        return 0;
+    case CommandLine::Command::Install:
+        return install(line);
+    case CommandLine::Command::CopyBook:
+        return copyBook(line);
+    case CommandLine::Command::Backup:
+        return backUp(line);
+    case CommandLine::Command::Restore:
+        return restore(line);
+    case CommandLine::Command::CheckBook:
+    case CommandLine::Command::RepairTotals:
+        return checkBookCommand(line);
+    default:
+        QTextStream(stderr) << programName << ": " << line.usageError() << " (see " << programName << " --help)"
+                            << Qt::endl;
+        return 2;
+    }
+}
 
-    int main(int argc, char* argv[])
-    {
-        const CommandLine line(argumentsOf(argc, argv));
-        if (line.command() != CommandLine::Command::Windows && line.command() != CommandLine::Command::Report)
-            return runWithoutScreen(argc, argv, line);
-        if (line.command() == CommandLine::Command::Report) {
-            // The report is laid out with fonts, which need a platform: one without a screen will do.
-            if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            QorApplication app(argc, argv);
-            QCoreApplication::setApplicationName(QStringLiteral("Qorim Accounts"));
-            return runHeadless(line);
-        }
-        if (!displayAvailable()) {
-            QTextStream(stderr) << programName << ": no display to show the windows on (DISPLAY is not set)"
-                                << Qt::endl;
-            return 1;
-        }
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const CommandLine line(argumentsOf(argc, argv));
+    if (line.command() != CommandLine::Command::Windows && line.command() != CommandLine::Command::Report)
+        return runWithoutScreen(argc, argv, line);
+    if (line.command() == CommandLine::Command::Report) {
+        // The report is laid out with fonts, which need a platform: one without a screen will do.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
         QorApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Qorim Accounts"));
-        registerMasterWindows();
-        registerChartWindows();
-        registerVoucherWindows();
-        registerReportWindows();
-        installReportEngine();
-        TFQorAccMain mainWindow;
-        TZNPDataModule dataModule;
-        if (!mainWindow.FormShow())
-            return 1;
-        mainWindow.showMaximized();
-        return app.exec();
+        return runHeadless(line);
     }
+    if (!displayAvailable()) {
+        QTextStream(stderr) << programName << ": no display to show the windows on (DISPLAY is not set)" << Qt::endl;
+        return 1;
+    }
+    QorApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Qorim Accounts"));
+    registerMasterWindows();
+    registerChartWindows();
+    registerVoucherWindows();
+    registerReportWindows();
+    installReportEngine();
+    TFQorAccMain mainWindow;
+    TZNPDataModule dataModule;
+    if (!mainWindow.FormShow())
+        return 1;
+    mainWindow.showMaximized();
+    return app.exec();
+}
