@@ -585,7 +585,7 @@ void TestReportEngine::shippedTemplatesRunInEveryFolder()
             ++templates;
         }
     }
-    QCOMPARE(templates, 92);
+    QCOMPARE(templates, 96); // 24 in each of the four folders
 }
 
 void TestReportEngine::headlessRunWritesAPdf()
