@@ -108,8 +108,13 @@ void TestConnection::commitsReachTheDisk()
 {
     BookInstallation installation;
     Connection& db = installation.db();
+    // A server commits as its administrator configured it (the test server does not wait for
+    // its disk, to run fast); the program never asks it to wait less.
     if (engine::isServer(db))
-        QCOMPARE(db.scalar(QStringLiteral("SHOW synchronous_commit")).toString(), QStringLiteral("on"));
+        QCOMPARE(db.scalar(QStringLiteral("select setting = reset_val from pg_settings where name = "
+                                          "'synchronous_commit'"))
+                     .toBool(),
+                 true);
     else
         QCOMPARE(db.scalar(QStringLiteral("PRAGMA synchronous")).toLongLong(), 2); // FULL
 }

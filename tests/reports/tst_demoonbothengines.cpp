@@ -71,6 +71,10 @@ void TestDemoOnBothEngines::everyReportGivesTheFileBooksFigures()
         QDirIterator templates(server.folder() + QLatin1String(folder), {QStringLiteral("*.rpt")}, QDir::Files);
         while (templates.hasNext()) {
             const QString path = templates.next();
+            // The audit trail records when, by whom and from which copy each book was written:
+            // two books made apart never agree there.
+            if (path.endsWith(QLatin1String("QorAudit.rpt")))
+                continue;
             const QByteArray onServer = exported(path, server.connectionText(), parameters);
             const QByteArray onFile = exported(path, file.text(), parameters);
             QVERIFY2(onServer.count('\n') > 0, qPrintable(path));
