@@ -3,6 +3,7 @@
 #include "BookCopy.h"
 #include "ConnectionSettings.h"
 #include "DataGenerator.h"
+#include "Schema.h"
 #include "SqlLiteral.h"
 #include "Store.h"
 
@@ -39,8 +40,16 @@ ConnectionSettings serverSettings()
 QString keptFile(const QString& name, const std::function<void(Connection&, const QString&)>& make)
 {
     const QString file = booksFolder() + u'/' + name + QStringLiteral(".mdb");
-    if (QFile::exists(file))
+    if (QFile::exists(file)) {
+        // A book kept by an earlier version gets what the program would give it at start.
+        ConnectionSettings kept;
+        kept.file = file;
+        Connection db(QStringLiteral("bench-upgrade"));
+        db.setConnectionText(kept.text());
+        if (const QStringList problems = upgradeDatabase(db); !problems.isEmpty())
+            throw StoreError(problems.join(u'\n'));
         return file;
+    }
     const QString part = file + QStringLiteral(".part");
     QFile::remove(part);
     std::fprintf(stderr, "Generating %s ...\n", qPrintable(file));
