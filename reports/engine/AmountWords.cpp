@@ -194,8 +194,11 @@ QString englishUnit(const QString& unit, qint64 count)
 
 QString amountInWords(Amount amount, bool arabicWords, QString unit, QString subunit)
 {
-    const qint64 hundredths =
-        (amount.tenThousandths() >= 0 ? amount.tenThousandths() + 50 : amount.tenThousandths() - 50) / 100;
+    // Half a hundredth away from zero, without adding to the amount first: the largest amount
+    // plus 50 ten-thousandths is past 64 bits.
+    const qint64 tenThousandths = amount.tenThousandths();
+    const qint64 rest = tenThousandths % 100;
+    const qint64 hundredths = tenThousandths / 100 + (rest >= 50 ? 1 : rest <= -50 ? -1 : 0);
     const bool negative = hundredths < 0;
     const qint64 whole = (negative ? -hundredths : hundredths) / 100;
     const qint64 cents = (negative ? -hundredths : hundredths) % 100;

@@ -2,6 +2,7 @@
 // <target>/<finding>): the parser now takes it. The expectations of each finding's outcome
 // are asserted below, so that a plain build, which a sanitizer does not watch, notices too.
 #include "Amount.h"
+#include "AmountWords.h"
 #include "Expression.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #define QOR_REPLAYED(target) extern "C" int replay_##target(const std::uint8_t* data, std::size_t size);
 QOR_REPLAYED(fuzz_formula)
@@ -50,6 +52,8 @@ private slots:
     void wholeNumbersPastSixtyFourBits();
     void amountsPastTheirRangeAreRefused_data();
     void amountsPastTheirRangeAreRefused();
+    void theLargestAmountsInWords_data();
+    void theLargestAmountsInWords();
 };
 
 void TestFuzzFindings::eachFindingIsTaken_data()
@@ -117,4 +121,28 @@ void TestFuzzFindings::amountsPastTheirRangeAreRefused()
 }
 
 QTEST_MAIN(TestFuzzFindings)
+// The largest and the least amounts are said as their hundredths, rounded as every amount is.
+void TestFuzzFindings::theLargestAmountsInWords_data()
+{
+    QTest::addColumn<qint64>("tenThousandths");
+    QTest::addColumn<qint64>("sameHundredths");
+    QTest::addColumn<bool>("arabic");
+    for (const bool arabic : {false, true}) {
+        const char* language = arabic ? "Arabic" : "English";
+        QTest::addRow("the largest, %s", language)
+            << std::numeric_limits<qint64>::max() << qint64(9223372036854775800) << arabic;
+        QTest::addRow("the least, %s", language)
+            << std::numeric_limits<qint64>::min() << qint64(-9223372036854775800) << arabic;
+    }
+}
+
+void TestFuzzFindings::theLargestAmountsInWords()
+{
+    QFETCH(qint64, tenThousandths);
+    QFETCH(qint64, sameHundredths);
+    QFETCH(bool, arabic);
+    QCOMPARE(amountInWords(Amount::fromTenThousandths(tenThousandths), arabic),
+             amountInWords(Amount::fromTenThousandths(sameHundredths), arabic));
+}
+
 #include "tst_fuzzfindings.moc"
