@@ -170,8 +170,10 @@ TFQorAccMain::TFQorAccMain(QWidget* parent) : QMainWindow(parent)
 TFQorAccMain::~TFQorAccMain()
 {
     m_safekeeping.reset();
-    // Child frames die after this object's members; they must not reach back into it.
-    for (QMdiSubWindow* frame : m_mdiArea->subWindowList())
+    // Child frames die after this object's members; they must not reach back into it. A frame
+    // already closed (its deletion still pending) is no longer in the area's list, but is still
+    // a child.
+    for (QMdiSubWindow* frame : m_mdiArea->findChildren<QMdiSubWindow*>())
         disconnect(frame, nullptr, this, nullptr);
     if (FQorAccMain == this)
         FQorAccMain = nullptr;
