@@ -33,7 +33,7 @@ local replication qor_admin trust
 local all all scram-sha-256
 EOF
   as_owner "$bindir/pg_ctl" start -w -D "$dir/data" -l "$dir/server.log" \
-    -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300 -c wal_level=replica" \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir/socket' -c fsync=off -c full_page_writes=off -c max_connections=300 -c wal_level=replica" \
     >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
   as_owner "$bindir/pg_basebackup" -h "$dir/socket" -p 5432 -U qor_admin -D "$dir/standby" -R -X stream \
     >"$dir/standby.log" 2>&1 || { cat "$dir/standby.log" >&2; exit 1; }
