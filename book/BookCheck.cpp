@@ -36,6 +36,8 @@ const RuleText ruleTexts[] = {
     {bookRule::SummaryFlag, "An account marked summary or detail against its children",
      "حساب لا تطابق صفته (إجمالي أو تحليلي) حساباته الفرعية"},
     {bookRule::DayTotals, "A day total that differs from its lines", "مجموع يومي لا يساوي مجموع أسطره"},
+    {bookRule::RunningTotals, "A running total that differs from the days up to it, or an account not listed for it",
+     "رصيد متراكم لا يساوي مجموع الأيام حتى تاريخه، أو حساب غير مدرج له"},
     {bookRule::OutOfRange, "A 16-bit column of a line out of range", "قيمة خارج المدى في عمود من 16 بت في سطر"},
     {bookRule::NotChecked, "A rule could not be checked", "تعذر فحص قاعدة"},
 };
@@ -320,6 +322,35 @@ void checkDayTotals(Connection& book, Findings& findings)
     });
 }
 
+// Each day's running sums beside the days of its account and branch summed up to it, and its
+// account and branch among the keys the reports seek from.
+void checkRunningTotals(Connection& book, Findings& findings)
+{
+    const QString select = QStringLiteral(
+        "SELECT * FROM (SELECT d.adb_L1 AS t_L1, d.adb_L2 AS t_L2, d.adb_L3 AS t_L3, d.adb_L4 AS t_L4,"
+        " d.adb_brn AS brn, d.adb_dat AS dat, d.adb_rdr AS rdr, d.adb_rcr AS rcr, d.adb_rlines AS rlines,"
+        " CAST(SUM(d.adb_dr) OVER days AS BIGINT) AS sdr, CAST(SUM(d.adb_cr) OVER days AS BIGINT) AS scr,"
+        " CAST(SUM(d.adb_lines) OVER days AS BIGINT) AS slines,"
+        " (SELECT COUNT(*) FROM QorAccDayKeys k WHERE k.adk_L1 = d.adb_L1 AND k.adk_L2 = d.adb_L2"
+        " AND k.adk_L3 = d.adb_L3 AND k.adk_L4 = d.adb_L4 AND k.adk_brn = d.adb_brn) AS keyed"
+        " FROM QorAccDayBal d WINDOW days AS (PARTITION BY d.adb_L1, d.adb_L2, d.adb_L3, d.adb_L4, d.adb_brn"
+        " ORDER BY d.adb_dat)) running WHERE rdr <> sdr OR rcr <> scr OR rlines <> slines OR keyed = 0");
+    readRule(book, findings, bookRule::RunningTotals, select, [&](const Record& row) {
+        findings.add(Keys()
+                         .account(row, "t")
+                         .add("branch", "الفرع", row.text(QStringLiteral("brn")))
+                         .add("day", "اليوم", row.text(QStringLiteral("dat")).trimmed())
+                         .amount("running debits", "المدين المتراكم", row.value(QStringLiteral("rdr")))
+                         .amount("credits", "الدائن المتراكم", row.value(QStringLiteral("rcr")))
+                         .add("lines", "عدد الأسطر المتراكم", row.text(QStringLiteral("rlines")))
+                         .amount("days' debits", "مدين الأيام", row.value(QStringLiteral("sdr")))
+                         .amount("credits", "دائنها", row.value(QStringLiteral("scr")))
+                         .add("lines", "عدد أسطرها", row.text(QStringLiteral("slines")))
+                         .add("listed", "مدرج", row.text(QStringLiteral("keyed")))
+                         .finding(bookRule::RunningTotals));
+    });
+}
+
 // The columns the schema keeps in 16 bits (the server's smallint): a book written without the
 // schema's checks may hold more.
 QStringList sixteenBitColumns()
@@ -378,6 +409,7 @@ QList<BookFinding> checkBookRules(Connection& book)
     checkSerials(book, findings);
     checkSummaryFlags(book, findings);
     checkDayTotals(book, findings);
+    checkRunningTotals(book, findings);
     checkSixteenBits(book, findings);
     return findings.all();
 }

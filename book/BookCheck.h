@@ -24,6 +24,7 @@ inline constexpr const char* SerialTwice = "serial-twice";
 inline constexpr const char* SerialKey = "serial-key";
 inline constexpr const char* SummaryFlag = "summary-flag";
 inline constexpr const char* DayTotals = "day-totals";
+inline constexpr const char* RunningTotals = "running-totals";
 inline constexpr const char* OutOfRange = "out-of-range";
 inline constexpr const char* NotChecked = "not-checked"; // a rule the book could not be read for
 } // namespace bookRule

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -384,20 +385,52 @@ QStringList fixedRows()
 // write of a line or a header, so the account reports add up days instead of joining a million
 // lines to their headers. A line counts while its header exists, exactly as in the lines view,
 // whatever order a write takes. Amounts are whole ten-thousandths, so the sums are exact.
+//
+// Beside each day's own sums the row keeps the account's running sums in its branch through that
+// day (adb_rdr, adb_rcr, adb_rlines), so that a balance as of any date is one seek to the last
+// day on or before it, however many days the account was used. A write adds its change to its
+// own day and every later day of the account; a day first used starts from the day before it.
+// QorAccDayKeys lists each account and branch that has a day, for the reports to seek from.
 QStringList dayTotals(const Dialect& dialect)
 {
     const auto tenThousandths = [&](const QString& column) { return dialect.tenThousandths(column); };
-    // What `lines` (a select of acd_L1 ... acd_L4, the two amounts and a line count) adds at
-    // `branch` and `date`, signed by `sign`.
+    // What `lines` (a select of L1 ... L4, the two amounts and a line count) adds at `branch`
+    // and `date`, signed by `sign`: to its own day, to the running sums from that day on, and to
+    // the keys when the account is new in the branch.
     const auto add = [](const QString& lines, const char* branch, const char* date, const char* sign) {
-        return QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, "
-                              "adb_cr, adb_lines)"
-                              " SELECT L1, L2, L3, L4, %2, %3, %4 * dr, %4 * cr, %4 * n FROM (%1) AS changed WHERE true"
-                              " ON CONFLICT (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat) DO UPDATE SET"
-                              " adb_dr = QorAccDayBal.adb_dr + excluded.adb_dr,"
-                              " adb_cr = QorAccDayBal.adb_cr + excluded.adb_cr,"
-                              " adb_lines = QorAccDayBal.adb_lines + excluded.adb_lines;")
-            .arg(lines, QLatin1String(branch), QLatin1String(date), QLatin1String(sign));
+        // By number, not in order (arg() would take the lowest placeholder left); no value holds a %.
+        const auto statement = [&](const char* text) {
+            return QString::fromLatin1(text)
+                .replace(QLatin1String("%1"), lines)
+                .replace(QLatin1String("%2"), QLatin1String(branch))
+                .replace(QLatin1String("%3"), QLatin1String(date))
+                .replace(QLatin1String("%4"), QLatin1String(sign));
+        };
+        const char* before = "COALESCE((SELECT p.%5 FROM QorAccDayBal p WHERE p.adb_L1 = changed.L1 AND"
+                             " p.adb_L2 = changed.L2 AND p.adb_L3 = changed.L3 AND p.adb_L4 = changed.L4 AND"
+                             " p.adb_brn = %2 AND p.adb_dat < %3 ORDER BY p.adb_dat DESC LIMIT 1), 0)";
+        const QString runningBefore =
+            QStringLiteral("%1, %2, %3")
+                .arg(statement(before).replace(QLatin1String("%5"), QLatin1String("adb_rdr")),
+                     statement(before).replace(QLatin1String("%5"), QLatin1String("adb_rcr")),
+                     statement(before).replace(QLatin1String("%5"), QLatin1String("adb_rlines")));
+        return statement("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr,"
+                         " adb_cr, adb_lines, adb_rdr, adb_rcr, adb_rlines)"
+                         " SELECT L1, L2, L3, L4, %2, %3, %4 * dr, %4 * cr, %4 * n, %5 FROM (%1) AS changed"
+                         " WHERE true ON CONFLICT (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat) DO UPDATE SET"
+                         " adb_dr = QorAccDayBal.adb_dr + excluded.adb_dr,"
+                         " adb_cr = QorAccDayBal.adb_cr + excluded.adb_cr,"
+                         " adb_lines = QorAccDayBal.adb_lines + excluded.adb_lines;")
+                   .replace(QLatin1String("%5"), runningBefore)
+               + statement("UPDATE QorAccDayBal SET adb_rdr = adb_rdr + %4 * changed.dr,"
+                           " adb_rcr = adb_rcr + %4 * changed.cr, adb_rlines = adb_rlines + %4 * changed.n"
+                           " FROM (%1) AS changed WHERE QorAccDayBal.adb_L1 = changed.L1"
+                           " AND QorAccDayBal.adb_L2 = changed.L2 AND QorAccDayBal.adb_L3 = changed.L3"
+                           " AND QorAccDayBal.adb_L4 = changed.L4 AND QorAccDayBal.adb_brn = %2"
+                           " AND QorAccDayBal.adb_dat >= %3;")
+               + statement("INSERT INTO QorAccDayKeys (adk_L1, adk_L2, adk_L3, adk_L4, adk_brn)"
+                           " SELECT L1, L2, L3, L4, %2 FROM (%1) AS changed WHERE true"
+                           " ON CONFLICT (adk_L1, adk_L2, adk_L3, adk_L4, adk_brn) DO NOTHING;");
     };
     // One line (NEW or OLD) under its header, when the header exists.
     const auto line = [&](const char* row) {
@@ -423,16 +456,28 @@ QStringList dayTotals(const Dialect& dialect)
     const QString lineColumns =
         QStringLiteral("UPDATE OF acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
     const QString whole = dialect.columnType(Dialect::ColumnType::Whole);
+    // The account's columns as the lines view names them, from a table whose columns start `prefix`.
+    const auto accountColumns = [](const char* prefix) {
+        return QStringLiteral("%1_brn AS ach_brn, %1_L1 AS acd_L1, %1_L2 AS acd_L2, %1_L3 AS acd_L3, %1_L4 AS acd_L4,"
+                              " (%1_L1 / 1000) * 1000 AS acd_lvl1, (%1_L1 / 100) * 100 AS acd_lvl2, 0 AS acd_C1,"
+                              " 0 AS acd_C2, 0 AS acd_C3")
+            .arg(QLatin1String(prefix));
+    };
     return QStringList{
                QStringLiteral("CREATE TABLE QorAccDayBal (adb_L1 %1, adb_L2 %1, adb_L3 %1, adb_L4 %1, adb_brn %1,"
-                              " adb_dat %2, adb_dr %1 NOT NULL, adb_cr %1 NOT NULL, adb_lines %1 NOT NULL)%3")
+                              " adb_dat %2, adb_dr %1 NOT NULL, adb_cr %1 NOT NULL, adb_lines %1 NOT NULL,"
+                              " adb_rdr %1 NOT NULL, adb_rcr %1 NOT NULL, adb_rlines %1 NOT NULL)%3")
                    .arg(whole, dialect.columnType(Dialect::ColumnType::PaddedText), dialect.tableOptions()),
                QStringLiteral(
                    "CREATE UNIQUE INDEX ixDayBal ON QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat)"),
                // Covering, spelled as the view spells the nine levels: a report grouped by them reads
                // this index in order, never through a sort.
                indexOver(dialect, "CREATE INDEX ixDayBalLevels ON QorAccDayBal",
-                         nineLevels("adb") + QStringList{"adb_brn", "adb_dat", "adb_dr", "adb_cr", "adb_lines"})}
+                         nineLevels("adb") + QStringList{"adb_brn", "adb_dat", "adb_dr", "adb_cr", "adb_lines"}),
+               QStringLiteral("CREATE TABLE QorAccDayKeys (adk_L1 %1, adk_L2 %1, adk_L3 %1, adk_L4 %1, adk_brn %1)%2")
+                   .arg(whole, dialect.tableOptions()),
+               QStringLiteral(
+                   "CREATE UNIQUE INDEX ixDayKeys ON QorAccDayKeys (adk_L1, adk_L2, adk_L3, adk_L4, adk_brn)")}
            + trigger("trDetAdded", QStringLiteral("INSERT"), "QorAccTransDet", add(line("NEW"), "brn", "dat", "1"))
            + trigger("trDetRemoved", QStringLiteral("DELETE"), "QorAccTransDet", add(line("OLD"), "brn", "dat", "-1"))
            + trigger("trDetChanged", lineColumns, "QorAccTransDet",
@@ -453,7 +498,14 @@ QStringList dayTotals(const Dialect& dialect)
                    " adb_L2 AS acd_L2, adb_L3 AS acd_L3, adb_L4 AS acd_L4, (adb_L1 / 1000) * 1000 AS acd_lvl1,"
                    " (adb_L1 / 100) * 100 AS acd_lvl2, 0 AS acd_C1, 0 AS acd_C2, 0 AS acd_C3,"
                    " adb_dr / CAST(10000 AS DOUBLE PRECISION) AS acd_dr, adb_cr / CAST(10000 AS DOUBLE PRECISION)"
-                   " AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> 0")};
+                   " AS acd_cr, adb_lines FROM QorAccDayBal WHERE adb_lines <> 0"),
+               // The running sums under the same names, in whole ten-thousandths (a report takes the
+               // difference of two before it divides), and the keys they are kept for.
+               QStringLiteral("CREATE VIEW vwQorAccDayRunning AS SELECT %1, adb_dat AS ach_dat, adb_rdr AS acd_dr,"
+                              " adb_rcr AS acd_cr, adb_rlines AS adb_lines FROM QorAccDayBal")
+                   .arg(accountColumns("adb")),
+               QStringLiteral("CREATE VIEW vwQorAccDayKeys AS SELECT %1 FROM QorAccDayKeys")
+                   .arg(accountColumns("adk"))};
 }
 
 // What keeps the audit trail as it was written: no statement may change or remove a row of it
@@ -546,14 +598,31 @@ QStringList fixedRowRemovals()
 
 namespace {
 
-// The day totals of the lines already in the book, summed from the lines view itself.
-QString fillDayTotals(const Dialect& dialect)
+// The day totals of the lines already in the book, summed from the lines view itself, with
+// their running sums, and the keys they are kept for; only the accounts whose first level lies
+// in [fromL1, toL1], so that a large book can be filled in parts.
+QStringList fillDayTotals(const Dialect& dialect, int fromL1, int toL1)
 {
-    return QStringLiteral(
-               "INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"
-               " SELECT acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat, SUM(%1), SUM(%2), COUNT(*)"
-               " FROM vwQorAccTransHedDet GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat")
-        .arg(dialect.tenThousandths(QStringLiteral("acd_dr")), dialect.tenThousandths(QStringLiteral("acd_cr")));
+    const QString range = QStringLiteral("BETWEEN %1 AND %2").arg(sql::integer(fromL1), sql::integer(toL1));
+    return {QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr,"
+                           " adb_lines, adb_rdr, adb_rcr, adb_rlines)"
+                           " SELECT L1, L2, L3, L4, brn, dat, dr, cr, n, SUM(dr) OVER running, SUM(cr) OVER running,"
+                           " SUM(n) OVER running FROM (SELECT acd_L1 AS L1, acd_L2 AS L2, acd_L3 AS L3, acd_L4 AS L4,"
+                           " ach_brn AS brn, ach_dat AS dat, SUM(%1) AS dr, SUM(%2) AS cr, COUNT(*) AS n"
+                           " FROM vwQorAccTransHedDet WHERE acd_L1 %3"
+                           " GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat) AS days"
+                           " WINDOW running AS (PARTITION BY L1, L2, L3, L4, brn ORDER BY dat)")
+                .arg(dialect.tenThousandths(QStringLiteral("acd_dr")), dialect.tenThousandths(QStringLiteral("acd_cr")),
+                     range),
+            QStringLiteral("INSERT INTO QorAccDayKeys (adk_L1, adk_L2, adk_L3, adk_L4, adk_brn)"
+                           " SELECT DISTINCT adb_L1, adb_L2, adb_L3, adb_L4, adb_brn FROM QorAccDayBal"
+                           " WHERE adb_L1 %1")
+                .arg(range)};
+}
+
+QStringList fillDayTotals(const Dialect& dialect)
+{
+    return fillDayTotals(dialect, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
 }
 
 struct SchemaObject {
@@ -688,7 +757,8 @@ void rebuildDayTotals(Connection& connection, QStringList& problems)
         }
         for (const QString& statement : statements)
             connection.exec(statement);
-        connection.exec(fillDayTotals(dialect));
+        for (const QString& statement : fillDayTotals(dialect))
+            connection.exec(statement);
         transaction.commit();
     } catch (const StoreError& error) {
         problems
@@ -701,7 +771,9 @@ void rebuildDayTotals(Connection& connection, QStringList& problems)
 void refillDayTotals(Connection& connection)
 {
     connection.exec(QStringLiteral("DELETE FROM QorAccDayBal"));
-    connection.exec(fillDayTotals(connection.dialect()));
+    connection.exec(QStringLiteral("DELETE FROM QorAccDayKeys"));
+    for (const QString& statement : fillDayTotals(connection.dialect()))
+        connection.exec(statement);
 }
 
 QStringList upgradeDatabase(Connection& connection)

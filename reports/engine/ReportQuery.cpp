@@ -70,6 +70,40 @@ std::optional<CompiledFormula> compiledOver(const QString& formula, const QStrin
     }
 }
 
+// The running sums and keys a template's totals name, when the book has both and they hold what
+// they must: the keys every column of the totals but one (the date) and the sums, the running
+// sums every column of the totals.
+std::optional<RunningTotals> runningTotalsOf(DatabaseNames& names, const TemplateTotals& declared,
+                                             const QStringList& totalsColumns, const QString& lines)
+{
+    if (declared.running.isEmpty())
+        return std::nullopt;
+    RunningTotals running;
+    running.keys = names.relation(declared.keys);
+    running.running = names.relation(declared.running);
+    if (running.keys.isEmpty() || running.running.isEmpty())
+        return std::nullopt;
+    running.keyColumns = names.columns(running.keys);
+    running.runningColumns = names.columns(running.running);
+    running.lines = lines;
+    QStringList others;
+    for (const QString& column : totalsColumns) {
+        if (!running.runningColumns.contains(column, Qt::CaseInsensitive))
+            return std::nullopt;
+        if (declared.summed.contains(column, Qt::CaseInsensitive))
+            running.summed << column;
+        else if (column != lines && !running.keyColumns.contains(column, Qt::CaseInsensitive))
+            others << column;
+    }
+    if (others.size() != 1 || running.keyColumns.isEmpty())
+        return std::nullopt;
+    for (const QString& key : running.keyColumns)
+        if (!totalsColumns.contains(key, Qt::CaseInsensitive))
+            return std::nullopt;
+    running.date = others.first();
+    return running;
+}
+
 } // namespace
 
 ReportQuery::ReportQuery(DatabaseNames& names, const ReportTemplate& report, const QString& formula,
@@ -103,6 +137,7 @@ ReportQuery::ReportQuery(DatabaseNames& names, const ReportTemplate& report, con
     if (!totals.isEmpty() && !names.columns(totals).isEmpty()) {
         m_totals = Source{quotedName(totals) + QStringLiteral(" AS ") + quotedName(m_source), names.columns(totals)};
         m_totalsLines = spelledAs(report.totals.lines, m_totals->columns);
+        m_running = runningTotalsOf(names, report.totals, m_totals->columns, m_totalsLines);
     }
 }
 
@@ -121,6 +156,7 @@ SqlPiece ReportQuery::plainSelect(const Source& source, const QStringList& colum
     select.sql = QStringLiteral("SELECT ")
                  + (items.isEmpty() ? QStringLiteral("1 AS \"__none\"") : items.join(QStringLiteral(", ")))
                  + QStringLiteral(" FROM ") + source.from;
+    select.values += source.values;
     if (formula.where.isEmpty())
         return select;
     // A condition on a computed column reads it from a select of its own: the standard has no
@@ -293,11 +329,44 @@ std::optional<CompiledFormula> ReportQuery::totalsServe(int depth, bool everyFie
     return compiledOver(m_formulaText, m_report.source, keys + computedNames(), m_like);
 }
 
+// The day totals gathered into one row per key between each two dates the report compares the
+// date with, when it reads the date no other way; nothing otherwise.
+std::optional<ReportQuery::Source> ReportQuery::bucketsServe(int depth, bool everyField) const
+{
+    const std::optional<CompiledFormula> totalsFormula = totalsServe(depth, everyField);
+    if (!m_running || !totalsFormula)
+        return std::nullopt;
+    const QString& date = m_running->date;
+    if (shownColumns(depth, everyField).contains(date, Qt::CaseInsensitive))
+        return std::nullopt;
+    for (const ComputedColumn& computed : computedAmong(summedColumns(depth, everyField)))
+        if (mentions(computed.sql, date))
+            return std::nullopt;
+    std::optional<QList<DateCut>> cuts = dateCutsIn(totalsFormula->where, totalsFormula->values, date);
+    SqlContext context = m_context;
+    context.columns = m_totals->columns + computedNames();
+    context.lineCount = m_totalsLines;
+    for (const SumTerm& term : m_terms) {
+        const std::optional<SqlPiece> sql = sqlOfTerm(term, context);
+        const std::optional<QList<DateCut>> termCuts = sql ? dateCutsIn(sql->sql, sql->values, date) : std::nullopt;
+        if (!cuts || !termCuts)
+            return std::nullopt;
+        *cuts += *termCuts;
+    }
+    if (!cuts)
+        return std::nullopt;
+    const std::optional<SqlPiece> buckets = dateBuckets(*m_running, *cuts, *totalsFormula, m_source);
+    if (!buckets)
+        return std::nullopt;
+    return Source{buckets->sql, m_totals->columns, buckets->values};
+}
+
 std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
 {
     const std::optional<CompiledFormula> totalsFormula = totalsServe(depth, everyField);
     const bool fromTotals = totalsFormula.has_value();
-    const Source& source = fromTotals ? *m_totals : m_lines;
+    const std::optional<Source> buckets = fromTotals ? bucketsServe(depth, everyField) : std::nullopt;
+    const Source& source = buckets ? *buckets : fromTotals ? *m_totals : m_lines;
     SqlContext context = m_context;
     if (fromTotals) {
         context.columns = m_totals->columns + computedNames();

@@ -3,6 +3,7 @@
 // database per group, from the lines themselves or, when the template names a totals view and
 // its sums add up the same way over it, from that view.
 #include "DatabaseNames.h"
+#include "DateBuckets.h"
 #include "ReportTemplate.h"
 #include "SelectionFormula.h"
 #include "SqlExpression.h"
@@ -42,11 +43,15 @@ public:
     // Whether groupRows() or headingTotals(depth) read the totals view.
     bool groupRowsFromTotals() const { return totalsServe(int(m_report.groups.size()), true).has_value(); }
     bool headingTotalsFromTotals(int depth) const { return totalsServe(depth, false).has_value(); }
+    // Whether they read the running sums at the report's dates (DateBuckets.h).
+    bool groupRowsFromRunningTotals() const { return bucketsServe(int(m_report.groups.size()), true).has_value(); }
+    bool headingTotalsFromRunningTotals(int depth) const { return bucketsServe(depth, false).has_value(); }
 
 private:
     struct Source {
         QString from; // the FROM clause: the view, named as the template's source is
         QStringList columns;
+        QVariantList values; // bound to the "?" of `from`
     };
 
     std::optional<SqlPiece> summed(int depth, bool everyField) const;
@@ -58,6 +63,7 @@ private:
     QList<ComputedColumn> computedAmong(const QStringList& names) const;
     QStringList totalsKeys() const;
     std::optional<CompiledFormula> totalsServe(int depth, bool everyField) const;
+    std::optional<Source> bucketsServe(int depth, bool everyField) const;
     SqlPiece plainSelect(const Source& source, const QStringList& columns, const QList<ComputedColumn>& computed,
                          const CompiledFormula& formula) const;
     SqlPiece computedOver(const SqlPiece& inner, const QList<ComputedColumn>& computed) const;
@@ -71,6 +77,7 @@ private:
     QStringList m_groups; // the groups' columns, likewise
     Source m_lines;
     std::optional<Source> m_totals;
+    std::optional<RunningTotals> m_running;        // when the template names them and the book has them
     QString m_totalsLines;                         // the totals view's column counting the lines behind a row
     CompiledFormula m_formula;                     // over the source's columns and the computed
     std::optional<CompiledFormula> m_plainFormula; // over the source's columns alone, when it compiles

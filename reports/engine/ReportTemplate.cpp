@@ -267,12 +267,19 @@ private:
         report.totals.summed = attribute("summed").split(u',', Qt::SkipEmptyParts);
         for (QString& column : report.totals.summed)
             column = column.trimmed();
+        report.totals.running = attribute("running");
+        report.totals.keys = attribute("keys");
         QStringList names = report.totals.summed;
         names << report.totals.view << report.totals.lines;
         for (const QString& name : names)
             if (!plainName.match(name).hasMatch())
                 fail(QStringLiteral(
                     "<totals> names a view, its summed columns and its line count: letters, digits and _ only"));
+        if (report.totals.running.isEmpty() != report.totals.keys.isEmpty())
+            fail(QStringLiteral("<totals> names its running sums and their keys together, or neither"));
+        for (const QString& name : {report.totals.running, report.totals.keys})
+            if (!name.isEmpty() && !plainName.match(name).hasMatch())
+                fail(QStringLiteral("<totals> names its running sums and keys: letters, digits and _ only"));
         m_xml.skipCurrentElement();
     }
 

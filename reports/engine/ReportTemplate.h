@@ -103,10 +103,14 @@ struct ComputedColumn {
 // column names, the `summed` columns added up, and `lines` counting the lines behind each row.
 // A report that shows only group totals reads it instead of the lines whenever its sums add up
 // the same way over it.
+// With `running` and `keys` too (DateBuckets.h), a report that reads the date only to compare it
+// with given dates reads the running sums at those dates instead of every day.
 struct TemplateTotals {
     QString view;
     QStringList summed;
     QString lines;
+    QString running; // the view's columns, its sums kept running per key through each date
+    QString keys;    // the view's columns but the date and the sums, one row per key
 };
 
 struct ReportTemplate {

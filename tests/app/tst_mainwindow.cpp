@@ -286,7 +286,9 @@ void TestMainWindow::checkTheBookSaysWhatItFound()
     QCOMPARE(m_window->childWindowCount(), 0);
 
     m_installation->db().exec("insert into QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr,"
-                              " adb_cr, adb_lines) values (1101, 0, 0, 0, 1, '2026/03/01', 10000000, 0, 1)");
+                              " adb_cr, adb_lines, adb_rdr, adb_rcr, adb_rlines) values (1101, 0, 0, 0, 1,"
+                              " '2026/03/01', 10000000, 0, 1, 10000000, 0, 1)");
+    m_installation->db().exec("insert into QorAccDayKeys values (1101, 0, 0, 0, 1)");
     action(bar, entry)->trigger();
     QCOMPARE(recorder.boxes().size(), 1);
     QCOMPARE(m_window->childWindowCount(), 1);

@@ -554,7 +554,8 @@ void TestStartUp::checkBookNamesARaisedDayTotalAndRepairMendsIt()
                                          " and adb_brn = %5 and adb_dat = '%6'")
                               .arg(day.text("adb_L1"), day.text("adb_L2"), day.text("adb_L3"), day.text("adb_L4"),
                                    day.text("adb_brn"), day.text("adb_dat").trimmed());
-    db.exec("update QorAccDayBal set adb_dr = adb_dr + 10000000" + where);
+    // Its running sum raised with it (the account's last day): the day total alone is wrong.
+    db.exec("update QorAccDayBal set adb_dr = adb_dr + 10000000, adb_rdr = adb_rdr + 10000000" + where);
     const QString named = QStringLiteral("day-totals (A day total that differs from its lines): account %1-%2-%3-%4,"
                                          " branch %5, day %6, ")
                               .arg(day.text("adb_L1"), day.text("adb_L2"), day.text("adb_L3"), day.text("adb_L4"),

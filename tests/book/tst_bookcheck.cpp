@@ -134,26 +134,44 @@ void TestBookCheck::eachBrokenRuleNamesItsKeys_data()
     QTest::newRow("a day total raised by 1,000")
         << QStringList{"update QorAccDayBal set adb_dr = adb_dr + 10000000 where adb_L1 = {L1} and adb_L2 = {L2}"
                        " and adb_L3 = {L3} and adb_L4 = {L4} and adb_brn = {B} and adb_dat = '{D}'"}
-        << QStringList{bookRule::DayTotals} << account + ", branch {B}, day {D}, lines' debits ";
+        << QStringList{bookRule::DayTotals, bookRule::RunningTotals}
+        << account + ", branch {B}, day {D}, lines' debits ";
     QTest::newRow("a day total missing")
         << QStringList{"delete from QorAccDayBal where adb_L1 = {L1} and adb_L2 = {L2} and adb_L3 = {L3}"
                        " and adb_L4 = {L4} and adb_brn = {B} and adb_dat = '{D}'"}
-        << QStringList{bookRule::DayTotals} << account + ", branch {B}, day {D}, lines' debits ";
+        << QStringList{bookRule::DayTotals, bookRule::RunningTotals}
+        << account + ", branch {B}, day {D}, lines' debits ";
     QTest::newRow("a day total without lines")
         << QStringList{"insert into QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr,"
-                       " adb_lines) values ({L1}, {L2}, {L3}, {L4}, {B}, '1999/01/01', 10000000, 0, 1)"}
-        << QStringList{bookRule::DayTotals}
+                       " adb_lines, adb_rdr, adb_rcr, adb_rlines) values ({L1}, {L2}, {L3}, {L4}, {B}, '1999/01/01', "
+                       "10000000, 0, 1,"
+                       " 10000000, 0, 1)"}
+        << QStringList{bookRule::DayTotals, bookRule::RunningTotals}
         << account
                + ", branch {B}, day 1999/01/01, lines' debits 0.0000, credits 0.0000, lines 0, day total's "
                  "debits 1,000.0000";
     QTest::newRow("a day total of no lines holding an amount")
         << QStringList{"insert into QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr,"
-                       " adb_lines) values ({L1}, {L2}, {L3}, {L4}, {B}, '1999/01/01', 0, 10000, 0)"}
-        << QStringList{bookRule::DayTotals} << account + ", branch {B}, day 1999/01/01, ";
+                       " adb_lines, adb_rdr, adb_rcr, adb_rlines) values ({L1}, {L2}, {L3}, {L4}, {B}, '1999/01/01', "
+                       "0, 10000, 0,"
+                       " 0, 10000, 0)"}
+        << QStringList{bookRule::DayTotals, bookRule::RunningTotals} << account + ", branch {B}, day 1999/01/01, ";
     QTest::newRow("a day total counting a line too many")
         << QStringList{"update QorAccDayBal set adb_lines = adb_lines + 1 where adb_L1 = {L1} and adb_L2 = {L2}"
                        " and adb_L3 = {L3} and adb_L4 = {L4} and adb_brn = {B} and adb_dat = '{D}'"}
-        << QStringList{bookRule::DayTotals} << account + ", branch {B}, day {D}, ";
+        << QStringList{bookRule::DayTotals, bookRule::RunningTotals} << account + ", branch {B}, day {D}, ";
+    QTest::newRow("a running sum raised by 1,000")
+        << QStringList{"update QorAccDayBal set adb_rdr = adb_rdr + 10000000 where adb_L1 = {L1} and adb_L2 = {L2}"
+                       " and adb_L3 = {L3} and adb_L4 = {L4} and adb_brn = {B} and adb_dat = '{D}'"}
+        << QStringList{bookRule::RunningTotals} << account + ", branch {B}, day {D}, running debits ";
+    QTest::newRow("a running line count one short")
+        << QStringList{"update QorAccDayBal set adb_rlines = adb_rlines - 1 where adb_L1 = {L1} and adb_L2 = {L2}"
+                       " and adb_L3 = {L3} and adb_L4 = {L4} and adb_brn = {B} and adb_dat = '{D}'"}
+        << QStringList{bookRule::RunningTotals} << account + ", branch {B}, day {D}, running debits ";
+    QTest::newRow("an account and branch missing from the keys")
+        << QStringList{"delete from QorAccDayKeys where adk_L1 = {L1} and adk_L2 = {L2} and adk_L3 = {L3}"
+                       " and adk_L4 = {L4} and adk_brn = {B}"}
+        << QStringList{bookRule::RunningTotals} << account + ", branch {B}, day ";
     // Only a book written past the schema's checks holds more than 16 bits; the server's
     // columns cannot hold it at all.
     QTest::newRow("a note number past 16 bits")
@@ -200,10 +218,15 @@ void TestBookCheck::findingsOfOneRuleAreCapped()
     const qint64 lines = db.scalar("select count(*) from QorAccTransDet").toLongLong();
     QVERIFY2(lines * lines > ListedPerRule, "the demo book has too few lines for this test");
     // A day total of an account no line posts to, for every pair of lines.
-    db.exec(QStringLiteral("insert into QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr,"
-                           " adb_lines) select 9999, 0, a.%1, b.%1, 1, '1999/01/01', 10000, 0, 1"
-                           " from QorAccTransDet a, QorAccTransDet b")
+    db.exec(QStringLiteral(
+                "insert into QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr,"
+                " adb_lines, adb_rdr, adb_rcr, adb_rlines) select 9999, 0, a.%1, b.%1, 1, '1999/01/01', 10000, 0, 1,"
+                " 10000, 0, 1"
+                " from QorAccTransDet a, QorAccTransDet b")
                 .arg(db.dialect().rowIdColumn()));
+
+    db.exec("insert into QorAccDayKeys select distinct adb_L1, adb_L2, adb_L3, adb_L4, adb_brn from QorAccDayBal"
+            " where adb_L1 = 9999");
 
     const QList<BookFinding> findings = checkBook(db);
     QCOMPARE(findings.size(), ListedPerRule + 1);

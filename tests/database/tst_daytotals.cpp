@@ -65,6 +65,35 @@ QStringList fromTotals(Connection& db)
                            " ORDER BY ach_brn, ach_dat, acd_L1, acd_L2"));
 }
 
+// Each day's running sums of its account in its branch, as the lines give them.
+QStringList runningFromLines(Connection& db)
+{
+    return rows(db, QStringLiteral(
+                        "SELECT brn, dat, acc, SUM(dr) OVER days, SUM(cr) OVER days, SUM(n) OVER days FROM"
+                        " (SELECT ach_brn AS brn, ach_dat AS dat, acd_L1 || '-' || acd_L2 AS acc,"
+                        " SUM(CAST(round(acd_dr * 10000) AS INTEGER)) AS dr, SUM(CAST(round(acd_cr * 10000) AS"
+                        " INTEGER)) AS cr, COUNT(*) AS n FROM vwQorAccTransHedDet GROUP BY ach_brn, ach_dat, acd_L1,"
+                        " acd_L2) AS days WINDOW days AS (PARTITION BY brn, acc ORDER BY dat) ORDER BY brn, dat, acc"));
+}
+
+// The same as the day totals keep them, for the days that hold lines.
+QStringList runningFromTotals(Connection& db)
+{
+    return rows(db,
+                QStringLiteral("SELECT adb_brn, adb_dat, adb_L1 || '-' || adb_L2, adb_rdr, adb_rcr, adb_rlines"
+                               " FROM QorAccDayBal WHERE adb_lines <> 0 ORDER BY adb_brn, adb_dat, adb_L1, adb_L2"));
+}
+
+// Accounts with lines in a branch that the keys do not list.
+int unlistedKeys(Connection& db)
+{
+    return db
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM vwQorAccTransHedDet l WHERE NOT EXISTS (SELECT 1 FROM"
+                               " QorAccDayKeys k WHERE k.adk_L1 = l.acd_L1 AND k.adk_L2 = l.acd_L2 AND"
+                               " k.adk_L3 = l.acd_L3 AND k.adk_L4 = l.acd_L4 AND k.adk_brn = l.ach_brn)"))
+        .toInt();
+}
+
 } // namespace
 
 class TestDayTotals : public QObject {
@@ -135,6 +164,39 @@ void TestDayTotals::totalsFollowEveryWrite_data()
                                      + line(2, 1, 1, 2, 3101, "0", "3")}
         << QStringList{"1 2026/03/01 1101-1 1001250 0 1", "1 2026/03/01 3101-1 0 1001250 1",
                        "2 2026/03/01 1101-1 30000 0 1", "2 2026/03/01 3101-1 0 30000 1"};
+
+    // Written out of date order: each later day's running sums must take in the earlier day.
+    const auto voucherOn = [](int number, const char* date, const char* amount) {
+        return header(1, 1, number, date) + u';' + line(1, 1, number, 1, 1101, amount, "0") + u';'
+               + line(1, 1, number, 2, 3101, "0", amount);
+    };
+    QTest::newRow("a voucher dated before days already kept")
+        << QStringList{voucherOn(1, "2026/03/05", "5"), voucherOn(2, "2026/03/09", "7"),
+                       voucherOn(3, "2026/03/01", "2")}
+        << QStringList{"1 2026/03/01 1101-1 20000 0 1", "1 2026/03/01 3101-1 0 20000 1",
+                       "1 2026/03/05 1101-1 50000 0 1", "1 2026/03/05 3101-1 0 50000 1",
+                       "1 2026/03/09 1101-1 70000 0 1", "1 2026/03/09 3101-1 0 70000 1"};
+    QTest::newRow("a voucher moved past a later day, and back before the first")
+        << QStringList{voucherOn(1, "2026/03/01", "5"), voucherOn(2, "2026/03/05", "7"),
+                       voucherOn(3, "2026/03/09", "1"),
+                       "update QorAccTransHed set ach_dat = '2026/03/07' where ach_num = 1",
+                       "update QorAccTransHed set ach_dat = '2026/02/27' where ach_num = 3"}
+        << QStringList{"1 2026/02/27 1101-1 10000 0 1", "1 2026/02/27 3101-1 0 10000 1",
+                       "1 2026/03/05 1101-1 70000 0 1", "1 2026/03/05 3101-1 0 70000 1",
+                       "1 2026/03/07 1101-1 50000 0 1", "1 2026/03/07 3101-1 0 50000 1"};
+    QTest::newRow("the first day's voucher deleted and an earlier line's amount changed")
+        << QStringList{voucherOn(1, "2026/03/01", "5"), voucherOn(2, "2026/03/05", "7"),
+                       voucherOn(3, "2026/03/09", "1"),
+                       "delete from QorAccTransDet where acd_num = 1; delete from QorAccTransHed where ach_num = 1",
+                       "update QorAccTransDet set acd_dr = 8 where acd_num = 2 and acd_lne = 1"}
+        << QStringList{"1 2026/03/05 1101-1 80000 0 1", "1 2026/03/05 3101-1 0 70000 1",
+                       "1 2026/03/09 1101-1 10000 0 1", "1 2026/03/09 3101-1 0 10000 1"};
+    QTest::newRow("an early voucher moved to another branch")
+        << QStringList{voucherOn(1, "2026/03/01", "5"), voucherOn(2, "2026/03/05", "7"),
+                       "update QorAccTransHed set ach_brn = 2, ach_key = '00020001000001' where ach_num = 1;"
+                       "update QorAccTransDet set acd_brn = 2 where acd_num = 1"}
+        << QStringList{"1 2026/03/05 1101-1 70000 0 1", "1 2026/03/05 3101-1 0 70000 1",
+                       "2 2026/03/01 1101-1 50000 0 1", "2 2026/03/01 3101-1 0 50000 1"};
 }
 
 void TestDayTotals::totalsFollowEveryWrite()
@@ -147,6 +209,8 @@ void TestDayTotals::totalsFollowEveryWrite()
         db.execInTransaction(write.split(u';', Qt::SkipEmptyParts));
     QCOMPARE(fromTotals(db), expected);
     QCOMPARE(fromLines(db), expected);
+    QCOMPARE(runningFromTotals(db), runningFromLines(db));
+    QCOMPARE(unlistedKeys(db), 0);
 }
 
 void TestDayTotals::anOlderBookIsBroughtUpToDate_data()
@@ -167,7 +231,8 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
     db.execInTransaction(
         engine::drops(db, {"DROP VIEW vwQorAccDayTotals", "DROP TRIGGER trDetAdded", "DROP TRIGGER trDetRemoved",
                            "DROP TRIGGER trDetChanged", "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
-                           "DROP TRIGGER trHedChanged", "DROP TABLE QorAccDayBal", "DROP INDEX ixHedSrl",
+                           "DROP TRIGGER trHedChanged", "DROP VIEW vwQorAccDayRunning", "DROP VIEW vwQorAccDayKeys",
+                           "DROP TABLE QorAccDayKeys", "DROP TABLE QorAccDayBal", "DROP INDEX ixHedSrl",
                            "DROP INDEX ixDetLevels", "DROP TABLE QorBookSettings"}));
     db.execInTransaction(
         {header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"), line(1, 1, 1, 2, 3101, "0", "100.125"),
@@ -193,9 +258,12 @@ void TestDayTotals::anOlderBookIsBroughtUpToDate()
     QVERIFY(exists("ixDetLevels"));
     QVERIFY(exists("QorBookSettings")); // made empty: the books are open, as before
     QCOMPARE(exists("ixHedSrl"), !serialsTwice);
+    QCOMPARE(runningFromTotals(db), runningFromLines(db));
+    QCOMPARE(unlistedKeys(db), 0);
     // The totals are kept from now on.
     db.execInTransaction({header(1, 1, 9, "2026/03/01"), line(1, 1, 9, 1, 1101, "1", "0")});
     QCOMPARE(fromTotals(db), fromLines(db));
+    QCOMPARE(runningFromTotals(db), runningFromLines(db));
 }
 
 void TestDayTotals::aDamagedBookIsMendedWhole_data()
@@ -205,6 +273,8 @@ void TestDayTotals::aDamagedBookIsMendedWhole_data()
     QTest::newRow("a trigger dropped, and a line changed uncounted") << QStringList{
         "DROP TRIGGER trDetChanged", "update QorAccTransDet set acd_dr = 9 where acd_num = 1 and acd_lne = 1"};
     QTest::newRow("an index of the totals dropped") << QStringList{"DROP INDEX ixDayBal"};
+    QTest::newRow("the keys of the running sums dropped")
+        << QStringList{"DROP VIEW vwQorAccDayKeys", "DROP TABLE QorAccDayKeys"};
     QTest::newRow("the totals view dropped") << QStringList{"DROP VIEW vwQorAccDayTotals"};
     QTest::newRow("the lines view dropped") << QStringList{"DROP VIEW vwQorAccTransHedDet"};
     QTest::newRow("an index of the lines dropped") << QStringList{"DROP INDEX ixDetAccount"};
@@ -229,6 +299,7 @@ void TestDayTotals::aDamagedBookIsMendedWhole()
     db.execInTransaction({header(1, 1, 9, "2026/03/01"), line(1, 1, 9, 1, 1101, "1", "0"),
                           "update QorAccTransDet set acd_cr = 8 where acd_brn = 2 and acd_lne = 2"});
     QCOMPARE(fromTotals(db), fromLines(db));
+    QCOMPARE(runningFromTotals(db), runningFromLines(db));
     QVERIFY(fromTotals(db).contains("2 2026/03/01 3101-1 0 80000 1"));
 }
 

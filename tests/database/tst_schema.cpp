@@ -125,11 +125,11 @@ void TestSchema::tablesHaveTheirColumns()
         && (table == QLatin1String("QorAccTransDet") || table == QLatin1String("QorAudit")))
         expected << installation.db().dialect().rowIdColumn();
     QCOMPARE(columnsOf(installation.db(), table), expected);
-    // The book's fourteen tables and the day totals the database keeps beside them.
+    // The book's fourteen tables and the day totals the database keeps beside them, with their keys.
     const QStringList objects = engine::schemaObjects(installation.db());
     QCOMPARE(std::count_if(objects.cbegin(), objects.cend(),
                            [](const QString& object) { return object.startsWith(QLatin1String("table ")); }),
-             15);
+             16);
 }
 
 void TestSchema::viewsHaveTheirColumns_data()
