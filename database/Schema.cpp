@@ -546,14 +546,17 @@ QStringList fixedRowRemovals()
 
 namespace {
 
-// The day totals of the lines already in the book, summed from the lines view itself.
-QString fillDayTotals(const Dialect& dialect)
+// The day totals of the lines already in the book, summed from the lines view itself; of the
+// lines `linesCondition` (over the view's columns) picks, when one is given. The upgrade fills
+// by parts of the accounts; whole accounts, so each part's totals stand alone.
+QString fillDayTotals(const Dialect& dialect, const QString& linesCondition = {})
 {
+    const QString where = linesCondition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + linesCondition;
     return QStringLiteral(
                "INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr, adb_lines)"
                " SELECT acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat, SUM(%1), SUM(%2), COUNT(*)"
-               " FROM vwQorAccTransHedDet GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat")
-        .arg(dialect.tenThousandths(QStringLiteral("acd_dr")), dialect.tenThousandths(QStringLiteral("acd_cr")));
+               " FROM vwQorAccTransHedDet%3 GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat")
+        .arg(dialect.tenThousandths(QStringLiteral("acd_dr")), dialect.tenThousandths(QStringLiteral("acd_cr")), where);
 }
 
 struct SchemaObject {
