@@ -672,11 +672,66 @@ void addMissingIndexes(Connection& connection, QStringList& problems)
     }
 }
 
+// A part of the lines whose day totals are summed by one statement: whole first-level accounts
+// (so every account's days are in one part), about `partLines` lines; lines without an account
+// are a part of their own.
+struct FillPart {
+    QString linesCondition;
+    qint64 lines = 0;
+};
+
+QList<FillPart> fillParts(Connection& connection, qint64 partLines)
+{
+    QList<FillPart> parts;
+    qint64 firstOfPart = 0;
+    bool growing = false; // the last part is a range of accounts that may take more
+    for (const Record& row : connection.select(
+             QStringLiteral("SELECT acd_L1, COUNT(*) AS n FROM QorAccTransDet GROUP BY acd_L1 ORDER BY acd_L1"))) {
+        const qint64 lines = row.value(1).toLongLong();
+        if (row.value(0).isNull()) {
+            parts.append({QStringLiteral("acd_L1 IS NULL"), lines});
+            growing = false;
+            continue;
+        }
+        const qint64 account = row.value(0).toLongLong();
+        if (!growing || parts.last().lines >= partLines) {
+            parts.append(FillPart{});
+            firstOfPart = account;
+            growing = true;
+        }
+        parts.last().linesCondition =
+            QStringLiteral("acd_L1 BETWEEN %1 AND %2").arg(sql::integer(firstOfPart), sql::integer(account));
+        parts.last().lines += lines;
+    }
+    return parts;
+}
+
+// Sums the day totals part by part in the transaction open on the connection, telling
+// `progress` after each; false when it said to stop.
+bool fillDayTotalsByParts(Connection& connection, const UpgradeProgress& progress)
+{
+    constexpr qint64 linesOfAPart = 100000;
+    const QList<FillPart> parts = fillParts(connection, linesOfAPart);
+    qint64 total = 0;
+    for (const FillPart& part : parts)
+        total += part.lines;
+    qint64 done = 0;
+    if (progress && !progress(done, total))
+        return false;
+    for (const FillPart& part : parts) {
+        connection.exec(fillDayTotals(connection.dialect(), part.linesCondition));
+        done += part.lines;
+        if (progress && !progress(done, total))
+            return false;
+    }
+    return true;
+}
+
 // The day totals are whole only with their table, indexes, triggers and view together: a book
 // made before them lacks all, a damaged one some (a table dropped leaves triggers that refuse
 // every save; a trigger dropped let writes pass uncounted). Either way what is left is dropped
 // and everything made again, the totals summed from the lines themselves.
-void rebuildDayTotals(Connection& connection, QStringList& problems)
+void rebuildDayTotals(Connection& connection, QStringList& problems, const UpgradeProgress& progress)
 {
     const Dialect& dialect = connection.dialect();
     if (missingFrom(connection, dayTotals(dialect)).isEmpty())
@@ -691,7 +746,8 @@ void rebuildDayTotals(Connection& connection, QStringList& problems)
         }
         for (const QString& statement : statements)
             connection.exec(statement);
-        connection.exec(fillDayTotals(dialect));
+        if (!fillDayTotalsByParts(connection, progress))
+            return; // stopped: the transaction rolls back, the book stays as it was
         transaction.commit();
     } catch (const StoreError& error) {
         problems
@@ -709,6 +765,11 @@ void refillDayTotals(Connection& connection)
 
 QStringList upgradeDatabase(Connection& connection)
 {
+    return upgradeDatabase(connection, {});
+}
+
+QStringList upgradeDatabase(Connection& connection, const UpgradeProgress& progress)
+{
     // A book opened for reading only is read as it stands: the reports read the lines when the
     // day totals are not whole.
     if (connection.isReadOnly())
@@ -722,6 +783,6 @@ QStringList upgradeDatabase(Connection& connection)
     addMissingTables(connection, problems);
     restoreViews(connection, problems);
     addMissingIndexes(connection, problems);
-    rebuildDayTotals(connection, problems);
+    rebuildDayTotals(connection, problems, progress);
     return problems;
 }
