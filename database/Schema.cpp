@@ -673,20 +673,26 @@ void addMissingIndexes(Connection& connection, QStringList& problems)
 }
 
 // A part of the lines whose day totals are summed by one statement: whole first-level accounts
-// (so every account's days are in one part), about `partLines` lines; lines without an account
-// are a part of their own.
+// (so every account's days are in one part), about a twentieth of the lines (so the progress
+// moves evenly) but no more than a fraction of a second's work; lines without an account are a
+// part of their own.
 struct FillPart {
     QString linesCondition;
     qint64 lines = 0;
 };
 
-QList<FillPart> fillParts(Connection& connection, qint64 partLines)
+QList<FillPart> fillParts(Connection& connection)
 {
+    const Records accounts = connection.select(
+        QStringLiteral("SELECT acd_L1, COUNT(*) AS n FROM QorAccTransDet GROUP BY acd_L1 ORDER BY acd_L1"));
+    qint64 total = 0;
+    for (const Record& row : accounts)
+        total += row.value(1).toLongLong();
+    const qint64 partLines = std::clamp<qint64>(total / 20, 1, 100000);
     QList<FillPart> parts;
     qint64 firstOfPart = 0;
     bool growing = false; // the last part is a range of accounts that may take more
-    for (const Record& row : connection.select(
-             QStringLiteral("SELECT acd_L1, COUNT(*) AS n FROM QorAccTransDet GROUP BY acd_L1 ORDER BY acd_L1"))) {
+    for (const Record& row : accounts) {
         const qint64 lines = row.value(1).toLongLong();
         if (row.value(0).isNull()) {
             parts.append({QStringLiteral("acd_L1 IS NULL"), lines});
@@ -710,8 +716,7 @@ QList<FillPart> fillParts(Connection& connection, qint64 partLines)
 // `progress` after each; false when it said to stop.
 bool fillDayTotalsByParts(Connection& connection, const UpgradeProgress& progress)
 {
-    constexpr qint64 linesOfAPart = 100000;
-    const QList<FillPart> parts = fillParts(connection, linesOfAPart);
+    const QList<FillPart> parts = fillParts(connection);
     qint64 total = 0;
     for (const FillPart& part : parts)
         total += part.lines;
