@@ -2,6 +2,7 @@
 
 #include "BookCheckWindow.h"
 #include "BookSafekeeping.h"
+#include "BookUpgradeWindow.h"
 #include "ConnectionSettings.h"
 #include "Globals.h"
 #include "Messages.h"
@@ -246,14 +247,25 @@ bool reachServer(QWidget* parent, Connection& connection)
     }
 }
 
+// A long upgrade (a large book's day totals summed) shows its progress, and may be cancelled.
 void upgradeBook(QWidget* parent, Connection& connection)
 {
     QStringList problems;
+    std::unique_ptr<TFQorBookUpgrade> progress;
+    bool cancelled = false;
     try {
-        problems = upgradeDatabase(connection);
+        problems = upgradeDatabase(connection, [&](qint64 done, qint64 total) {
+            if (!progress)
+                progress = std::make_unique<TFQorBookUpgrade>(LanguageFlag == ArabicLanguage, parent);
+            cancelled = !progress->step(done, total);
+            return !cancelled;
+        });
     } catch (const StoreError&) {
         return;
     }
+    progress.reset();
+    if (cancelled)
+        messages().information(parent, TFQorBookUpgrade::cancelledText());
     if (!problems.isEmpty())
         messages().error(parent, QString::fromUtf8("The book could not be brought up to date:\n%1\r"
                                                    "تعذر تحديث الدفتر أو إصلاحه بالكامل")

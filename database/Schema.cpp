@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -599,30 +598,28 @@ QStringList fixedRowRemovals()
 namespace {
 
 // The day totals of the lines already in the book, summed from the lines view itself, with
-// their running sums, and the keys they are kept for; only the accounts whose first level lies
-// in [fromL1, toL1], so that a large book can be filled in parts.
-QStringList fillDayTotals(const Dialect& dialect, int fromL1, int toL1)
+// their running sums, and the keys they are kept for; of the lines `linesCondition` (over the
+// view's columns) picks, when one is given. The upgrade fills by parts of the accounts; whole
+// accounts, so each part's totals and running sums stand alone.
+QStringList fillDayTotals(const Dialect& dialect, const QString& linesCondition = {})
 {
-    const QString range = QStringLiteral("BETWEEN %1 AND %2").arg(sql::integer(fromL1), sql::integer(toL1));
+    const QString where = linesCondition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + linesCondition;
     return {QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr,"
                            " adb_lines, adb_rdr, adb_rcr, adb_rlines)"
                            " SELECT L1, L2, L3, L4, brn, dat, dr, cr, n, SUM(dr) OVER running, SUM(cr) OVER running,"
                            " SUM(n) OVER running FROM (SELECT acd_L1 AS L1, acd_L2 AS L2, acd_L3 AS L3, acd_L4 AS L4,"
                            " ach_brn AS brn, ach_dat AS dat, SUM(%1) AS dr, SUM(%2) AS cr, COUNT(*) AS n"
-                           " FROM vwQorAccTransHedDet WHERE acd_L1 %3"
+                           " FROM vwQorAccTransHedDet%3"
                            " GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat) AS days"
                            " WINDOW running AS (PARTITION BY L1, L2, L3, L4, brn ORDER BY dat)")
                 .arg(dialect.tenThousandths(QStringLiteral("acd_dr")), dialect.tenThousandths(QStringLiteral("acd_cr")),
-                     range),
+                     where),
+            // The same condition over the day totals just made, read under the lines' names.
             QStringLiteral("INSERT INTO QorAccDayKeys (adk_L1, adk_L2, adk_L3, adk_L4, adk_brn)"
-                           " SELECT DISTINCT adb_L1, adb_L2, adb_L3, adb_L4, adb_brn FROM QorAccDayBal"
-                           " WHERE adb_L1 %1")
-                .arg(range)};
-}
-
-QStringList fillDayTotals(const Dialect& dialect)
-{
-    return fillDayTotals(dialect, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                           " SELECT DISTINCT acd_L1, acd_L2, acd_L3, acd_L4, ach_brn FROM (SELECT adb_L1 AS acd_L1,"
+                           " adb_L2 AS acd_L2, adb_L3 AS acd_L3, adb_L4 AS acd_L4, adb_brn AS ach_brn"
+                           " FROM QorAccDayBal) AS days%1")
+                .arg(where)};
 }
 
 struct SchemaObject {
@@ -738,11 +735,72 @@ void addMissingIndexes(Connection& connection, QStringList& problems)
     }
 }
 
+// A part of the lines whose day totals are summed by one statement: whole first-level accounts
+// (so every account's days are in one part), about a twentieth of the lines (so the progress
+// moves evenly) but no more than a fraction of a second's work; lines without an account are a
+// part of their own.
+struct FillPart {
+    QString linesCondition;
+    qint64 lines = 0;
+};
+
+QList<FillPart> fillParts(Connection& connection)
+{
+    const Records accounts = connection.select(
+        QStringLiteral("SELECT acd_L1, COUNT(*) AS n FROM QorAccTransDet GROUP BY acd_L1 ORDER BY acd_L1"));
+    qint64 total = 0;
+    for (const Record& row : accounts)
+        total += row.value(1).toLongLong();
+    const qint64 partLines = std::clamp<qint64>(total / 20, 1, 100000);
+    QList<FillPart> parts;
+    qint64 firstOfPart = 0;
+    bool growing = false; // the last part is a range of accounts that may take more
+    for (const Record& row : accounts) {
+        const qint64 lines = row.value(1).toLongLong();
+        if (row.value(0).isNull()) {
+            parts.append({QStringLiteral("acd_L1 IS NULL"), lines});
+            growing = false;
+            continue;
+        }
+        const qint64 account = row.value(0).toLongLong();
+        if (!growing || parts.last().lines >= partLines) {
+            parts.append(FillPart{});
+            firstOfPart = account;
+            growing = true;
+        }
+        parts.last().linesCondition =
+            QStringLiteral("acd_L1 BETWEEN %1 AND %2").arg(sql::integer(firstOfPart), sql::integer(account));
+        parts.last().lines += lines;
+    }
+    return parts;
+}
+
+// Sums the day totals part by part in the transaction open on the connection, telling
+// `progress` after each; false when it said to stop.
+bool fillDayTotalsByParts(Connection& connection, const UpgradeProgress& progress)
+{
+    const QList<FillPart> parts = fillParts(connection);
+    qint64 total = 0;
+    for (const FillPart& part : parts)
+        total += part.lines;
+    qint64 done = 0;
+    if (progress && !progress(done, total))
+        return false;
+    for (const FillPart& part : parts) {
+        for (const QString& statement : fillDayTotals(connection.dialect(), part.linesCondition))
+            connection.exec(statement);
+        done += part.lines;
+        if (progress && !progress(done, total))
+            return false;
+    }
+    return true;
+}
+
 // The day totals are whole only with their table, indexes, triggers and view together: a book
 // made before them lacks all, a damaged one some (a table dropped leaves triggers that refuse
 // every save; a trigger dropped let writes pass uncounted). Either way what is left is dropped
 // and everything made again, the totals summed from the lines themselves.
-void rebuildDayTotals(Connection& connection, QStringList& problems)
+void rebuildDayTotals(Connection& connection, QStringList& problems, const UpgradeProgress& progress)
 {
     const Dialect& dialect = connection.dialect();
     if (missingFrom(connection, dayTotals(dialect)).isEmpty())
@@ -757,8 +815,8 @@ void rebuildDayTotals(Connection& connection, QStringList& problems)
         }
         for (const QString& statement : statements)
             connection.exec(statement);
-        for (const QString& statement : fillDayTotals(dialect))
-            connection.exec(statement);
+        if (!fillDayTotalsByParts(connection, progress))
+            return; // stopped: the transaction rolls back, the book stays as it was
         transaction.commit();
     } catch (const StoreError& error) {
         problems
@@ -778,6 +836,11 @@ void refillDayTotals(Connection& connection)
 
 QStringList upgradeDatabase(Connection& connection)
 {
+    return upgradeDatabase(connection, {});
+}
+
+QStringList upgradeDatabase(Connection& connection, const UpgradeProgress& progress)
+{
     // A book opened for reading only is read as it stands: the reports read the lines when the
     // day totals are not whole.
     if (connection.isReadOnly())
@@ -791,6 +854,6 @@ QStringList upgradeDatabase(Connection& connection)
     addMissingTables(connection, problems);
     restoreViews(connection, problems);
     addMissingIndexes(connection, problems);
-    rebuildDayTotals(connection, problems);
+    rebuildDayTotals(connection, problems, progress);
     return problems;
 }

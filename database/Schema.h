@@ -2,6 +2,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 class Connection;
 class Dialect;
 
@@ -41,6 +43,12 @@ void createDatabase(Connection& connection);
 // book another copy keeps busy) is left out and returned, one sentence each; the book still opens.
 // A book opened for reading only is left as it is.
 QStringList upgradeDatabase(Connection& connection);
+// The same, telling `progress` how far its one long step (summing the day totals from the lines
+// of a book made before them) has come, in voucher lines, after each part; a `false` from it
+// stops the upgrade there: that step is rolled back whole, the book is as it was and is brought
+// up to date on a later start.
+using UpgradeProgress = std::function<bool(qint64 doneLines, qint64 totalLines)>;
+QStringList upgradeDatabase(Connection& connection, const UpgradeProgress& progress);
 
 // Takes away the rows createDatabase puts into a new book (the level-one accounts with their
 // account rows, the voucher types), whatever names they were given since; other rows stay.

@@ -39,6 +39,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -306,6 +308,18 @@ int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
     }
 }
 
+// The start-up benchmark's measure (QOR_QUIT_WHEN_SHOWN): the program ends as soon as its main
+// window is on the screen.
+class QuitWhenShown : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -336,6 +350,11 @@ int main(int argc, char* argv[])
     TZNPDataModule dataModule;
     if (!mainWindow.FormShow())
         return 1;
+    QuitWhenShown quitWhenShown;
+    if (qEnvironmentVariableIsSet("QOR_QUIT_WHEN_SHOWN")) {
+        mainWindow.winId();
+        mainWindow.windowHandle()->installEventFilter(&quitWhenShown);
+    }
     mainWindow.showMaximized();
     return app.exec();
 }

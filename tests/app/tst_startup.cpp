@@ -1,4 +1,5 @@
 // Start-up: the installation setting read into the globals, or the program ends.
+#include "BookUpgradeWindow.h"
 #include "EngineInspection.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
@@ -11,6 +12,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
@@ -78,6 +80,9 @@ private slots:
     void installCommandRefusesAnEmptyDatabase();
     void startMendsTheBookOrSaysWhatIsWrong_data();
     void startMendsTheBookOrSaysWhatIsWrong();
+    void anOlderBookIsUpgradedWithProgressOrLeftOnCancel();
+    void upgradeWindowSpeaksBothLanguages_data();
+    void upgradeWindowSpeaksBothLanguages();
     void commandLineWorksWithoutADisplay_data();
     void commandLineWorksWithoutADisplay();
     void reportToStandardOutputIsTheFileItWouldWrite_data();
@@ -287,6 +292,114 @@ void TestStartUp::startMendsTheBookOrSaysWhatIsWrong()
                             "acd_L4, acd_dr, acd_cr)"
                             " values (1, 1, 1, 1, 1101, 0, 0, 0, 5, 0)"});
     QCOMPARE(book.scalar("select adb_dr from QorAccDayBal where adb_L1 = 1101").toLongLong(), 50000);
+}
+
+namespace {
+
+// Presses Cancel in the upgrade window once it has shown a part done.
+class CancelWhenShown : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<TFQorBookUpgrade*>(watched);
+        if (window && event->type() == QEvent::Show && !seen) {
+            seen = true;
+            connect(window, &TFQorBookUpgrade::stepShown, window, [window](qint64 done) {
+                if (done > 0 && !window->wasCanceled())
+                    QTest::mouseClick(window->findChild<QPushButton*>(), Qt::LeftButton);
+            });
+        }
+        return false;
+    }
+    bool seen = false;
+};
+
+QStringList dayTotalsDropped()
+{
+    return {"DROP VIEW vwQorAccDayTotals", "DROP TRIGGER trDetAdded", "DROP TRIGGER trDetRemoved",
+            "DROP TRIGGER trDetChanged",   "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
+            "DROP TRIGGER trHedChanged",   "DROP TABLE QorAccDayBal"};
+}
+
+} // namespace
+
+// A book made before the day totals: the start shows the summing in a window; Cancel there
+// leaves the book as it was (said in a box) and the program usable, and the next start sums it.
+void TestStartUp::anOlderBookIsUpgradedWithProgressOrLeftOnCancel()
+{
+    TestInstallation installation(TestInstallation::Demo);
+    Connection& db = installation.db();
+    db.execInTransaction(engine::drops(db, dayTotalsDropped()));
+    const QStringList older = engine::schemaObjects(db);
+    const QString perAccount =
+        QStringLiteral("select acd_L1, ach_brn, count(*), sum(acd_dr), sum(acd_cr) from vwQorAccTransHedDet"
+                       " group by acd_L1, ach_brn order by acd_L1, ach_brn");
+    const auto figures = [&](Connection& book) {
+        QStringList rows;
+        for (const Record& row : book.select(perAccount))
+            rows << QStringLiteral("%1 %2 %3 %4 %5")
+                        .arg(row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                             row.value(3).toString(), row.value(4).toString());
+        return rows;
+    };
+    const QStringList before = figures(db);
+    {
+        MessageRecorder recorder;
+        CancelWhenShown canceller;
+        qApp->installEventFilter(&canceller);
+        TFQorAccMain window;
+        TZNPDataModule dataModule;
+        QVERIFY(window.FormShow());
+        qApp->removeEventFilter(&canceller);
+        QVERIFY(canceller.seen);
+        QCOMPARE(recorder.boxes().size(), 1);
+        QCOMPARE(recorder.boxes().first().kind, MessageRecorder::Kind::Information);
+        QCOMPARE(recorder.lastText(), TFQorBookUpgrade::cancelledText());
+        QCOMPARE(engine::schemaObjects(dataModule.ADOConnectionGen1), older);
+        QCOMPARE(figures(dataModule.ADOConnectionGen1), before);
+    }
+    MessageRecorder recorder;
+    TFQorAccMain window;
+    TZNPDataModule dataModule;
+    QVERIFY(window.FormShow());
+    QCOMPARE(recorder.boxes().size(), 0);
+    Connection& book = dataModule.ADOConnectionGen1;
+    QVERIFY(book.holds(QStringLiteral("vwQorAccDayTotals")));
+    QCOMPARE(book.scalar("select count(*) from vwQorAccTransHedDet").toLongLong(),
+             book.scalar("select sum(adb_lines) from QorAccDayBal").toLongLong());
+    QCOMPARE(book.scalar("select sum(" + book.dialect().tenThousandths(QStringLiteral("acd_dr"))
+                         + ") from vwQorAccTransHedDet")
+                 .toLongLong(),
+             book.scalar("select sum(adb_dr) from QorAccDayBal").toLongLong());
+}
+
+void TestStartUp::upgradeWindowSpeaksBothLanguages_data()
+{
+    QTest::addColumn<bool>("arabic");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("English") << false << TFQorBookUpgrade::englishCaption() << "Cancel";
+    QTest::newRow("Arabic") << true << TFQorBookUpgrade::arabicCaption() << QString::fromUtf8("إلغاء");
+}
+
+// The progress window in the interface's language and direction; a step after Cancel says stop.
+void TestStartUp::upgradeWindowSpeaksBothLanguages()
+{
+    QFETCH(bool, arabic);
+    QFETCH(QString, caption);
+    QFETCH(QString, cancel);
+    TFQorBookUpgrade window(arabic);
+    QVERIFY(window.step(250, 1000));
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), caption);
+    QCOMPARE(window.layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+    QCOMPARE(window.value(), 250);
+    auto* button = window.findChild<QPushButton*>();
+    QVERIFY(button);
+    QCOMPARE(button->text(), cancel);
+    QVERIFY(window.labelText().contains(QLocale(arabic ? QLocale::Arabic : QLocale::English).toString(1000)));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!window.step(500, 1000));
 }
 
 void TestStartUp::commandLineWorksWithoutADisplay_data()

@@ -106,6 +106,8 @@ private slots:
     void aDamagedBookIsMendedWhole_data();
     void aDamagedBookIsMendedWhole();
     void whatCannotBeMendedIsSaid();
+    void anUpgradeStoppedLeavesTheBookAsItWas_data();
+    void anUpgradeStoppedLeavesTheBookAsItWas();
 };
 
 void TestDayTotals::totalsFollowEveryWrite_data()
@@ -313,6 +315,62 @@ void TestDayTotals::whatCannotBeMendedIsSaid()
     QCOMPARE(upgradeDatabase(db),
              QStringList{"The book has lost its table QorAccDescr; restore the book from a copy."});
     QVERIFY(db.holds("QorAccDayBal"));
+}
+
+void TestDayTotals::anUpgradeStoppedLeavesTheBookAsItWas_data()
+{
+    QTest::addColumn<int>("stopAt"); // the call of the progress that answers false; 0: none does
+    QTest::newRow("summed to the end, part by part") << 0;
+    QTest::newRow("stopped before the first part") << 1;
+    QTest::newRow("stopped after the first part") << 2;
+    QTest::newRow("stopped after the last part") << 6;
+}
+
+// The day totals of an older book are summed by parts of the accounts, each part told to the
+// progress; a stop anywhere rolls the whole step back, and the next start does it all.
+void TestDayTotals::anUpgradeStoppedLeavesTheBookAsItWas()
+{
+    QFETCH(int, stopAt);
+    BookInstallation installation;
+    Connection& db = installation.db();
+    // Four first-level accounts (parts of one account each) and a line with no account at all.
+    db.execInTransaction({header(1, 1, 1, "2026/03/01"), line(1, 1, 1, 1, 1101, "100.125", "0"),
+                          line(1, 1, 1, 2, 3101, "0", "100.125"), header(1, 1, 2, "2026/03/02"),
+                          line(1, 1, 2, 1, 1102, "3", "0"), line(1, 1, 2, 2, 2101, "0", "3"),
+                          line(1, 1, 2, 3, 2101, "0", "0"), header(2, 1, 1, "2026/03/01"),
+                          line(2, 1, 1, 1, 1101, "7", "0"), line(2, 1, 1, 2, 3101, "0", "7"),
+                          "update QorAccTransDet set acd_L1 = NULL where acd_num = 2 and acd_lne = 3"});
+    db.execInTransaction(
+        engine::drops(db, {"DROP VIEW vwQorAccDayTotals", "DROP TRIGGER trDetAdded", "DROP TRIGGER trDetRemoved",
+                           "DROP TRIGGER trDetChanged", "DROP TRIGGER trHedAdded", "DROP TRIGGER trHedRemoved",
+                           "DROP TRIGGER trHedChanged", "DROP TABLE QorAccDayBal"}));
+    const QStringList older = engine::schemaObjects(db);
+    const QStringList figures = fromLines(db);
+
+    QList<qint64> told;
+    qint64 total = -1;
+    const QStringList problems = upgradeDatabase(db, [&](qint64 done, qint64 lines) {
+        told << done;
+        total = lines;
+        return told.size() != stopAt;
+    });
+    QCOMPARE(problems, QStringList());
+    QCOMPARE(total, 7);
+    if (stopAt == 0) {
+        // Before the first part, then after each: no account, 1101, 1102, 2101, 3101 (the line
+        // without an account first or last, as the engine orders a null).
+        QCOMPARE(told.size(), 6);
+        QCOMPARE(told.first(), 0);
+        QCOMPARE(told.last(), 7);
+        QVERIFY(std::is_sorted(told.cbegin(), told.cend()));
+        QCOMPARE(fromTotals(db), figures);
+        return;
+    }
+    QCOMPARE(told.size(), stopAt);
+    QCOMPARE(engine::schemaObjects(db), older);
+    QCOMPARE(fromLines(db), figures);
+    QCOMPARE(upgradeDatabase(db), QStringList());
+    QCOMPARE(fromTotals(db), figures);
 }
 
 QTEST_GUILESS_MAIN(TestDayTotals)
