@@ -16,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -200,4 +201,10 @@ int runBenchmarks(int argc, char** argv)
     benchmark::AddCustomContext("engine", benchEngineName().toStdString());
     benchmark::RunSpecifiedBenchmarks();
     return 0;
+}
+
+void withMinimum(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ComputeStatistics(
+        "min", [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); });
 }

@@ -9,6 +9,9 @@
 #include <functional>
 
 class Connection;
+namespace benchmark::internal {
+class Benchmark;
+}
 
 // The voucher lines of the shared book: QOR_BENCH_LINES, or 1,000,000.
 int benchLineCount();
@@ -43,3 +46,7 @@ QString ownBookText(const QString& name, const std::function<void(Connection&, c
 // The entry of the benchmarks without widgets: the application object around them, the engine
 // they ran on said in the output.
 int runBenchmarks(int argc, char** argv);
+
+// Gives a benchmark its minimum beside the mean and the median when it is repeated
+// (--benchmark_repetitions=5): the least a step takes on a machine others use too.
+void withMinimum(benchmark::internal::Benchmark* benchmark);
