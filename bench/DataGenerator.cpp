@@ -198,13 +198,23 @@ QStringList missingBranchStatements(Connection& db, int branches)
 }
 
 // The day totals are summed once from every line at the end (upgradeDatabase makes them whole
-// again) rather than row by row by the triggers as each line goes in.
-void dropDayTotals(Connection& db)
+// again) rather than row by row by the triggers as each line goes in; the vouchers' indexes are
+// made again at the end too (upgradeDatabase makes every missing index), sorted once instead of
+// growing a row at a time far beyond the engine's cache.
+void dropDayTotalsAndIndexes(Connection& db)
 {
     struct Object {
         const char *type, *name, *table;
     };
-    static const Object objects[] = {{"TRIGGER", "trDetAdded", "QorAccTransDet"},
+    static const Object objects[] = {{"INDEX", "ixHedNum", "QorAccTransHed"},
+                                     {"INDEX", "ixHedSrlKey", "QorAccTransHed"},
+                                     {"INDEX", "ixHedTypKey", "QorAccTransHed"},
+                                     {"INDEX", "ixHedSrl", "QorAccTransHed"},
+                                     {"INDEX", "ixHedDat", "QorAccTransHed"},
+                                     {"INDEX", "ixDetVoucher", "QorAccTransDet"},
+                                     {"INDEX", "ixDetAccount", "QorAccTransDet"},
+                                     {"INDEX", "ixDetLevels", "QorAccTransDet"},
+                                     {"TRIGGER", "trDetAdded", "QorAccTransDet"},
                                      {"TRIGGER", "trDetRemoved", "QorAccTransDet"},
                                      {"TRIGGER", "trDetChanged", "QorAccTransDet"},
                                      {"TRIGGER", "trHedAdded", "QorAccTransHed"},
@@ -300,7 +310,7 @@ void createSparseBook(Connection& db, const QString& file, int branches, qint64 
 {
     createDemoChartBook(db, file);
     db.execInTransaction(sparseChartStatements(branches) + missingBranchStatements(db, branches));
-    dropDayTotals(db);
+    dropDayTotalsAndIndexes(db);
     writeSparseVouchers(db, branches, lines);
     if (const QStringList problems = upgradeDatabase(db); !problems.isEmpty())
         throw StoreError(problems.join(u'\n'));
