@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -205,7 +206,8 @@ void fillPeriod(ReportWindow& window, const QString& from, const QString& to)
 // once on standard error.
 void runToFirstPage(benchmark::State& state, const ReportRequest& request)
 {
-    if (state.thread_index() == 0)
+    static QSet<QString> said;
+    if (!said.contains(request.formula) && (said.insert(request.formula), true))
         std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(request.templatePath).fileName()),
                      qPrintable(request.formula));
     for (auto _ : state) {
