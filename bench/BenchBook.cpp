@@ -7,11 +7,16 @@
 #include "SqlLiteral.h"
 #include "Store.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -53,10 +58,13 @@ QString keptFile(const QString& name, const std::function<void(Connection&, cons
     const QString part = file + QStringLiteral(".part");
     QFile::remove(part);
     std::fprintf(stderr, "Generating %s ...\n", qPrintable(file));
+    QElapsedTimer timer;
+    timer.start();
     {
         Connection db(QStringLiteral("bench-generator"));
         make(db, part);
     }
+    std::fprintf(stderr, "Generated %s in %.1f s\n", qPrintable(file), double(timer.elapsed()) / 1000);
     if (!QFile::rename(part, file))
         throw StoreError(QStringLiteral("Cannot keep the generated book as %1").arg(file));
     return file;
@@ -104,6 +112,11 @@ void makeSharedBook(Connection& db, const QString& file)
     db.dialect().measureStatistics(database);
 }
 
+void makeSparseBook(Connection& db, const QString& file, SparseBook book)
+{
+    createSparseBook(db, file, sparseBranchCount(book), sparseLineCount(book));
+}
+
 } // namespace
 
 int benchLineCount()
@@ -143,4 +156,55 @@ QString ownBookText(const QString& name, const std::function<void(Connection&, c
         throw StoreError(QStringLiteral("QOR_BENCH_SERVER's dbname must be letters, digits and _"));
     makeServerDatabase(admin, own.database);
     return onServerCopyOf(file, own);
+}
+
+SparseBook benchSparseBook()
+{
+    return qEnvironmentVariable("QOR_BENCH_SPARSE").compare(QLatin1String("10m"), Qt::CaseInsensitive) == 0
+               ? SparseBook::TenMillion
+               : SparseBook::OneMillion;
+}
+
+int sparseBranchCount(SparseBook book)
+{
+    return book == SparseBook::TenMillion ? 40 : 5;
+}
+
+qint64 sparseLineCount(SparseBook book)
+{
+    const qint64 lines = qEnvironmentVariableIntValue("QOR_BENCH_SPARSE_LINES");
+    if (lines > 0)
+        return lines;
+    return book == SparseBook::TenMillion ? 10000000 : 1000000;
+}
+
+QString sparseBookName(SparseBook book)
+{
+    return QStringLiteral("sparse_%1b_%2").arg(sparseBranchCount(book)).arg(sparseLineCount(book));
+}
+
+QString sparseBookText(SparseBook book)
+{
+    return ownBookText(sparseBookName(book),
+                       [book](Connection& db, const QString& file) { makeSparseBook(db, file, book); });
+}
+
+QString benchBookText()
+{
+    return qEnvironmentVariableIsEmpty("QOR_BENCH_SPARSE") ? sharedBookText() : sparseBookText();
+}
+
+int runBenchmarks(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext("engine", benchEngineName().toStdString());
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
+
+void withMinimum(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ComputeStatistics(
+        "min", [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); });
 }

@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::AddCustomContext("engine", benchEngineName().toStdString());
     benchmark::AddCustomContext("lines", std::to_string(benchLineCount()));
+    benchmark::AddCustomContext("sparse book", sparseBookName(benchSparseBook()).toStdString());
     benchmark::RunSpecifiedBenchmarks();
     return 0;
 }

@@ -2,23 +2,39 @@
 // book (BenchBook.h: 1,000,000 voucher lines unless QOR_BENCH_LINES says otherwise, vouchers of
 // ten lines in five branches over four years, posted to every detail account of the demo chart;
 // on the file or on QOR_BENCH_SERVER): the time from the run to the first page, as a click on
-// Preview or on a figure of a preview takes it.
+// Preview or on a figure of a preview takes it. Then the same reports on a sparse book of a
+// business's shape (BenchBook.h: QOR_BENCH_SPARSE), each run exactly as its window composes it:
+// the window is filled in and its Preview clicked, or its drill answered, and the request it
+// makes is what is timed (run with --benchmark_repetitions=5 for the minimum and the median).
 #include "BenchBook.h"
+#include "DataGenerator.h"
+#include "Globals.h"
+#include "Messages.h"
 #include "ReportDocument.h"
+#include "ReportDrill.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
 #include "Schema.h"
 #include "SqlLiteral.h"
 #include "Store.h"
+#include "UQorAccRepPrfLoss.h"
+#include "UQorAccRepSOAcc.h"
+#include "UQorAccRepTrailBal.h"
+#include "UZNPDataModule.h"
 
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -135,5 +151,142 @@ void drillToVoucher(benchmark::State& state)
               {});
 }
 BENCHMARK(drillToVoucher)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- the sparse book, as the windows run it
+
+// Stands in for the report engine and the boxes while a window composes a run: keeps the
+// request it makes, says a message on standard error.
+class RequestKeeper : public ReportService, public MessageService {
+public:
+    RequestKeeper()
+    {
+        installReportService(this);
+        installMessageService(this);
+    }
+    void run(QWidget*, const ReportRequest& request) override { requests.append(request); }
+    void information(QWidget*, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void error(QWidget*, const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+
+    QList<ReportRequest> requests;
+};
+
+// The program's start-up on the sparse book: its globals and the data module the windows read
+// through. Kept for the whole run (the windows' connections live as long as the process).
+RequestKeeper& sparseProgram()
+{
+    static RequestKeeper* keeper = [] {
+        ConnectionText = sparseBookText();
+        RepsE1Dir = templates;
+        LanguageFlag = EnglishLanguage;
+        SavedDateFormat = QStringLiteral("yyyy/MM/dd");
+        (new TZNPDataModule)->setConnectionText(ConnectionText);
+        return new RequestKeeper;
+    }();
+    return *keeper;
+}
+
+// The request the window makes when its Preview is clicked.
+ReportRequest previewRequest(ReportWindow& window)
+{
+    RequestKeeper& keeper = sparseProgram();
+    keeper.requests.clear();
+    window.BitPrnClick();
+    if (keeper.requests.isEmpty())
+        throw StoreError(QStringLiteral("The window refused to run the report"));
+    return keeper.requests.last();
+}
+
+void fillPeriod(ReportWindow& window, const QString& from, const QString& to)
+{
+    window.Edit1->setText(from);
+    window.Edit2->setText(to);
+}
+
+// A request run as the window runs it (ReportRunner), to its first page. What runs is said
+// once on standard error.
+void runToFirstPage(benchmark::State& state, const ReportRequest& request)
+{
+    static QSet<QString> said;
+    if (!said.contains(request.formula) && (said.insert(request.formula), true))
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(request.templatePath).fileName()),
+                     qPrintable(request.formula));
+    for (auto _ : state) {
+        ReportEngine engine(QStringLiteral("Crpe1"), nullptr);
+        engine.setPreviewShown(false);
+        runSteps(engine, request);
+        benchmark::DoNotOptimize(engine.document()->page(0).items.size());
+    }
+}
+
+// Every account down to level 6, a year brought forward from the nine before it.
+void sparseTrialBalance1(benchmark::State& state)
+{
+    sparseProgram();
+    TFQorAccRepTrailBal window;
+    fillPeriod(window, QStringLiteral("2024/01/01"), QStringLiteral("2024/12/31"));
+    runToFirstPage(state, previewRequest(window));
+}
+BENCHMARK(sparseTrialBalance1)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(withMinimum);
+
+void sparseTrialBalance2OfBranch1(benchmark::State& state)
+{
+    sparseProgram();
+    TFQorAccRepTrailBal window;
+    fillPeriod(window, QStringLiteral("2024/01/01"), QStringLiteral("2024/12/31"));
+    window.RB(2)->setChecked(true);
+    window.Edit5->setText(QStringLiteral("1"));
+    runToFirstPage(state, previewRequest(window));
+}
+BENCHMARK(sparseTrialBalance2OfBranch1)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(withMinimum);
+
+void sparseProfitAndLossOfAYear(benchmark::State& state)
+{
+    sparseProgram();
+    TFQorAccRepPrfLoss window;
+    fillPeriod(window, QStringLiteral("2024/01/01"), QStringLiteral("2024/12/31"));
+    runToFirstPage(state, previewRequest(window));
+}
+BENCHMARK(sparseProfitAndLossOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(withMinimum);
+
+QString branchOneCashBox()
+{
+    const BookAccount cash = branchCashAccount(1);
+    return QStringLiteral("%1-%2-%3-%4").arg(cash[0]).arg(cash[1]).arg(cash[2]).arg(cash[3]);
+}
+
+// The cash box of branch 1 (20,000 lines) over the ten years.
+void sparseStatementOfBusyAccount(benchmark::State& state)
+{
+    sparseProgram();
+    TFQorAccRepSOAcc window;
+    fillPeriod(window, QStringLiteral("2015/01/01"), QStringLiteral("2024/12/31"));
+    window.Edit11->setText(branchOneCashBox());
+    runToFirstPage(state, previewRequest(window));
+}
+BENCHMARK(sparseStatementOfBusyAccount)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(withMinimum);
+
+// A click on the trial balance's row of that cash box: the statement the window's drill opens.
+void sparseDrillToStatement(benchmark::State& state)
+{
+    RequestKeeper& keeper = sparseProgram();
+    TFQorAccRepTrailBal window;
+    fillPeriod(window, QStringLiteral("2015/01/01"), QStringLiteral("2024/12/31"));
+    ReportEngine clicked(QStringLiteral("Crpe1"), nullptr);
+    clicked.setPreviewShown(false);
+    runSteps(clicked, previewRequest(window));
+    const BookAccount cash = branchCashAccount(1);
+    DrillGroupEvent event;
+    event.level = 6;
+    event.groupValues = {QStringLiteral("1,000"),  QStringLiteral("1,100"),  QStringLiteral("1,101"),
+                         QString::number(cash[1]), QString::number(cash[2]), QString::number(cash[3])};
+    keeper.requests.clear();
+    window.drillGroup(1, clicked, event);
+    if (keeper.requests.isEmpty()) {
+        state.SkipWithError("the trial balance's drill made no request");
+        return;
+    }
+    runToFirstPage(state, keeper.requests.last());
+}
+BENCHMARK(sparseDrillToStatement)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(withMinimum);
 
 } // namespace

@@ -1,21 +1,20 @@
 // The book check and the day totals' repair on the shared bench book (BenchBook.h: 1,000,000
 // voucher lines unless QOR_BENCH_LINES says otherwise; on the file or on QOR_BENCH_SERVER): a
-// sound book read whole by every rule, and the totals summed again in one transaction.
+// sound book read whole by every rule, and the totals summed again in one transaction. The
+// check of the sparse book proves its generator writes what the windows would.
 #include "BenchBook.h"
 #include "BookCheck.h"
 #include "Store.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-void checkSoundBook(benchmark::State& state)
+void checkBookOf(benchmark::State& state, const QString& connectionText)
 {
     // A connection of the benchmark's own, closed before the application object goes.
     Connection book(QStringLiteral("bench-book-check"));
-    book.setConnectionText(sharedBookText());
+    book.setConnectionText(connectionText);
     for (auto _ : state) {
         const QList<BookFinding> findings = checkBook(book);
         if (!findings.isEmpty())
@@ -23,7 +22,19 @@ void checkSoundBook(benchmark::State& state)
         benchmark::DoNotOptimize(findings.size());
     }
 }
+
+void checkSoundBook(benchmark::State& state)
+{
+    checkBookOf(state, sharedBookText());
+}
 BENCHMARK(checkSoundBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The book of a business's shape (BenchBook.h: QOR_BENCH_SPARSE), as generated.
+void checkSparseBook(benchmark::State& state)
+{
+    checkBookOf(state, sparseBookText());
+}
+BENCHMARK(checkSparseBook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void repairTotals(benchmark::State& state)
 {
@@ -38,9 +49,5 @@ BENCHMARK(repairTotals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::AddCustomContext("engine", benchEngineName().toStdString());
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,13 +2,10 @@
 // and run a one-row navigation step on a table of 9,999 rows (every branch number), in a book of
 // its own kept with the others (BenchBook.h), on the file or on QOR_BENCH_SERVER.
 #include "BenchBook.h"
+#include "DataGenerator.h"
 #include "JetDialect.h"
-#include "Schema.h"
 #include "SqlLiteral.h"
 #include "Store.h"
-
-#include <QCoreApplication>
-#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -26,9 +23,7 @@ static void navigationStep(benchmark::State& state)
 {
     Connection connection(QStringLiteral("bench"));
     connection.setConnectionText(ownBookText(QStringLiteral("branches"), [](Connection& db, const QString& file) {
-        QFile(file).open(QIODevice::WriteOnly);
-        db.setConnectionText(QStringLiteral("Data Source=") + file);
-        createDatabase(db);
+        createEmptyBook(db, file);
         QStringList rows;
         for (int n = 1; n <= 9999; ++n)
             rows << QStringLiteral(
@@ -49,9 +44,5 @@ BENCHMARK(navigationStep);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::AddCustomContext("engine", benchEngineName().toStdString());
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The journal window's hot paths on the shared bench book (BenchBook.h: a million voucher lines
-// unless QOR_BENCH_LINES says otherwise, on the file or on QOR_BENCH_SERVER): opening the window,
+// unless QOR_BENCH_LINES says otherwise, or the sparse book QOR_BENCH_SPARSE names; on the file
+// or on QOR_BENCH_SERVER): opening the window,
 // a navigation step with its line reload, the go-to, and the save of a voucher of 3 and of 100
 // lines by one writer and by two at once (threads, each on a connection of its own, posting into
 // one branch or into two).
@@ -30,7 +31,7 @@ Connection& reader()
 {
     if (!readerConnection) {
         readerConnection = std::make_unique<Connection>(QStringLiteral("bench-reader"));
-        readerConnection->setConnectionText(sharedBookText());
+        readerConnection->setConnectionText(benchBookText());
     }
     return *readerConnection;
 }
@@ -80,7 +81,7 @@ static void navigationStep(benchmark::State& state)
         forward = !forward;
     }
 }
-BENCHMARK(navigationStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(navigationStep)->Unit(benchmark::kMillisecond)->Apply(withMinimum);
 
 // The go-to by serial key (at or before) with its position count.
 static void goToSerial(benchmark::State& state)
@@ -193,7 +194,8 @@ BENCHMARK(saveVoucher)
     ->Args({100, 0})
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Apply(withMinimum);
 BENCHMARK(saveVoucher)
     ->ArgNames({"lines", "ownBranches"})
     ->ArgsProduct({{3, 100}, {0, 1}})
@@ -208,6 +210,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::AddCustomContext("engine", benchEngineName().toStdString());
     benchmark::AddCustomContext("lines", std::to_string(benchLineCount()));
+    if (!qEnvironmentVariableIsEmpty("QOR_BENCH_SPARSE"))
+        benchmark::AddCustomContext("sparse book", sparseBookName(benchSparseBook()).toStdString());
     reader(); // the book is generated or copied before anything is timed
     benchmark::RunSpecifiedBenchmarks();
     removeSavedVouchers(reader());
