@@ -137,7 +137,7 @@ std::unique_ptr<RowSet> linesOfVoucher(const VoucherStore& store, int count, con
     return lines;
 }
 
-VoucherDraft draftOf(int branch, int number, const Amount& total)
+VoucherDraft draftOf(int branch, int number, const Amount& total, const QDate& backDated)
 {
     VoucherDraft draft;
     const QString branchText = QString::number(branch);
@@ -148,7 +148,8 @@ VoucherDraft draftOf(int branch, int number, const Amount& total)
                     HeaderField::number(QStringLiteral("ach_brn"), branchText, 1),
                     HeaderField::number(QStringLiteral("ach_typ"), QStringLiteral("1"), 2),
                     HeaderField::number(QStringLiteral("ach_num"), numberText, 3),
-                    HeaderField::day(QStringLiteral("ach_dat"), QDate(2019, 12, 1).addDays(number % 31)),
+                    HeaderField::day(QStringLiteral("ach_dat"),
+                                     backDated.isValid() ? backDated : QDate(2019, 12, 1).addDays(number % 31)),
                     HeaderField::number(QStringLiteral("ach_desnum"), QStringLiteral("0")),
                     HeaderField::words(QStringLiteral("ach_desarb"), QStringLiteral("قيد")),
                     HeaderField::words(QStringLiteral("ach_deseng"), QStringLiteral("Entry")),
@@ -157,11 +158,20 @@ VoucherDraft draftOf(int branch, int number, const Amount& total)
     return draft;
 }
 
+// The day after the book's first: a voucher dated there moves the running sums of every later
+// day of its accounts.
+QDate dayAfterTheFirst(Connection& db)
+{
+    const QString first = db.scalar(QStringLiteral("select min(ach_dat) from QorAccTransHed")).toString().trimmed();
+    return QDate::fromString(first, QStringLiteral("yyyy/MM/dd")).addDays(1);
+}
+
 } // namespace
 
 // A new journal voucher of range(0) lines, its serial taken inside the save's transaction, by
 // each of the run's writers on a connection of its own: range(1) 0 posts every writer into
-// branch 2, 1 each writer into a branch of its own. The time is per save, all writers together.
+// branch 2, 1 each writer into a branch of its own; range(2) 1 dates it at the start of the book
+// instead of near its end. The time is per save, all writers together.
 static void saveVoucher(benchmark::State& state)
 {
     const int lineCount = int(state.range(0));
@@ -175,10 +185,11 @@ static void saveVoucher(benchmark::State& state)
     VoucherStore store(db, vouchers::journal);
     const int branch = 2 + (ownBranches ? state.thread_index() : 0);
     const Amount total = Amount::fromDouble(12.5 * (lineCount - 1));
+    const QDate date = state.range(2) != 0 ? dayAfterTheFirst(db) : QDate();
     for (auto _ : state) {
         state.PauseTiming();
         const std::unique_ptr<RowSet> lines = linesOfVoucher(store, lineCount, accounts);
-        const VoucherDraft draft = draftOf(branch, nextSavedNumber++, total);
+        const VoucherDraft draft = draftOf(branch, nextSavedNumber++, total, date);
         state.ResumeTiming();
         const WriteResult result = store.save(draft, *lines);
         if (!result.ok()) {
@@ -189,16 +200,17 @@ static void saveVoucher(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(saveVoucher)
-    ->ArgNames({"lines", "ownBranches"})
-    ->Args({3, 0})
-    ->Args({100, 0})
+    ->ArgNames({"lines", "ownBranches", "backDated"})
+    ->Args({3, 0, 0})
+    ->Args({100, 0, 0})
+    ->Args({100, 0, 1})
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Apply(withMinimum);
 BENCHMARK(saveVoucher)
-    ->ArgNames({"lines", "ownBranches"})
-    ->ArgsProduct({{3, 100}, {0, 1}})
+    ->ArgNames({"lines", "ownBranches", "backDated"})
+    ->ArgsProduct({{3, 100}, {0, 1}, {0}})
     ->Threads(2)
     ->Iterations(200)
     ->Unit(benchmark::kMillisecond)

@@ -323,7 +323,8 @@ void checkDayTotals(Connection& book, Findings& findings)
 }
 
 // Each day's running sums beside the days of its account and branch summed up to it, and its
-// account and branch among the keys the reports seek from.
+// account and branch among the keys the reports seek from. A day of no account, branch or date
+// keeps none (the reports read it as it is).
 void checkRunningTotals(Connection& book, Findings& findings)
 {
     const QString select = QStringLiteral(
@@ -333,7 +334,9 @@ void checkRunningTotals(Connection& book, Findings& findings)
         " CAST(SUM(d.adb_lines) OVER days AS BIGINT) AS slines,"
         " (SELECT COUNT(*) FROM QorAccDayKeys k WHERE k.adk_L1 = d.adb_L1 AND k.adk_L2 = d.adb_L2"
         " AND k.adk_L3 = d.adb_L3 AND k.adk_L4 = d.adb_L4 AND k.adk_brn = d.adb_brn) AS keyed"
-        " FROM QorAccDayBal d WINDOW days AS (PARTITION BY d.adb_L1, d.adb_L2, d.adb_L3, d.adb_L4, d.adb_brn"
+        " FROM QorAccDayBal d WHERE d.adb_L1 IS NOT NULL AND d.adb_L2 IS NOT NULL AND d.adb_L3 IS NOT NULL"
+        " AND d.adb_L4 IS NOT NULL AND d.adb_brn IS NOT NULL AND d.adb_dat IS NOT NULL WINDOW days AS (PARTITION BY "
+        "d.adb_L1, d.adb_L2, d.adb_L3, d.adb_L4, d.adb_brn"
         " ORDER BY d.adb_dat)) running WHERE rdr <> sdr OR rcr <> scr OR rlines <> slines OR keyed = 0");
     readRule(book, findings, bookRule::RunningTotals, select, [&](const Record& row) {
         findings.add(Keys()

@@ -428,7 +428,8 @@ QStringList dayTotals(const Dialect& dialect)
                            " AND QorAccDayBal.adb_L4 = changed.L4 AND QorAccDayBal.adb_brn = %2"
                            " AND QorAccDayBal.adb_dat >= %3;")
                + statement("INSERT INTO QorAccDayKeys (adk_L1, adk_L2, adk_L3, adk_L4, adk_brn)"
-                           " SELECT L1, L2, L3, L4, %2 FROM (%1) AS changed WHERE true"
+                           " SELECT L1, L2, L3, L4, %2 FROM (%1) AS changed WHERE L1 IS NOT NULL AND L2 IS NOT NULL"
+                           " AND L3 IS NOT NULL AND L4 IS NOT NULL AND %2 IS NOT NULL AND %3 IS NOT NULL"
                            " ON CONFLICT (adk_L1, adk_L2, adk_L3, adk_L4, adk_brn) DO NOTHING;");
     };
     // One line (NEW or OLD) under its header, when the header exists.
@@ -473,6 +474,10 @@ QStringList dayTotals(const Dialect& dialect)
                // this index in order, never through a sort.
                indexOver(dialect, "CREATE INDEX ixDayBalLevels ON QorAccDayBal",
                          nineLevels("adb") + QStringList{"adb_brn", "adb_dat", "adb_dr", "adb_cr", "adb_lines"}),
+               // Days of no account, branch or date have no running sums (nothing equals a null):
+               // the reports read them one by one, through this index.
+               QStringLiteral("CREATE INDEX ixDayBalUnkeyed ON QorAccDayBal (adb_dat) WHERE adb_L1 IS NULL OR adb_L2"
+                              " IS NULL OR adb_L3 IS NULL OR adb_L4 IS NULL OR adb_brn IS NULL OR adb_dat IS NULL"),
                QStringLiteral("CREATE TABLE QorAccDayKeys (adk_L1 %1, adk_L2 %1, adk_L3 %1, adk_L4 %1, adk_brn %1)%2")
                    .arg(whole, dialect.tableOptions()),
                QStringLiteral(
@@ -598,7 +603,8 @@ QStringList fixedRowRemovals()
 namespace {
 
 // The day totals of the lines already in the book, summed from the lines view itself, with
-// their running sums, and the keys they are kept for; of the lines `linesCondition` (over the
+// their running sums (a day of no date counts in none, as the triggers keep them), and the keys
+// they are kept for; of the lines `linesCondition` (over the
 // view's columns) picks, when one is given. The upgrade fills by parts of the accounts; whole
 // accounts, so each part's totals and running sums stand alone.
 QStringList fillDayTotals(const Dialect& dialect, const QString& linesCondition = {})
@@ -606,19 +612,21 @@ QStringList fillDayTotals(const Dialect& dialect, const QString& linesCondition 
     const QString where = linesCondition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + linesCondition;
     return {QStringLiteral("INSERT INTO QorAccDayBal (adb_L1, adb_L2, adb_L3, adb_L4, adb_brn, adb_dat, adb_dr, adb_cr,"
                            " adb_lines, adb_rdr, adb_rcr, adb_rlines)"
-                           " SELECT L1, L2, L3, L4, brn, dat, dr, cr, n, SUM(dr) OVER running, SUM(cr) OVER running,"
-                           " SUM(n) OVER running FROM (SELECT acd_L1 AS L1, acd_L2 AS L2, acd_L3 AS L3, acd_L4 AS L4,"
+                           " SELECT L1, L2, L3, L4, brn, dat, dr, cr, n, SUM(%4dr END) OVER running,"
+                           " SUM(%4cr END) OVER running, SUM(%4n END) OVER running FROM (SELECT acd_L1 AS L1, acd_L2 "
+                           "AS L2, acd_L3 AS L3, acd_L4 AS L4,"
                            " ach_brn AS brn, ach_dat AS dat, SUM(%1) AS dr, SUM(%2) AS cr, COUNT(*) AS n"
                            " FROM vwQorAccTransHedDet%3"
                            " GROUP BY acd_L1, acd_L2, acd_L3, acd_L4, ach_brn, ach_dat) AS days"
                            " WINDOW running AS (PARTITION BY L1, L2, L3, L4, brn ORDER BY dat)")
                 .arg(dialect.tenThousandths(QStringLiteral("acd_dr")), dialect.tenThousandths(QStringLiteral("acd_cr")),
-                     where),
+                     where, QStringLiteral("CASE WHEN dat IS NULL THEN 0 ELSE ")),
             // The same condition over the day totals just made, read under the lines' names.
             QStringLiteral("INSERT INTO QorAccDayKeys (adk_L1, adk_L2, adk_L3, adk_L4, adk_brn)"
                            " SELECT DISTINCT acd_L1, acd_L2, acd_L3, acd_L4, ach_brn FROM (SELECT adb_L1 AS acd_L1,"
                            " adb_L2 AS acd_L2, adb_L3 AS acd_L3, adb_L4 AS acd_L4, adb_brn AS ach_brn"
-                           " FROM QorAccDayBal) AS days%1")
+                           " FROM QorAccDayBal WHERE adb_L1 IS NOT NULL AND adb_L2 IS NOT NULL AND adb_L3 IS NOT NULL"
+                           " AND adb_L4 IS NOT NULL AND adb_brn IS NOT NULL AND adb_dat IS NOT NULL) AS days%1")
                 .arg(where)};
 }
 

@@ -138,6 +138,8 @@ ReportQuery::ReportQuery(DatabaseNames& names, const ReportTemplate& report, con
         m_totals = Source{quotedName(totals) + QStringLiteral(" AS ") + quotedName(m_source), names.columns(totals)};
         m_totalsLines = spelledAs(report.totals.lines, m_totals->columns);
         m_running = runningTotalsOf(names, report.totals, m_totals->columns, m_totalsLines);
+        if (m_running)
+            m_running->totals = totals;
     }
 }
 

@@ -87,6 +87,8 @@ void TestReportTotals::initTestCase()
         " values ('00010001000901', 1, 1, 901, 901, '0001000000901 ', '2026/02/20 ', 7)",
         "insert into QorAccTransDet values (1, 1, 901, 1, 1201, 0, 0, 0, 7, 0, ' ', 0)",
         "insert into QorAccTransDet values (1, 1, 901, 2, 5101, 0, 0, 1, 0, 7, ' ', 0)",
+        // A line of an account with a part missing (a book written outside the program).
+        "insert into QorAccTransDet values (1, 1, 901, 3, 1201, 0, null, 0, 5, 0, ' ', 0)",
         "insert into QorAccTransHed (ach_key, ach_brn, ach_typ, ach_num, ach_srl, ach_srlkey, ach_dat, ach_val)"
         " values ('00010001000902', 1, 1, 902, 902, '0001000000902 ', '2026/04/01 ', 3)",
         "insert into QorAccTransDet values (1, 1, 902, 1, 1201, 0, 0, 0, 3, 0, ' ', 0)",
