@@ -69,7 +69,8 @@ QStringList fromTotals(Connection& db)
 QStringList runningFromLines(Connection& db)
 {
     return rows(db, QStringLiteral(
-                        "SELECT brn, dat, acc, SUM(dr) OVER days, SUM(cr) OVER days, SUM(n) OVER days FROM"
+                        "SELECT brn, dat, acc, CAST(SUM(dr) OVER days AS BIGINT), CAST(SUM(cr) OVER days AS BIGINT),"
+                        " CAST(SUM(n) OVER days AS BIGINT) FROM"
                         " (SELECT ach_brn AS brn, ach_dat AS dat, acd_L1 || '-' || acd_L2 AS acc,"
                         " SUM(CAST(round(acd_dr * 10000) AS INTEGER)) AS dr, SUM(CAST(round(acd_cr * 10000) AS"
                         " INTEGER)) AS cr, COUNT(*) AS n FROM vwQorAccTransHedDet GROUP BY ach_brn, ach_dat, acd_L1,"
