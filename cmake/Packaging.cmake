@@ -7,10 +7,10 @@ set(CPACK_PACKAGE_NAME ${QOR_DESKTOP_ID})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Qor Accounts keeps the books of a business with several branches, in English and Arabic
-(right to left): chart of accounts, vouchers, statements, trial balances, profit and loss,
-an audit trail and checked backups. The book is one embedded SQLite file or a PostgreSQL
-server database.")
+    "Qor Accounts keeps the books of a business with several branches, in English
+and Arabic (right to left): chart of accounts, vouchers, statements, trial
+balances, profit and loss, an audit trail and checked backups. The book is one
+embedded SQLite file or a PostgreSQL server database.")
 set(CPACK_PACKAGE_CONTACT "Qor Accounts developers <qoraccounts@localhost>")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
