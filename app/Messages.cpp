@@ -14,14 +14,6 @@ namespace {
 MessageService defaultService;
 MessageService* currentService = &defaultService;
 
-// Without a screen (scripts, the headless platforms) nobody could answer a box: its text goes
-// to the error stream and a question is answered No.
-bool headless()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
 // Boxes take the direction of their window, so an Arabic window gets a right-to-left box.
 QMessageBox::StandardButton showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons)
@@ -45,6 +37,12 @@ void nameSaveButtons(QMessageBox& box, bool arabic)
 }
 
 } // namespace
+
+bool headless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
 
 QString boxText(const QString& text)
 {

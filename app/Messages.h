@@ -32,6 +32,10 @@ inline QString nonNumericPartMessage()
     return QString::fromUtf8("non numeric - غير رقمي");
 }
 
+// Without a screen (scripts, the headless platforms) nobody could answer a box: its text goes
+// to the error stream and a question is answered No.
+bool headless();
+
 // The "\r" between the English and the Arabic sentence becomes a line break.
 QString boxText(const QString& text);
 

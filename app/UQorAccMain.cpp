@@ -1,11 +1,13 @@
 #include "UQorAccMain.h"
 
+#include "AboutBox.h"
 #include "BookCheckWindow.h"
 #include "BookSafekeeping.h"
 #include "BookUpgradeWindow.h"
 #include "ConnectionSettings.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "ProgramIdentity.h"
 #include "QtTranslations.h"
 #include "RecordWindow.h"
 #include "Schema.h"
@@ -90,6 +92,11 @@ const std::vector<MenuGroup> menuGroups = {
       {"Trial Balance", "rialBalance1", "موازين المراجعة", "N32", "TFQorAccRepTrailBal"},
       {"Profit and Loss", "ProfitandLoss1", "قائمة الدخل", "N33", "TFQorAccRepPrfLoss"},
       {"Audit Trail", "AuditTrail1", "سجل التدقيق", "N34", "TFQorAccRepAudit"}}},
+    {"Help",
+     "Help1",
+     "مساعدة",
+     "N85",
+     {{"About Qor Accounts", "About1", "حول البرنامج", "N86", nullptr, &TFQorAccMain::AboutClick}}},
 };
 
 QString utf8(const char* text)
@@ -147,6 +154,7 @@ TFQorAccMain::TFQorAccMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FQorAccMain"));
     setWindowTitle(QStringLiteral("Accounts"));
+    setWindowIcon(programIcon());
     if (!FQorAccMain)
         FQorAccMain = this;
 
@@ -343,6 +351,14 @@ void TFQorAccMain::CheckBookClick()
         else
             addChildWindow(new TFQorBookCheck(findings, arabic));
     });
+}
+
+// Shown beside the work, in the interface's language; the book is the one the start-up opened.
+void TFQorAccMain::AboutClick()
+{
+    auto* about = new TFQorAbout(ConnectionSettings::fromText(ConnectionText), LanguageFlag == ArabicLanguage, this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->show();
 }
 
 void TFQorAccMain::Exit1Click()

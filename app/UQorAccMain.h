@@ -41,7 +41,8 @@ public:
     void MenuItem17Click(); // English
     void Exit1Click();
     void RestoreBackupClick(); // both menus: a backup put in place of the book
-    void CheckBookClick(); // checks the book and shows what it found
+    void CheckBookClick();     // checks the book and shows what it found
+    void AboutClick();         // both menus: the version, the book and the licence
 
     QMenuBar* MainMenu1 = nullptr;
     QMenuBar* MainMenu2 = nullptr;

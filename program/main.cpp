@@ -1,4 +1,5 @@
-// qoraccounts                      start the program on the installed database
+// qoraccounts                      start the program on the installed database; when none is
+//                                  installed, offer to set one up (without a screen: say how)
 // qoraccounts --install DIR [--demo] [--password TEXT | --server SETTINGS] [--company NAME]
 //                                  lay out an installation folder and point the setting at it; with
 //                                  --server ("host=... dbname=... user=...") the book is that database
@@ -23,9 +24,13 @@
 #include "ChartWindows.h"
 #include "CommandLine.h"
 #include "EngineError.h"
+#include "FirstStart.h"
 #include "Globals.h"
+#include "Installation.h"
 #include "MasterWindows.h"
 #include "Messages.h"
+#include "ProgramIdentity.h"
+#include "ProgramInfo.h"
 #include "ReportEngine.h"
 #include "ReportRunner.h"
 #include "ReportWindows.h"
@@ -45,20 +50,17 @@
 namespace {
 
 const QString programName = QStringLiteral("qoraccounts");
-const QString demoCompany = QStringLiteral("Al Qor Trading Company - ") + QString::fromUtf8("شركة القور التجارية");
 
-int install(const CommandLine& line)
+int installCommand(const CommandLine& line)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
     try {
-        const InstallReport report =
-            layOutBook(line.value(QStringLiteral("install")), line.isSet(QStringLiteral("demo")), line.installServer());
-        QString company = line.value(QStringLiteral("company"));
-        if (company.isEmpty() && report.addedDemo)
-            company = demoCompany;
-        settings::writeInstallation(report.folder, line.value(QStringLiteral("password")), company,
-                                    line.installServer());
+        const InstallReport report = install({.folder = line.value(QStringLiteral("install")),
+                                              .demo = line.isSet(QStringLiteral("demo")),
+                                              .password = line.value(QStringLiteral("password")),
+                                              .company = line.value(QStringLiteral("company")),
+                                              .server = line.installServer()});
         out << "Installed in " << report.folder;
         if (line.installServer())
             out << " with the book on " << line.installServer()->place();
@@ -288,10 +290,10 @@ int runWithoutScreen(int argc, char* argv[], const CommandLine& line)
         QTextStream(stdout) << line.helpText();
         return 0;
     case CommandLine::Command::Version:
-        QTextStream(stdout) << programName << ' ' << QOR_VERSION << Qt::endl;
+        QTextStream(stdout) << programName << ' ' << ProgramVersion << Qt::endl;
         return 0;
     case CommandLine::Command::Install:
-        return install(line);
+        return installCommand(line);
     case CommandLine::Command::CopyBook:
         return copyBook(line);
     case CommandLine::Command::Backup:
@@ -336,11 +338,16 @@ int main(int argc, char* argv[])
         return runHeadless(line);
     }
     if (!displayAvailable()) {
-        QTextStream(stderr) << programName << ": no display to show the windows on (DISPLAY is not set)" << Qt::endl;
+        QTextStream err(stderr);
+        if (!settings::installationExists())
+            err << "Qorim Systems not Installed" << Qt::endl << installAdvice(programName) << Qt::endl;
+        else
+            err << programName << ": no display to show the windows on (DISPLAY is not set)" << Qt::endl;
         return 1;
     }
     QorApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Qorim Accounts"));
+    presentAsInstalledProgram();
     registerMasterWindows();
     registerChartWindows();
     registerVoucherWindows();
@@ -348,8 +355,12 @@ int main(int argc, char* argv[])
     installReportEngine();
     TFQorAccMain mainWindow;
     TZNPDataModule dataModule;
-    if (!mainWindow.FormShow())
-        return 1;
+    if (!mainWindow.FormShow()) {
+        // Only a missing installation is offered one; a setting whose book fails was said above.
+        const bool installedNow = !settings::installationExists() && offerFirstInstallation(programName);
+        if (!installedNow || !mainWindow.FormShow())
+            return 1;
+    }
     QuitWhenShown quitWhenShown;
     if (qEnvironmentVariableIsSet("QOR_QUIT_WHEN_SHOWN")) {
         mainWindow.winId();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the screenshots need (only those missing).
+# Installs the Debian packages the build, the tests, the screenshots and the package's checks need
+# (only those missing).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libbenchmark-dev
   clang libclang-rt-14-dev
   postgresql-15 libqt6sql6-psql
+  desktop-file-utils appstream file
 )
 
 missing=()

@@ -1,4 +1,5 @@
 // The frame: both menu bars, the application language, child windows and the bottom strip.
+#include "AboutBox.h"
 #include "BookCheckWindow.h"
 #include "Globals.h"
 #include "MessageRecorder.h"
@@ -51,6 +52,9 @@ private slots:
     void anAbsentServerIsSaidAndNoWindowOpens();
     void checkTheBookSaysWhatItFound_data();
     void checkTheBookSaysWhatItFound();
+    void aboutSaysTheVersionTheBookAndTheLicence_data();
+    void aboutSaysTheVersionTheBookAndTheLicence();
+    void windowCarriesTheDesktopEntrysIcon();
 
 private:
     std::unique_ptr<TestInstallation> m_installation;
@@ -111,6 +115,8 @@ void TestMainWindow::menuBarsHoldEveryEntry_data()
     row("rialBalance1", "Trial Balance", "N32", "موازين المراجعة");
     row("ProfitandLoss1", "Profit and Loss", "N33", "قائمة الدخل");
     row("CheckBook1", "Check the book", "N42", "فحص سلامة الدفاتر");
+    row("Help1", "Help", "N85", "مساعدة");
+    row("About1", "About Qor Accounts", "N86", "حول البرنامج");
     row("N1", "عربي", "MenuItem17", "English");
     row("Exit1", "Exit", "MenuItem18", "خروج");
 }
@@ -301,9 +307,6 @@ void TestMainWindow::checkTheBookSaysWhatItFound()
     QVERIFY2(shown->table()->item(0, 1)->text().startsWith(keys), qPrintable(shown->table()->item(0, 1)->text()));
 }
 
-QTEST_MAIN(TestMainWindow)
-#include "tst_mainwindow.moc"
-
 // Chosen from the menu bar by keys, the switch hides that bar; the keys that follow belong to
 // the window the user was working in, not to a hidden bar.
 void TestMainWindow::languageSwitchGivesTheKeysBackToTheWindow()
@@ -329,3 +332,62 @@ void TestMainWindow::languageSwitchGivesTheKeysBackToTheWindow()
         QVERIFY2(second->hasFocus(), entry);
     }
 }
+
+void TestMainWindow::aboutSaysTheVersionTheBookAndTheLicence_data()
+{
+    QTest::addColumn<QString>("language"); // the language entry to choose first, or none
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QStringList>("labels"); // version, book, engine, licence
+    QTest::newRow("English menu") << QString() << QStringLiteral("About1") << TFQorAbout::englishCaption()
+                                  << Qt::LeftToRight << QStringList{"Version: ", "Book: ", "Engine: ", "Licence: "};
+    QTest::newRow("Arabic menu") << QStringLiteral("N1") << QStringLiteral("N86") << TFQorAbout::arabicCaption()
+                                 << Qt::RightToLeft
+                                 << QStringList{QString::fromUtf8("الإصدار: "), QString::fromUtf8("الدفاتر: "),
+                                                QString::fromUtf8("قاعدة البيانات: "), QString::fromUtf8("الترخيص: ")};
+}
+
+void TestMainWindow::aboutSaysTheVersionTheBookAndTheLicence()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, entry);
+    QFETCH(QString, caption);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QStringList, labels);
+    if (!language.isEmpty())
+        topLevel(m_window->MainMenu1, language)->trigger();
+    QMenuBar* bar = language.isEmpty() ? m_window->MainMenu1 : m_window->MainMenu2;
+    action(bar, entry)->trigger();
+    auto* about = m_window->findChild<TFQorAbout*>();
+    QVERIFY(about);
+    QVERIFY(about->isVisible());
+    QCOMPARE(about->windowTitle(), caption);
+    QCOMPARE(about->layoutDirection(), direction);
+    const bool server = BookInstallation::onServer();
+    const QString book = ConnectionSettings::fromText(ConnectionText).place();
+    QVERIFY(book.contains(server ? m_installation->settings().database : QStringLiteral("/Data/QorimTrial.mdb")));
+    const bool arabic = direction == Qt::RightToLeft;
+    const QString engine =
+        server ? (arabic ? QString::fromUtf8("خادم PostgreSQL") : QStringLiteral("PostgreSQL server"))
+               : (arabic ? QString::fromUtf8("ملف مدمج (SQLite)") : QStringLiteral("embedded file (SQLite)"));
+    // Values inside the Arabic text keep their own direction (isolated).
+    const auto value = [arabic](const QString& text) { return arabic ? QChar(0x2066) + text + QChar(0x2069) : text; };
+    const QStringList shown = about->Facts->text().split(u'\n');
+    QCOMPARE(shown, (QStringList{labels.at(0) + value(QStringLiteral(QOR_VERSION)), labels.at(1) + value(book),
+                                 labels.at(2) + engine, labels.at(3) + value(QStringLiteral(QOR_LICENSE))}));
+    QVERIFY(!about->Facts->text().contains(QStringLiteral("test-password")));
+    about->accept();
+    QTRY_VERIFY(!m_window->findChild<TFQorAbout*>());
+}
+
+// The frame shows the desktop entry's icon at each size drawn for the theme.
+void TestMainWindow::windowCarriesTheDesktopEntrysIcon()
+{
+    const QList<QSize> sizes = m_window->windowIcon().availableSizes();
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -75,6 +75,7 @@ private slots:
     void foldersFollowTheSetting_data();
     void foldersFollowTheSetting();
     void installedProgramReachesItsDatabase();
+    void programExitsNonZeroWhenNotInstalled_data();
     void programExitsNonZeroWhenNotInstalled();
     void installCommandNeverOverwritesADatabase();
     void installCommandRefusesAnEmptyDatabase();
@@ -180,20 +181,29 @@ void TestStartUp::installedProgramReachesItsDatabase()
              6);
 }
 
+void TestStartUp::programExitsNonZeroWhenNotInstalled_data()
+{
+    QTest::addColumn<bool>("offscreen"); // the headless platform; otherwise no display at all
+    QTest::newRow("offscreen platform") << true;
+    QTest::newRow("no display") << false;
+}
+
+// Without a screen nobody can fill in the first start's dialog: the program says how to set up
+// an installation instead, and fails.
 void TestStartUp::programExitsNonZeroWhenNotInstalled()
 {
-    // Without a screen the program writes its boxes to the error stream instead.
+    QFETCH(bool, offscreen);
     QTemporaryDir home;
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QOR_PROGRAM), {});
-    QVERIFY(program.waitForFinished(30000));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
-    QVERIFY(QString::fromUtf8(program.readAllStandardError()).contains(QStringLiteral("Qorim Systems not Installed")));
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = withoutDisplay(home.filePath(QStringLiteral("config")), runtime);
+    if (offscreen)
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const Finished finished = runProgram({}, environment);
+    QCOMPARE(finished.exitCode, 1);
+    QVERIFY2(finished.errors.contains(QStringLiteral("Qorim Systems not Installed")), qPrintable(finished.errors));
+    QVERIFY2(finished.errors.contains(QStringLiteral("qoraccounts --install ~/QorAccounts --demo")),
+             qPrintable(finished.errors));
+    QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("config/Qor/Qor.conf"))));
 }
 
 void TestStartUp::installCommandNeverOverwritesADatabase()
