@@ -456,6 +456,8 @@ QStringList dayTotals(const Dialect& dialect)
     const QString lineColumns =
         QStringLiteral("UPDATE OF acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
     const QString whole = dialect.columnType(Dialect::ColumnType::Whole);
+    const QString unkeyed = QStringLiteral("adb_L1 IS NULL OR adb_L2 IS NULL OR adb_L3 IS NULL OR adb_L4 IS NULL"
+                                           " OR adb_brn IS NULL OR adb_dat IS NULL");
     // The account's columns as the lines view names them, from a table whose columns start `prefix`.
     const auto accountColumns = [](const char* prefix) {
         return QStringLiteral("%1_brn AS ach_brn, %1_L1 AS acd_L1, %1_L2 AS acd_L2, %1_L3 AS acd_L3, %1_L4 AS acd_L4,"
@@ -476,8 +478,7 @@ QStringList dayTotals(const Dialect& dialect)
                          nineLevels("adb") + QStringList{"adb_brn", "adb_dat", "adb_dr", "adb_cr", "adb_lines"}),
                // Days of no account, branch or date have no running sums (nothing equals a null):
                // the reports read them one by one, through this index.
-               QStringLiteral("CREATE INDEX ixDayBalUnkeyed ON QorAccDayBal (adb_dat) WHERE adb_L1 IS NULL OR adb_L2"
-                              " IS NULL OR adb_L3 IS NULL OR adb_L4 IS NULL OR adb_brn IS NULL OR adb_dat IS NULL"),
+               QStringLiteral("CREATE INDEX ixDayBalUnkeyed ON QorAccDayBal (adb_dat) WHERE %1").arg(unkeyed),
                QStringLiteral("CREATE TABLE QorAccDayKeys (adk_L1 %1, adk_L2 %1, adk_L3 %1, adk_L4 %1, adk_brn %1)%2")
                    .arg(whole, dialect.tableOptions()),
                QStringLiteral(
@@ -508,8 +509,13 @@ QStringList dayTotals(const Dialect& dialect)
                QStringLiteral("CREATE VIEW vwQorAccDayRunning AS SELECT %1, adb_dat AS ach_dat, adb_rdr AS acd_dr,"
                               " adb_rcr AS acd_cr, adb_rlines AS adb_lines FROM QorAccDayBal")
                    .arg(accountColumns("adb")),
-               QStringLiteral("CREATE VIEW vwQorAccDayKeys AS SELECT %1 FROM QorAccDayKeys")
-                   .arg(accountColumns("adk"))};
+               QStringLiteral("CREATE VIEW vwQorAccDayKeys AS SELECT %1 FROM QorAccDayKeys").arg(accountColumns("adk")),
+               // The days that have no running sums, under the day totals' names, found through
+               // their own index (its condition spelled alike).
+               QStringLiteral("CREATE VIEW vwQorAccDayUnkeyed AS SELECT %1, adb_dat AS ach_dat,"
+                              " adb_dr / CAST(10000 AS DOUBLE PRECISION) AS acd_dr, adb_cr / CAST(10000 AS DOUBLE"
+                              " PRECISION) AS acd_cr, adb_lines FROM QorAccDayBal WHERE (%2) AND adb_lines <> 0")
+                   .arg(accountColumns("adb"), unkeyed)};
 }
 
 // What keeps the audit trail as it was written: no statement may change or remove a row of it

@@ -193,15 +193,12 @@ std::optional<SqlPiece> dateBuckets(const RunningTotals& totals, QList<DateCut> 
         stretches << QStringLiteral("SELECT %1 FROM \"__runs\"").arg(items.join(QStringLiteral(", ")));
     }
     // Days of a null key or date have no running sums (nothing equals a null): read as they are.
-    QStringList columns = keyItems, unkeyed;
+    QStringList columns = keyItems;
     columns << date;
     for (const QString& sum : sums)
         columns << quotedName(sum);
-    for (const QString& key : keyItems + QStringList{date})
-        unkeyed << key + QStringLiteral(" IS NULL");
-    stretches << QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                     .arg(columns.join(QStringLiteral(", ")), quotedName(totals.totals),
-                          unkeyed.join(QStringLiteral(" OR ")));
+    stretches
+        << QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quotedName(totals.unkeyed));
     buckets.sql = QStringLiteral("(WITH \"__marks\" AS MATERIALIZED (%1), \"__runs\" AS MATERIALIZED (SELECT k.*, %2"
                                  " FROM \"__marks\" k%3) SELECT * FROM (%4) AS \"__stretches\" WHERE %5 <> 0) AS %6")
                       .arg(keysRead, runningAt.join(QStringLiteral(", ")), joins.join(QString()),

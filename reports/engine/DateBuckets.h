@@ -23,7 +23,7 @@ struct RunningTotals {
     QString date;       // the date column
     QStringList summed; // summed columns, whole ten-thousandths in `running`
     QString lines;      // the count of lines behind a row
-    QString totals;     // the day totals themselves: rows of a null key or date are read from it
+    QString unkeyed;    // the totals' rows of a null key or date, which have no running sums
 };
 
 // Where the report reads the date: every comparison of it with a bound value, in `sql` whose

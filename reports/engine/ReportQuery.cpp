@@ -39,12 +39,18 @@ QString quotedOrder(const QString& order, const QStringList& columns)
     return quoted + order.mid(at);
 }
 
-// Whether `text` (an order, a computed column's SQL) names `name` as a word of its own.
+// Whether `text` (an order, a computed column's SQL) names `name` as a word of its own. Asked
+// for every column and computed column of a report many times over: a plain search, no pattern.
 bool mentions(const QString& text, const QString& name)
 {
-    const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)),
-                                  QRegularExpression::CaseInsensitiveOption);
-    return word.match(text).hasMatch();
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0 && !name.isEmpty();
+         at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !isWordChar(text.at(at - 1))) && (end == text.size() || !isWordChar(text.at(end))))
+            return true;
+    }
+    return false;
 }
 
 bool isAmong(const QString& name, const QList<ComputedColumn>& computed)
@@ -81,7 +87,8 @@ std::optional<RunningTotals> runningTotalsOf(DatabaseNames& names, const Templat
     RunningTotals running;
     running.keys = names.relation(declared.keys);
     running.running = names.relation(declared.running);
-    if (running.keys.isEmpty() || running.running.isEmpty())
+    running.unkeyed = names.relation(declared.unkeyed);
+    if (running.keys.isEmpty() || running.running.isEmpty() || running.unkeyed.isEmpty())
         return std::nullopt;
     running.keyColumns = names.columns(running.keys);
     running.runningColumns = names.columns(running.running);
@@ -99,6 +106,9 @@ std::optional<RunningTotals> runningTotalsOf(DatabaseNames& names, const Templat
         return std::nullopt;
     for (const QString& key : running.keyColumns)
         if (!totalsColumns.contains(key, Qt::CaseInsensitive))
+            return std::nullopt;
+    for (const QString& column : totalsColumns)
+        if (!names.columns(running.unkeyed).contains(column, Qt::CaseInsensitive))
             return std::nullopt;
     running.date = others.first();
     return running;
@@ -138,8 +148,6 @@ ReportQuery::ReportQuery(DatabaseNames& names, const ReportTemplate& report, con
         m_totals = Source{quotedName(totals) + QStringLiteral(" AS ") + quotedName(m_source), names.columns(totals)};
         m_totalsLines = spelledAs(report.totals.lines, m_totals->columns);
         m_running = runningTotalsOf(names, report.totals, m_totals->columns, m_totalsLines);
-        if (m_running)
-            m_running->totals = totals;
     }
 }
 

@@ -269,15 +269,18 @@ private:
             column = column.trimmed();
         report.totals.running = attribute("running");
         report.totals.keys = attribute("keys");
+        report.totals.unkeyed = attribute("unkeyed");
         QStringList names = report.totals.summed;
         names << report.totals.view << report.totals.lines;
         for (const QString& name : names)
             if (!plainName.match(name).hasMatch())
                 fail(QStringLiteral(
                     "<totals> names a view, its summed columns and its line count: letters, digits and _ only"));
-        if (report.totals.running.isEmpty() != report.totals.keys.isEmpty())
-            fail(QStringLiteral("<totals> names its running sums and their keys together, or neither"));
-        for (const QString& name : {report.totals.running, report.totals.keys})
+        const QStringList asOf{report.totals.running, report.totals.keys, report.totals.unkeyed};
+        if (asOf.count(QString()) % asOf.size() != 0)
+            fail(QStringLiteral(
+                "<totals> names its running sums, their keys and the rows without keys together, or none"));
+        for (const QString& name : asOf)
             if (!name.isEmpty() && !plainName.match(name).hasMatch())
                 fail(QStringLiteral("<totals> names its running sums and keys: letters, digits and _ only"));
         m_xml.skipCurrentElement();

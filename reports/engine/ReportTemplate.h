@@ -111,6 +111,7 @@ struct TemplateTotals {
     QString lines;
     QString running; // the view's columns, its sums kept running per key through each date
     QString keys;    // the view's columns but the date and the sums, one row per key
+    QString unkeyed; // the view's rows whose key or date is null (no running sums are kept for them)
 };
 
 struct ReportTemplate {

@@ -23,7 +23,8 @@ QString templateText(const Layout& layout, bool withTotals)
 {
     const QString totals =
         withTotals ? QStringLiteral("<totals view=\"vwQorAccDayTotals\" summed=\"acd_dr, acd_cr\" lines=\"adb_lines\""
-                                    " running=\"vwQorAccDayRunning\" keys=\"vwQorAccDayKeys\"/>")
+                                    " running=\"vwQorAccDayRunning\" keys=\"vwQorAccDayKeys\""
+                                    " unkeyed=\"vwQorAccDayUnkeyed\"/>")
                    : QString();
     const QString detail = layout.detailShown
                                ? QStringLiteral("<detail><cell column=\"a\" text=\"{ach_num}\"/>"
