@@ -137,33 +137,35 @@ std::unique_ptr<RowSet> linesOfVoucher(const VoucherStore& store, int count, con
     return lines;
 }
 
-VoucherDraft draftOf(int branch, int number, const Amount& total, const QDate& backDated)
+// `date` or, when none is given, a day of the book's last month.
+VoucherDraft draftOf(int branch, int number, const Amount& total, const QDate& date, const QDate& lastDay)
 {
     VoucherDraft draft;
     const QString branchText = QString::number(branch);
     const QString numberText = QString::number(number);
     draft.id = {branchText, QStringLiteral("1"), numberText};
     draft.description = QStringLiteral("Benchmark");
-    draft.fields = {HeaderField::number(QStringLiteral("ach_srl"), QString(), 4),
-                    HeaderField::number(QStringLiteral("ach_brn"), branchText, 1),
-                    HeaderField::number(QStringLiteral("ach_typ"), QStringLiteral("1"), 2),
-                    HeaderField::number(QStringLiteral("ach_num"), numberText, 3),
-                    HeaderField::day(QStringLiteral("ach_dat"),
-                                     backDated.isValid() ? backDated : QDate(2019, 12, 1).addDays(number % 31)),
-                    HeaderField::number(QStringLiteral("ach_desnum"), QStringLiteral("0")),
-                    HeaderField::words(QStringLiteral("ach_desarb"), QStringLiteral("قيد")),
-                    HeaderField::words(QStringLiteral("ach_deseng"), QStringLiteral("Entry")),
-                    HeaderField::money(QStringLiteral("ach_val"), total),
-                    HeaderField::words(QStringLiteral("ach_srlkey"), QString())};
+    draft.fields = {
+        HeaderField::number(QStringLiteral("ach_srl"), QString(), 4),
+        HeaderField::number(QStringLiteral("ach_brn"), branchText, 1),
+        HeaderField::number(QStringLiteral("ach_typ"), QStringLiteral("1"), 2),
+        HeaderField::number(QStringLiteral("ach_num"), numberText, 3),
+        HeaderField::day(QStringLiteral("ach_dat"), date.isValid() ? date : lastDay.addDays(-(number % 31))),
+        HeaderField::number(QStringLiteral("ach_desnum"), QStringLiteral("0")),
+        HeaderField::words(QStringLiteral("ach_desarb"), QStringLiteral("قيد")),
+        HeaderField::words(QStringLiteral("ach_deseng"), QStringLiteral("Entry")),
+        HeaderField::money(QStringLiteral("ach_val"), total),
+        HeaderField::words(QStringLiteral("ach_srlkey"), QString())};
     return draft;
 }
 
-// The day after the book's first: a voucher dated there moves the running sums of every later
-// day of its accounts.
-QDate dayAfterTheFirst(Connection& db)
+// The book's first or last day. A voucher dated after the first moves the running sums of every
+// later day of its accounts; one of the last month, few.
+QDate bookDay(Connection& db, const char* which)
 {
-    const QString first = db.scalar(QStringLiteral("select min(ach_dat) from QorAccTransHed")).toString().trimmed();
-    return QDate::fromString(first, QStringLiteral("yyyy/MM/dd")).addDays(1);
+    const QString day =
+        db.scalar(QStringLiteral("select %1(ach_dat) from QorAccTransHed").arg(QLatin1String(which))).toString();
+    return QDate::fromString(day.trimmed(), QStringLiteral("yyyy/MM/dd"));
 }
 
 } // namespace
@@ -185,11 +187,12 @@ static void saveVoucher(benchmark::State& state)
     VoucherStore store(db, vouchers::journal);
     const int branch = 2 + (ownBranches ? state.thread_index() : 0);
     const Amount total = Amount::fromDouble(12.5 * (lineCount - 1));
-    const QDate date = state.range(2) != 0 ? dayAfterTheFirst(db) : QDate();
+    const QDate date = state.range(2) != 0 ? bookDay(db, "min").addDays(1) : QDate();
+    const QDate lastDay = bookDay(db, "max");
     for (auto _ : state) {
         state.PauseTiming();
         const std::unique_ptr<RowSet> lines = linesOfVoucher(store, lineCount, accounts);
-        const VoucherDraft draft = draftOf(branch, nextSavedNumber++, total, date);
+        const VoucherDraft draft = draftOf(branch, nextSavedNumber++, total, date, lastDay);
         state.ResumeTiming();
         const WriteResult result = store.save(draft, *lines);
         if (!result.ok()) {
