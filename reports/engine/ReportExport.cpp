@@ -60,9 +60,10 @@ void commit(QSaveFile& file)
 
 bool writePdf(ReportDocument& document, const QString& path, const ExportProgress& progress)
 {
-    // The page count first, for "Page 1 of N"; laying out is quick beside painting.
+    // The page count first, for "Page 1 of N"; laying out is quick beside painting. Meanwhile
+    // the progress tells the pages laid out so far.
     while (!document.layoutSome(2000)) {
-        if (progress && !progress(0, 0))
+        if (progress && !progress(document.availablePages(), 0))
             return false;
     }
     const int total = document.pageCount();
