@@ -197,6 +197,22 @@ void TestReportPages::pagesAreLaidOutAgainNotKept()
     // A page laid out again is the page it was.
     const QString first = dump(document);
     QCOMPARE(dump(document), first);
+    // A page asked for alone is laid out from the nearest start kept before it, and is the page
+    // the export writes at its place.
+    const auto textOf = [](const Page& page) {
+        QStringList texts;
+        for (const PageItem& item : page.items)
+            texts << item.text;
+        return texts.join(u'|');
+    };
+    QStringList inOrder;
+    document.forEachPage(0, [&](int, const Page& page) {
+        inOrder << textOf(page);
+        return true;
+    });
+    QCOMPARE(inOrder.size(), total);
+    for (const int index : {total - 1, ReportDocument::PagesPerStart + 3, 5, 2 * ReportDocument::PagesPerStart})
+        QCOMPARE(textOf(document.page(index)), inOrder.at(index));
     ReportPreview* preview = engine->preview();
     preview->lastPage();
     QCOMPARE(preview->currentPage(), total - 1);
