@@ -34,8 +34,13 @@ const ShapedTexts::Shaped& ShapedTexts::shaped(const QFont& font, QPaintDevice* 
     const auto known = m_texts.constFind(key);
     if (known != m_texts.constEnd())
         return *known;
-    if (m_texts.size() >= MostKept)
-        m_texts.clear();
+    if (m_texts.size() >= Generation) {
+        m_older = std::move(m_texts);
+        m_texts = {};
+    }
+    const auto older = m_older.constFind(key);
+    if (older != m_older.constEnd())
+        return m_texts[key] = *older;
     Shaped& shaped = m_texts[key];
     const QString shown = keepWhole ? text : QFontMetricsF(font, device).elidedText(text, Qt::ElideRight, size.width());
     if (shown.isEmpty())

@@ -19,7 +19,10 @@ public:
         QList<QGlyphRun> glyphs; // placed from the top-left corner of the item's rectangle
         bool clipped = false;    // the text reaches past its rectangle, as Qt would clip it
     };
-    static constexpr int MostKept = 20000;
+    // Shapes are kept in two generations of this many: when the newer is full it becomes the
+    // older and the oldest are dropped; a shape found in the older moves to the newer, so the
+    // texts every page repeats stay while the one-off ones go.
+    static constexpr int Generation = 5000;
 
     // `text` in `font` on `device`, placed in a rectangle of `size` as `align` says, shortened
     // with an ellipsis to the width unless `keepWhole`.
@@ -40,7 +43,7 @@ private:
     {
         return qHashMulti(seed, key.text, key.font.pointSizeF(), key.font.bold(), key.align, key.width, key.height);
     }
-    QHash<Key, Shaped> m_texts;
+    QHash<Key, Shaped> m_texts, m_older;
 };
 
 // Paints `page` with the painter's origin at the page's top-left corner and `scale` device
