@@ -186,23 +186,44 @@ void listingPlainSqlFirstRows(benchmark::State& state)
 }
 BENCHMARK(listingPlainSqlFirstRows)->Unit(benchmark::kMillisecond);
 
-void wholeListingToPdf(benchmark::State& state)
+qint64 statusKiB(const QByteArray& field);
+bool resetPeak();
+
+// A whole report to PDF: wall and CPU time, and what it added to the process's peak memory.
+void wholeToPdf(benchmark::State& state, const Run& run, bool drillData)
 {
     bookText();
     QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("listing.pdf"));
+    // QOR_BENCH_PDF keeps the file, to look at its pages.
+    const QString pdf = qEnvironmentVariableIsSet("QOR_BENCH_PDF") ? qEnvironmentVariable("QOR_BENCH_PDF")
+                                                                   : folder.filePath(QStringLiteral("listing.pdf"));
     for (auto _ : state) {
+        resetPeak();
+        const qint64 before = statusKiB("VmRSS:");
         QObject keeper;
-        ReportEngine* engine = runTemplate(&keeper, Listing, state.range(0) != 0);
+        ReportEngine* engine = runTemplate(&keeper, run, drillData);
         engine->exportPdf(pdf);
         state.counters["pages"] = engine->document()->pageCount();
         state.counters["pdfMiB"] = double(QFile(pdf).size()) / 1048576.0;
+        state.counters["peakGrowthMiB"] = double(statusKiB("VmHWM:") - before) / 1024.0;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peakRssMiB"] = double(usage.ru_maxrss) / 1024.0;
 }
+
+void wholeListingToPdf(benchmark::State& state)
+{
+    wholeToPdf(state, Listing, state.range(0) != 0);
+}
 BENCHMARK(wholeListingToPdf)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The shipped journal listing (a voucher a page) as the report window runs it: with drill data.
+void shippedJournalOfTheBookToPdf(benchmark::State& state)
+{
+    wholeToPdf(state, ShippedJournalWhole, true);
+}
+BENCHMARK(shippedJournalOfTheBookToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Laying out every page of the listing, without painting.
 void wholeListingLayout(benchmark::State& state)
@@ -228,15 +249,21 @@ void totalsByAccount(benchmark::State& state)
 }
 BENCHMARK(totalsByAccount)->Unit(benchmark::kMillisecond);
 
-qint64 peakKiB()
+// A figure of /proc/self/status in KiB ("VmHWM:" the peak, "VmRSS:" now).
+qint64 statusKiB(const QByteArray& field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong();
     return -1;
+}
+
+qint64 peakKiB()
+{
+    return statusKiB("VmHWM:");
 }
 
 // Starts measuring the peak afresh (Linux: 5 into clear_refs resets the high-water mark).

@@ -93,6 +93,7 @@ bool printReport(ReportDocument& document, QPrinter& printer, const ExportProgre
         throw EngineError(QStringLiteral("Cannot start printing"));
     bool going = true;
     int done = 0;
+    ShapedTexts shapedTexts;
     pages.forEachPage(chosen.first(), [&](int index, const Page& page) {
         if (index > chosen.last())
             return false;
@@ -100,7 +101,7 @@ bool printReport(ReportDocument& document, QPrinter& printer, const ExportProgre
             return true;
         if (done > 0)
             printer.newPage();
-        paintPage(painter, page, index + 1, total, printer.resolution() / 72.0);
+        paintPage(painter, page, index + 1, total, printer.resolution() / 72.0, nullptr, &shapedTexts);
         going = !progress || progress(++done, int(chosen.size()));
         return going;
     });

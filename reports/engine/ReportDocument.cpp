@@ -16,7 +16,10 @@ ReportDocument::ReportDocument(ReportTemplate reportTemplate, std::unique_ptr<Ro
     }
     m_rows = rows->another();
     m_frontier = std::make_unique<Layouter>(*m_plan, std::move(rows));
-    m_frontier->pageStarted = [this](const PageStart& start) { m_starts.push_back(start); };
+    m_frontier->pageStarted = [this](const PageStart& start) {
+        if (m_startedPages++ % PagesPerStart == 0)
+            m_starts.push_back(start);
+    };
     m_frontier->pageFinished = [this](Page&& page) { keep(m_finishedPages++, std::move(page)); };
 }
 
@@ -73,13 +76,17 @@ const Page& ReportDocument::page(int index)
 
 void ReportDocument::forEachPage(int first, const std::function<bool(int, const Page&)>& visit)
 {
-    if (first < 0 || first >= int(m_starts.size()))
+    if (first < 0 || first >= m_startedPages)
         return;
     Layouter again(*m_plan, m_rows->another());
-    again.resumeAt(m_starts.at(first));
-    int index = first;
+    const int kept = first / PagesPerStart;
+    again.resumeAt(m_starts.at(kept));
+    int index = kept * PagesPerStart;
     bool going = true;
-    again.pageFinished = [&](Page&& page) { going = going && visit(index++, page); };
+    again.pageFinished = [&](Page&& page) {
+        going = going && (index < first || visit(index, page));
+        ++index;
+    };
     while (going && !again.step(200)) {}
 }
 

@@ -18,6 +18,10 @@ class ReportDocument {
 public:
     using Options = RunOptions;
     static constexpr int KeptPages = 12;
+    // Where a page began is kept for every so many pages: a page between is laid out again from
+    // the last one kept before it. A hundred thousand pages would otherwise hold their starts in
+    // hundreds of megabytes.
+    static constexpr int PagesPerStart = 16;
 
     ReportDocument(ReportTemplate reportTemplate, std::unique_ptr<RowSource> rows, Options options);
     ~ReportDocument();
@@ -51,7 +55,8 @@ private:
     std::shared_ptr<ReportPlan> m_plan;
     std::unique_ptr<RowSource> m_rows;    // a reader to copy for laying pages out again
     std::unique_ptr<Layouter> m_frontier; // how far the report is laid out
-    std::vector<PageStart> m_starts;      // where each page began
+    std::vector<PageStart> m_starts;      // where pages 0, PagesPerStart, 2 * PagesPerStart ... began
+    int m_startedPages = 0;
     std::map<int, Page> m_kept;
     std::vector<int> m_keptOrder; // oldest first
     int m_finishedPages = 0;

@@ -10,6 +10,10 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 QSaveFile* opened(QSaveFile& file)
@@ -34,6 +38,18 @@ QString csvField(QString text, bool number = false)
     return text;
 }
 
+// The PDF writer compresses each page with a fresh deflate state, a quarter of a megabyte taken
+// and given back page after page. The C library would hand that memory back to the system each
+// time and fault it in again; holding on to a few megabytes of freed memory makes a long report's
+// PDF about twice as quick.
+void keepFreedMemoryForReuse()
+{
+#ifdef __GLIBC__
+    static const bool kept = mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+    Q_UNUSED(kept);
+#endif
+}
+
 void commit(QSaveFile& file)
 {
     if (!file.commit())
@@ -44,12 +60,14 @@ void commit(QSaveFile& file)
 
 bool writePdf(ReportDocument& document, const QString& path, const ExportProgress& progress)
 {
-    // The page count first, for "Page 1 of N"; laying out is quick beside painting.
+    // The page count first, for "Page 1 of N"; laying out is quick beside painting. Meanwhile
+    // the progress tells the pages laid out so far.
     while (!document.layoutSome(2000)) {
-        if (progress && !progress(0, 0))
+        if (progress && !progress(document.availablePages(), 0))
             return false;
     }
     const int total = document.pageCount();
+    keepFreedMemoryForReuse();
     QSaveFile file(path);
     QPdfWriter writer(opened(file));
     writer.setResolution(600);
@@ -60,10 +78,11 @@ bool writePdf(ReportDocument& document, const QString& path, const ExportProgres
     if (!painter.begin(&writer))
         throw EngineError(QStringLiteral("Cannot write %1").arg(path));
     bool going = true;
+    ShapedTexts shapedTexts;
     document.forEachPage(0, [&](int index, const Page& page) {
         if (index > 0)
             writer.newPage();
-        paintPage(painter, page, index + 1, total, writer.resolution() / 72.0);
+        paintPage(painter, page, index + 1, total, writer.resolution() / 72.0, nullptr, &shapedTexts);
         going = !progress || progress(index + 1, total);
         return going;
     });

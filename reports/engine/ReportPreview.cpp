@@ -444,21 +444,33 @@ ExportProgress ReportPreview::progressBox(const QString& caption, std::unique_pt
     QProgressDialog* shown = box.get();
     QElapsedTimer started;
     started.start();
-    return [this, shown, caption, started](int done, int total) {
-        if (total > 0) {
-            shown->setMaximum(total);
-            shown->setValue(done);
-        } else {
-            // How far is not known (a report not yet laid out to its end): a moving bar and the
-            // page reached.
-            shown->setMaximum(0);
-            shown->setLabelText(caption + u'\n' + say("Page %1").arg(done));
-            if (!shown->isVisible() && started.elapsed() >= shown->minimumDuration())
-                shown->show();
+    // The box is brought up to date a few times a second and at the end: a hundred thousand
+    // pages must not wait for as many repaints. Cancel is looked at every time.
+    return [this, shown, caption, started, shownAt = qint64(-1)](int done, int total) mutable {
+        const bool end = total > 0 && done >= total;
+        if (end || shownAt < 0 || started.elapsed() - shownAt >= 100) {
+            shownAt = started.elapsed();
+            showProgress(*shown, caption, done, total, started.elapsed());
         }
         QCoreApplication::processEvents();
         return !shown->wasCanceled() && !m_cancelExport;
     };
+}
+
+void ReportPreview::showProgress(QProgressDialog& box, const QString& caption, int done, int total, qint64 elapsed)
+{
+    if (total > 0) {
+        box.setLabelText(caption + u'\n' + say("Page %1 of %2").arg(done).arg(total));
+        box.setMaximum(total);
+        box.setValue(done);
+        return;
+    }
+    // How far is not known (a report not yet laid out to its end): a moving bar and the pages
+    // reached.
+    box.setMaximum(0);
+    box.setLabelText(caption + u'\n' + say("Page %1").arg(done));
+    if (!box.isVisible() && elapsed >= box.minimumDuration())
+        box.show();
 }
 
 bool ReportPreview::exportPdf(const QString& path)

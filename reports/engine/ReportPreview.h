@@ -86,6 +86,7 @@ private:
     void itemClicked(int itemIndex);
     double pageWidthZoom() const;
     ExportProgress progressBox(const QString& caption, std::unique_ptr<QProgressDialog>& box);
+    void showProgress(QProgressDialog& box, const QString& caption, int done, int total, qint64 elapsed);
     QString say(const char* english) const;
     QString tip(const char* english, const QList<QKeySequence>& keys) const;
     void addZoomKeys();

@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 const QString fixtures = QStringLiteral(QOR_FIXTURES);
@@ -64,6 +67,7 @@ private slots:
     void cancelLeavesNoPartialFile_data();
     void cancelLeavesNoPartialFile();
     void previewExportCanBeCancelled();
+    void exportProgressReachesTheEnd();
     void findAndLastPageOnALongReport();
     void aCancelledFindSaysNothing();
     void closingThePreviewFreesTheRun();
@@ -193,6 +197,22 @@ void TestReportPages::pagesAreLaidOutAgainNotKept()
     // A page laid out again is the page it was.
     const QString first = dump(document);
     QCOMPARE(dump(document), first);
+    // A page asked for alone is laid out from the nearest start kept before it, and is the page
+    // the export writes at its place.
+    const auto textOf = [](const Page& page) {
+        QStringList texts;
+        for (const PageItem& item : page.items)
+            texts << item.text;
+        return texts.join(u'|');
+    };
+    QStringList inOrder;
+    document.forEachPage(0, [&](int, const Page& page) {
+        inOrder << textOf(page);
+        return true;
+    });
+    QCOMPARE(inOrder.size(), total);
+    for (const int index : {total - 1, ReportDocument::PagesPerStart + 3, 5, 2 * ReportDocument::PagesPerStart})
+        QCOMPARE(textOf(document.page(index)), inOrder.at(index));
     ReportPreview* preview = engine->preview();
     preview->lastPage();
     QCOMPARE(preview->currentPage(), total - 1);
@@ -249,7 +269,36 @@ void TestReportPages::previewExportCanBeCancelled()
     });
     QVERIFY(!preview->exportPdf(path));
     QVERIFY(!QFile::exists(path));
+    // The preview goes on working: other exports, and the same one again, are written whole.
     QVERIFY(preview->exportCsv(m_folder.filePath("preview.csv")));
+    QVERIFY(preview->exportPdf(path));
+    QVERIFY(QFileInfo(path).size() > 0);
+    QCOMPARE(QDir(m_folder.path()).entryList({"preview*"}, QDir::Files | QDir::Hidden),
+             QStringList({"preview.csv", "preview.pdf"}));
+}
+
+// An export tells how far it is: the pages laid out so far while it counts them, then each
+// page written of them all, up to the last.
+void TestReportPages::exportProgressReachesTheEnd()
+{
+    m_installation->db().execInTransaction({accountLines(1101, 6000, 0)});
+    ReportEngine* engine = run(writeFile(m_folder.filePath("long.rpt"), LongTemplate));
+    QList<int> counted, written;
+    QVERIFY(engine->exportPdf(m_folder.filePath("out.pdf"), [&](int done, int total) {
+        if (total == 0)
+            counted.append(done);
+        else if (total == engine->document()->pageCount())
+            written.append(done);
+        else
+            return false;
+        return written.isEmpty() || total > 0; // no counting once writing began
+    }));
+    const int pages = engine->document()->pageCount();
+    QVERIFY(!counted.isEmpty() && counted.first() > 0);
+    QVERIFY(std::is_sorted(counted.cbegin(), counted.cend()) && counted.last() <= pages);
+    QList<int> everyPage(pages);
+    std::iota(everyPage.begin(), everyPage.end(), 1);
+    QCOMPARE(written, everyPage);
 }
 
 // A hit near the start is found without laying the report out to its end; going to the last
