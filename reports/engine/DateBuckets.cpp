@@ -121,6 +121,91 @@ std::optional<QList<DateCut>> dateCutsIn(const QString& sql, const QVariantList&
     return cuts;
 }
 
+namespace {
+
+// For each key the formula may pick, the last day before (or on) each cut and the last day of all.
+SqlPiece lastDays(const RunningTotals& totals, const QList<DateCut>& cuts, const CompiledFormula& formula)
+{
+    SqlPiece read;
+    const QString date = quotedName(totals.date);
+    const QString keysEqual = equalKeys(totals.keyColumns, QStringLiteral("r"), QStringLiteral("k"));
+    QStringList marks;
+    for (int i = 0; i <= cuts.size(); ++i) {
+        const QString bound =
+            i == cuts.size() ? QString() : QStringLiteral(" AND r.%1 %2 ?").arg(date, cuts.at(i).through ? "<=" : "<");
+        marks << QStringLiteral("(SELECT MAX(r.%1) FROM %2 r WHERE %3%4) AS \"__m%5\"")
+                     .arg(date, quotedName(totals.running), keysEqual, bound)
+                     .arg(i);
+        if (i < cuts.size())
+            read.values << cuts.at(i).value;
+    }
+    read.sql =
+        QStringLiteral("SELECT k.*, %1 FROM %2 k").arg(marks.join(QStringLiteral(", ")), quotedName(totals.keys));
+    // The formula's clauses on the keys alone choose the keys worth seeking from.
+    const std::optional<CompiledFormula> wider = withoutDate(formula, date);
+    if (!wider || wider->where.isEmpty())
+        return read;
+    static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"]|\"\")*)\""));
+    for (const QRegularExpressionMatch& name : quoted.globalMatch(wider->where))
+        if (!totals.keyColumns.contains(name.captured(1), Qt::CaseInsensitive))
+            return read;
+    read.sql += QStringLiteral(" WHERE ") + wider->where;
+    read.values += wider->values;
+    return read;
+}
+
+// The running sums at each of those days, beside them: "__d<i>" the day, "__r<i>_<s>" the sums.
+QString runningAtLastDays(const RunningTotals& totals, int marks, const QStringList& sums)
+{
+    const QString date = quotedName(totals.date);
+    QStringList runningAt, joins;
+    for (int i = 0; i < marks; ++i) {
+        const QString r = QStringLiteral("r%1").arg(i);
+        // The day as the running sums give it: a column keeps its collation (padded texts compare
+        // without their trailing blanks), a MAX() of it does not.
+        runningAt << QStringLiteral("%1.%2 AS \"__d%3\"").arg(r, date).arg(i);
+        for (int s = 0; s < sums.size(); ++s)
+            runningAt << QStringLiteral("%1.%2 AS \"__r%3_%4\"").arg(r, quotedName(sums.at(s))).arg(i).arg(s);
+        joins << QStringLiteral(" LEFT JOIN %1 %2 ON %3 AND %2.%4 = k.\"__m%5\"")
+                     .arg(quotedName(totals.running), r, equalKeys(totals.keyColumns, r, QStringLiteral("k")), date)
+                     .arg(i);
+    }
+    return QStringLiteral("SELECT k.*, %1 FROM \"__marks\" k%2")
+        .arg(runningAt.join(QStringLiteral(", ")), joins.join(QString()));
+}
+
+// One row a stretch, the difference of the running sums at its two ends, and the days that have
+// no running sums (a null key or date: nothing equals a null) as they are.
+QString stretches(const RunningTotals& totals, int marks, const QStringList& sums)
+{
+    QStringList keyItems;
+    for (const QString& key : totals.keyColumns)
+        keyItems << quotedName(key);
+    const QString date = quotedName(totals.date);
+    QStringList selects;
+    for (int i = 0; i < marks; ++i) {
+        QStringList items = keyItems;
+        items << QStringLiteral("\"__d%1\" AS %2").arg(i).arg(date);
+        for (int s = 0; s < sums.size(); ++s) {
+            QString difference = QStringLiteral("COALESCE(\"__r%1_%2\", 0)").arg(i).arg(s);
+            if (i > 0)
+                difference = QStringLiteral("(%1 - COALESCE(\"__r%2_%3\", 0))").arg(difference).arg(i - 1).arg(s);
+            const bool isLines = s == sums.size() - 1;
+            items << (isLines ? difference : difference + QStringLiteral(" / CAST(10000 AS DOUBLE PRECISION)"))
+                         + QStringLiteral(" AS ") + quotedName(sums.at(s));
+        }
+        selects << QStringLiteral("SELECT %1 FROM \"__runs\"").arg(items.join(QStringLiteral(", ")));
+    }
+    QStringList columns = keyItems;
+    columns << date;
+    for (const QString& sum : sums)
+        columns << quotedName(sum);
+    selects << QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quotedName(totals.unkeyed));
+    return selects.join(QStringLiteral(" UNION ALL "));
+}
+
+} // namespace
+
 std::optional<SqlPiece> dateBuckets(const RunningTotals& totals, QList<DateCut> cuts, const CompiledFormula& formula,
                                     const QString& alias)
 {
@@ -132,76 +217,13 @@ std::optional<SqlPiece> dateBuckets(const RunningTotals& totals, QList<DateCut> 
     });
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
-    SqlPiece buckets;
-    const QString date = quotedName(totals.date);
-    const QString keysEqual = equalKeys(totals.keyColumns, QStringLiteral("r"), QStringLiteral("k"));
-    // The last day on or before each cut, and the last day of all, for each key.
-    QStringList marks;
-    for (int i = 0; i <= cuts.size(); ++i) {
-        const QString bound =
-            i == cuts.size() ? QString() : QStringLiteral(" AND r.%1 %2 ?").arg(date, cuts.at(i).through ? "<=" : "<");
-        marks << QStringLiteral("(SELECT MAX(r.%1) FROM %2 r WHERE %3%4) AS \"__m%5\"")
-                     .arg(date, quotedName(totals.running), keysEqual, bound)
-                     .arg(i);
-        if (i < cuts.size())
-            buckets.values << cuts.at(i).value;
-    }
-    QString keysRead =
-        QStringLiteral("SELECT k.*, %1 FROM %2 k").arg(marks.join(QStringLiteral(", ")), quotedName(totals.keys));
-    // The formula's clauses on the keys alone choose the keys worth seeking from.
-    if (const std::optional<CompiledFormula> wider = withoutDate(formula, date); wider && !wider->where.isEmpty()) {
-        static const QRegularExpression quoted(QStringLiteral("\"((?:[^\"]|\"\")*)\""));
-        bool onKeys = true;
-        for (const QRegularExpressionMatch& name : quoted.globalMatch(wider->where))
-            onKeys = onKeys && totals.keyColumns.contains(name.captured(1), Qt::CaseInsensitive);
-        if (onKeys) {
-            keysRead += QStringLiteral(" WHERE ") + wider->where;
-            buckets.values += wider->values;
-        }
-    }
-    // The running sums at each of those days.
+    const int marks = int(cuts.size()) + 1;
     QStringList sums = totals.summed;
     sums << totals.lines;
-    QStringList runningAt, joins;
-    for (int i = 0; i <= cuts.size(); ++i) {
-        const QString r = QStringLiteral("r%1").arg(i);
-        // The day as the running sums give it: a column keeps its collation (padded texts compare
-        // without their trailing blanks), a MAX() of it does not.
-        runningAt << QStringLiteral("%1.%2 AS \"__d%3\"").arg(r, date).arg(i);
-        for (int s = 0; s < sums.size(); ++s)
-            runningAt << QStringLiteral("%1.%2 AS \"__r%3_%4\"").arg(r, quotedName(sums.at(s))).arg(i).arg(s);
-        joins << QStringLiteral(" LEFT JOIN %1 %2 ON %3 AND %2.%4 = k.\"__m%5\"")
-                     .arg(quotedName(totals.running), r, equalKeys(totals.keyColumns, r, QStringLiteral("k")), date)
-                     .arg(i);
-    }
-    // One row a stretch: the difference of the running sums at its two ends.
-    QStringList keyItems;
-    for (const QString& key : totals.keyColumns)
-        keyItems << quotedName(key);
-    QStringList stretches;
-    for (int i = 0; i <= cuts.size(); ++i) {
-        QStringList items = keyItems;
-        items << QStringLiteral("\"__d%1\" AS %2").arg(i).arg(date);
-        for (int s = 0; s < sums.size(); ++s) {
-            QString difference = QStringLiteral("COALESCE(\"__r%1_%2\", 0)").arg(i).arg(s);
-            if (i > 0)
-                difference = QStringLiteral("(%1 - COALESCE(\"__r%2_%3\", 0))").arg(difference).arg(i - 1).arg(s);
-            const bool isLines = s == sums.size() - 1;
-            items << (isLines ? difference : difference + QStringLiteral(" / CAST(10000 AS DOUBLE PRECISION)"))
-                         + QStringLiteral(" AS ") + quotedName(sums.at(s));
-        }
-        stretches << QStringLiteral("SELECT %1 FROM \"__runs\"").arg(items.join(QStringLiteral(", ")));
-    }
-    // Days of a null key or date have no running sums (nothing equals a null): read as they are.
-    QStringList columns = keyItems;
-    columns << date;
-    for (const QString& sum : sums)
-        columns << quotedName(sum);
-    stretches
-        << QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), quotedName(totals.unkeyed));
-    buckets.sql = QStringLiteral("(WITH \"__marks\" AS MATERIALIZED (%1), \"__runs\" AS MATERIALIZED (SELECT k.*, %2"
-                                 " FROM \"__marks\" k%3) SELECT * FROM (%4) AS \"__stretches\" WHERE %5 <> 0) AS %6")
-                      .arg(keysRead, runningAt.join(QStringLiteral(", ")), joins.join(QString()),
-                           stretches.join(QStringLiteral(" UNION ALL ")), quotedName(totals.lines), quotedName(alias));
+    SqlPiece buckets = lastDays(totals, cuts, formula);
+    buckets.sql = QStringLiteral("(WITH \"__marks\" AS MATERIALIZED (%1), \"__runs\" AS MATERIALIZED (%2)"
+                                 " SELECT * FROM (%3) AS \"__stretches\" WHERE %4 <> 0) AS %5")
+                      .arg(buckets.sql, runningAtLastDays(totals, marks, sums), stretches(totals, marks, sums),
+                           quotedName(totals.lines), quotedName(alias));
     return buckets;
 }
