@@ -290,6 +290,15 @@ void checkSerials(Connection& book, Findings& findings)
              });
 }
 
+// A day total's keys: its account (columns t_L1 ... t_L4), branch (brn) and day (dat).
+Keys accountDay(const Record& row)
+{
+    return Keys()
+        .account(row, "t")
+        .add("branch", "الفرع", row.text(QStringLiteral("brn")))
+        .add("day", "اليوم", row.text(QStringLiteral("dat")).trimmed());
+}
+
 // The lines summed per account, branch and day beside the day totals: whatever differs, a row
 // missing or a row too many included. A row emptied by deletes (nothing in it) is kept on
 // purpose and agrees with no lines.
@@ -308,10 +317,7 @@ void checkDayTotals(Connection& book, Findings& findings)
             " HAVING SUM(ldr) <> SUM(tdr) OR SUM(lcr) <> SUM(tcr) OR SUM(lcount) <> SUM(tcount)")
             .arg(tenThousandths(book, "acd_dr"), tenThousandths(book, "acd_cr"));
     readRule(book, findings, bookRule::DayTotals, select, [&](const Record& row) {
-        findings.add(Keys()
-                         .account(row, "t")
-                         .add("branch", "الفرع", row.text(QStringLiteral("brn")))
-                         .add("day", "اليوم", row.text(QStringLiteral("dat")).trimmed())
+        findings.add(accountDay(row)
                          .amount("lines' debits", "مدين الأسطر", row.value(QStringLiteral("ldr")))
                          .amount("credits", "دائنها", row.value(QStringLiteral("lcr")))
                          .add("lines", "عددها", row.text(QStringLiteral("lcount")))
@@ -339,10 +345,7 @@ void checkRunningTotals(Connection& book, Findings& findings)
         "d.adb_L1, d.adb_L2, d.adb_L3, d.adb_L4, d.adb_brn"
         " ORDER BY d.adb_dat)) running WHERE rdr <> sdr OR rcr <> scr OR rlines <> slines OR keyed = 0");
     readRule(book, findings, bookRule::RunningTotals, select, [&](const Record& row) {
-        findings.add(Keys()
-                         .account(row, "t")
-                         .add("branch", "الفرع", row.text(QStringLiteral("brn")))
-                         .add("day", "اليوم", row.text(QStringLiteral("dat")).trimmed())
+        findings.add(accountDay(row)
                          .amount("running debits", "المدين المتراكم", row.value(QStringLiteral("rdr")))
                          .amount("credits", "الدائن المتراكم", row.value(QStringLiteral("rcr")))
                          .add("lines", "عدد الأسطر المتراكم", row.text(QStringLiteral("rlines")))

@@ -380,6 +380,18 @@ QStringList fixedRows()
 
 } // namespace
 
+// A day total that keeps no running sums: nothing equals a null account, branch or date. The
+// index of such days and the view over them spell it alike, so the view finds them through it.
+namespace {
+
+QString unkeyedDay()
+{
+    return QStringLiteral("adb_L1 IS NULL OR adb_L2 IS NULL OR adb_L3 IS NULL OR adb_L4 IS NULL OR adb_brn IS NULL"
+                          " OR adb_dat IS NULL");
+}
+
+} // namespace
+
 // The lines' amounts summed per account, branch and day, kept by the database itself on every
 // write of a line or a header, so the account reports add up days instead of joining a million
 // lines to their headers. A line counts while its header exists, exactly as in the lines view,
@@ -456,8 +468,7 @@ QStringList dayTotals(const Dialect& dialect)
     const QString lineColumns =
         QStringLiteral("UPDATE OF acd_brn, acd_typ, acd_num, acd_L1, acd_L2, acd_L3, acd_L4, acd_dr, acd_cr");
     const QString whole = dialect.columnType(Dialect::ColumnType::Whole);
-    const QString unkeyed = QStringLiteral("adb_L1 IS NULL OR adb_L2 IS NULL OR adb_L3 IS NULL OR adb_L4 IS NULL"
-                                           " OR adb_brn IS NULL OR adb_dat IS NULL");
+    const QString unkeyed = unkeyedDay();
     // The account's columns as the lines view names them, from a table whose columns start `prefix`.
     const auto accountColumns = [](const char* prefix) {
         return QStringLiteral("%1_brn AS ach_brn, %1_L1 AS acd_L1, %1_L2 AS acd_L2, %1_L3 AS acd_L3, %1_L4 AS acd_L4,"
@@ -631,9 +642,8 @@ QStringList fillDayTotals(const Dialect& dialect, const QString& linesCondition 
             QStringLiteral("INSERT INTO QorAccDayKeys (adk_L1, adk_L2, adk_L3, adk_L4, adk_brn)"
                            " SELECT DISTINCT acd_L1, acd_L2, acd_L3, acd_L4, ach_brn FROM (SELECT adb_L1 AS acd_L1,"
                            " adb_L2 AS acd_L2, adb_L3 AS acd_L3, adb_L4 AS acd_L4, adb_brn AS ach_brn"
-                           " FROM QorAccDayBal WHERE adb_L1 IS NOT NULL AND adb_L2 IS NOT NULL AND adb_L3 IS NOT NULL"
-                           " AND adb_L4 IS NOT NULL AND adb_brn IS NOT NULL AND adb_dat IS NOT NULL) AS days%1")
-                .arg(where)};
+                           " FROM QorAccDayBal WHERE NOT (%1)) AS days%2")
+                .arg(unkeyedDay(), where)};
 }
 
 struct SchemaObject {

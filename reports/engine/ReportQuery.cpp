@@ -341,9 +341,9 @@ std::optional<CompiledFormula> ReportQuery::totalsServe(int depth, bool everyFie
 
 // The day totals gathered into one row per key between each two dates the report compares the
 // date with, when it reads the date no other way; nothing otherwise.
-std::optional<ReportQuery::Source> ReportQuery::bucketsServe(int depth, bool everyField) const
+std::optional<ReportQuery::Source> ReportQuery::bucketsServe(int depth, bool everyField,
+                                                             const std::optional<CompiledFormula>& totalsFormula) const
 {
-    const std::optional<CompiledFormula> totalsFormula = totalsServe(depth, everyField);
     if (!m_running || !totalsFormula)
         return std::nullopt;
     const QString& date = m_running->date;
@@ -375,7 +375,7 @@ std::optional<SqlPiece> ReportQuery::summed(int depth, bool everyField) const
 {
     const std::optional<CompiledFormula> totalsFormula = totalsServe(depth, everyField);
     const bool fromTotals = totalsFormula.has_value();
-    const std::optional<Source> buckets = fromTotals ? bucketsServe(depth, everyField) : std::nullopt;
+    const std::optional<Source> buckets = bucketsServe(depth, everyField, totalsFormula);
     const Source& source = buckets ? *buckets : fromTotals ? *m_totals : m_lines;
     SqlContext context = m_context;
     if (fromTotals) {

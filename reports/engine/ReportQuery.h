@@ -44,8 +44,15 @@ public:
     bool groupRowsFromTotals() const { return totalsServe(int(m_report.groups.size()), true).has_value(); }
     bool headingTotalsFromTotals(int depth) const { return totalsServe(depth, false).has_value(); }
     // Whether they read the running sums at the report's dates (DateBuckets.h).
-    bool groupRowsFromRunningTotals() const { return bucketsServe(int(m_report.groups.size()), true).has_value(); }
-    bool headingTotalsFromRunningTotals(int depth) const { return bucketsServe(depth, false).has_value(); }
+    bool groupRowsFromRunningTotals() const
+    {
+        const int depth = int(m_report.groups.size());
+        return bucketsServe(depth, true, totalsServe(depth, true)).has_value();
+    }
+    bool headingTotalsFromRunningTotals(int depth) const
+    {
+        return bucketsServe(depth, false, totalsServe(depth, false)).has_value();
+    }
 
 private:
     struct Source {
@@ -63,7 +70,9 @@ private:
     QList<ComputedColumn> computedAmong(const QStringList& names) const;
     QStringList totalsKeys() const;
     std::optional<CompiledFormula> totalsServe(int depth, bool everyField) const;
-    std::optional<Source> bucketsServe(int depth, bool everyField) const;
+    // `totalsFormula`: totalsServe's answer for the same depth, worked out once by the caller.
+    std::optional<Source> bucketsServe(int depth, bool everyField,
+                                       const std::optional<CompiledFormula>& totalsFormula) const;
     SqlPiece plainSelect(const Source& source, const QStringList& columns, const QList<ComputedColumn>& computed,
                          const CompiledFormula& formula) const;
     SqlPiece computedOver(const SqlPiece& inner, const QList<ComputedColumn>& computed) const;
