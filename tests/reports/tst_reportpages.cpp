@@ -315,7 +315,7 @@ void TestReportPages::findAndLastPageOnALongReport()
     QVERIFY(!engine->document()->isComplete());
 
     const auto cancelSoon = [preview] {
-        QTimer::singleShot(50, preview, [preview] {
+        QTimer::singleShot(0, preview, [preview] {
             if (auto* box = preview->findChild<QProgressDialog*>("ExportProgress"))
                 box->cancel();
             else
